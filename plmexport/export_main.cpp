@@ -1,0 +1,246 @@
+#include "plmexport/export_main.h"
+
+#include <cstdio>
+
+#include "plmexport/export_options.h"
+#include "plmexport/export_print_options.h"
+#include "plmexport/export_state.h"
+#include "plmexport/read_leg.h"
+#include "plmexport/writer_leg.h"
+#include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "port/system.h"
+#include "runtime/banner.h"
+#include "runtime/child_process.h"
+#include "runtime/confirm_file.h"
+#include "runtime/exit_code_rules.h"
+#include "runtime/progress.h"
+
+export_run g_export;
+
+namespace {
+
+// Writes a text directly to the progress stream, outside every channel.
+void put_progress(const std::string& text) {
+  if (!g_progress.stream) return;
+  std::fputs(text.c_str(), g_progress.stream);
+  std::fflush(g_progress.stream);
+}
+
+// An attribute value of the footer, escaped.
+std::string xml_attribute(const std::string& value) {
+  std::string out;
+  for (char c : value) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return latin1_to_utf8(out);
+}
+
+std::string format_seconds(const char* fmt, double seconds) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, fmt, seconds);
+  return buf;
+}
+
+// The completion box, as it appears on the console and in a text-form progress file.
+std::string completion_box(int code, const customer_status& customer, double seconds) {
+  std::string box = "\n";
+  box += "  *********************************************\n";
+  box += "  * Catia6 (3DEXPERIENCE) - JT                *\n";
+  box += "  *                                           *\n";
+  if (code >= 0 && code <= 3)
+    box += "  * Translation Completed - Successfully      *\n";
+  else if (code == 16 || code == 17)
+    box += "  * Translation Completed - With Substitution *\n";
+  else
+    box += "  * Translation Completed - With Errors       *\n";
+  box += "  *                                           *\n";
+  if (customer.status >= 0) {
+    char line[96];
+    std::snprintf(line, sizeof line, "  * Customer Status Code: %d                   *\n", customer.status);
+    box += line;
+  }
+  if (customer.message.size() > 1) box += "  * Message: " + customer.message + " *\n";
+  box += format_seconds("  * Processing Time in seconds:%6.0f         *\n", seconds);
+  box += "  *********************************************\n";
+  return box;
+}
+
+const char* footer_message(int code) {
+  if (code >= 0 && code <= 3) return "  Message=\"File successfully created\"/>\n";
+  if (code == 16 || code == 17) return "  Message=\"File sucessfully substituted\"/>\n";
+  return "  Message=\"Incomplete file created\"/>\n";
+}
+
+}  // namespace
+
+completion_message export_completion_table(int code) {
+  switch (code) {
+    case 1: return {"\nCompleted with read errors\n", "\nCompleted with read errors\n"};
+    case 2: return {"\nCompleted with write errors\n", "\nCompleted with write errors\n"};
+    case 3: return {"\nCompleted with read and write errors\n", "\nCompleted with read and write errors\n"};
+    case 4: return {"\nUnable to open progress file - program terminating\n", nullptr};
+    case 5:
+      return {"\nCatia6 Read Commmand Script Missing - program terminating\n",
+              "\nCatia6 Read Commmand Script Missing - program terminating\n"};
+    case 6: return {"\nFailed to create GCO file\n", "Failed to create GCO file\n"};
+    case 7: return {"\nIssues with writing JT\n", "\nIssues with writing JT\n"};
+    case 10:
+      return {"\nCatia6 XML file not found - program terminating\n",
+              "\nCatia6 XML file not found - program terminating\n"};
+    case 11:
+      return {"\nCatia6 XML file invalid content - program terminating\n",
+              "\nCatia6 XML file invalid content - program terminating\n"};
+    case 12: return {"\nJT write issue - output created\n", "\nJT write issue - output created\n"};
+    case 13: return {"\nNo GCO File to process\n", "\nNo GCO File to process\n"};
+    case 15: return {"\nJT write issue - output not crated\n", "\nJT write issue - output not crated\n"};
+    case 16:
+      return {"\nCATIA read issue - no geometry was found\n", "\nCATIA read issue - no geometry was found\n"};
+    case 17:
+      return {"\nCATIA read issue - no visible geometry was found\n",
+              "\nCATIA read issue - no visible geometry was found\n"};
+    default: return {};
+  }
+}
+
+void export_print_completion_message() {
+  if (g_completion.message_shown) return;
+  const int code = g_completion.completion_code;
+  if (code == 14) {
+    const std::string line = "Program code " + g_program_code + " version " + g_export.version_text + "\n";
+    std::fputs(line.c_str(), stdout);
+    put_progress(line);
+    print_system_info();
+  } else {
+    completion_message m = export_completion_table(code);
+    if (m.console) std::fputs(m.console, stdout);
+    if (code == 4) std::printf("program file %s\n", g_progress.path.c_str());
+    if (m.progress) put_progress(m.progress);
+  }
+  std::fflush(stdout);
+  g_completion.message_shown = 1;
+}
+
+void export_report_completion(const std::vector<std::string>& args, const std::string& version) {
+  export_print_completion_message();
+  const int code = g_completion.completion_code;
+
+  customer_status customer;
+  if (auto rules = port::get_env("QL_ZEMA_LOG_PROCESS_FILE"); rules && port::path_exists(*rules))
+    lookup_exit_code(*rules, code, customer);
+
+  const double seconds = static_cast<double>(g_export.end_time - g_export.start_time);
+  msg_plain("3DExperience->JT returning completion code %d\n", code);
+
+  const std::string box = completion_box(code, customer, seconds);
+  if (g_progress.stream) {
+    if (g_progress.progress_xml) {
+      if (g_progress.footer) {
+        const std::string output = args.size() > 3 ? args[3] : std::string();
+        put_progress(format_seconds("<ql_info>Processing Time in seconds:%6.0f</ql_info>\n", seconds));
+        put_progress("<ql_foot Output_type=\"JT\" Version=\"" + xml_attribute(version) + "\" \n");
+        put_progress("  Name=\"" + xml_attribute(output) + "\"\n");
+        put_progress(footer_message(code));
+      }
+      put_progress("</ql_progress>\n");
+      close_progress_stream();
+    } else if (g_progress.footer) {
+      put_progress(box);
+      close_progress_stream();
+    }
+  }
+  std::fputs(box.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+void substitute_jt_template(int outcome, const std::string& output_path) {
+  const std::optional<std::string> inst = port::get_env("QL_INST");
+  auto under_inst = [&inst](const char* file) -> std::optional<std::string> {
+    if (!inst) return std::nullopt;
+    return *inst + port::path_sep + "data" + port::path_sep + "jt" + port::path_sep + file;
+  };
+  std::optional<std::string> path = port::get_env("QL_JT_TEMPLATE_FILE");
+  if (!path) path = under_inst("template.jt");
+  if (outcome == read_no_visible) {
+    path = port::get_env("QL_JT_TEMPLATE_FILE_HIDDEN");
+    if (!path) path = under_inst("template_hidden.jt");
+  } else if (outcome == read_no_data) {
+    path = port::get_env("QL_JT_TEMPLATE_FILE_EMPTY");
+    if (!path) path = under_inst("template_empty.jt");
+  }
+  if (!path) return;
+
+  if (!file_readable(*path)) {
+    msg_screen("JT Template file %s was not found\n", path->c_str());
+    msg_plain("JT Template file %s was not found\n", path->c_str());
+    return;
+  }
+  if (port::copy_file(*path, output_path)) {
+    msg_screen("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
+    msg_plain("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
+    return;
+  }
+  msg_error("JT Template file %s could not be copied to %s\n", path->c_str(), output_path.c_str());
+  g_completion.completion_code = 15;
+}
+
+int export_main(int argc, char** argv) {
+  g_export = export_run{};
+  g_export.start_time = port::now_seconds();
+  g_export.args.assign(argv, argv + argc);
+  g_completion = completion_state{};
+  g_export.version_text = "27.0.001";
+  g_program_code = "716c78Yir0";
+  progress_file_path();
+  export_option_defaults();
+  progress_defaults();
+  g_display = display_settings{};
+
+  std::optional<std::string> config_path;
+  if (export_parse_options(argc, argv, g_export.mask_file, config_path) != 0) {
+    g_completion.read_status = -998;
+    g_completion.completion_code = 1;
+    export_print_completion_message();
+    return g_completion.completion_code;
+  }
+  g_export.connection_path = g_export.args[1];
+
+  if (open_progress_file() != 0) {
+    g_completion.read_status = -999;
+    g_completion.completion_code = 2;
+  } else {
+    std::vector<banner_row> rows{{"Catia6", g_export.args[1]}, {"JT File", g_export.args[3]}};
+    if (config_path) rows.push_back({"Config File", *config_path});
+    print_banner("Catia6", "", "JT", "", g_export.version_text, rows);
+    export_print_options(g_export.mask_file);
+
+    const std::string& output = g_export.args[3];
+    const int outcome = read_plm_leg(output);
+    if (outcome == read_data) {
+      g_completion.write_status = 0;
+      if (run_writer(g_export.args[0], output) == 0) {
+        g_completion.read_status = -997;
+        g_completion.write_status = outcome;
+        if (g_completion.completion_code == 0) g_completion.completion_code = 7;
+        msg_error("Write Data Failure\n");
+      }
+      msg_info("jt write %s\n", g_completion.completion_code <= 3 ? "Successful" : "Failed");
+    } else {
+      substitute_jt_template(outcome, output);
+    }
+    g_export.end_time = port::now_seconds();
+    export_report_completion(g_export.args, g_export.version_text);
+  }
+  g_export.connection_path.clear();
+  if (g_options.confirm >= 1) write_confirm_file(g_options.confirm);
+  export_print_completion_message();
+  return g_completion.completion_code;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// plmexport's main sequence: one 3DEXPERIENCE-to-JT translation from the command line
+// to the exit code, with its completion codes, message and report.
+#include <string>
+#include <vector>
+
+/// Runs one translation; returns the completion code (the process exit code).
+int export_main(int argc, char** argv);
+
+/// The completion message of `code`: the console text and the progress-file text.
+struct completion_message {
+  const char* console = nullptr;   ///< nothing for codes that print nothing
+  const char* progress = nullptr;  ///< the progress-file text (nothing: console only)
+};
+completion_message export_completion_table(int code);
+
+/// Prints the message of the current completion code, once per run.
+void export_print_completion_message();
+
+/// Writes the completion report and the progress-file footer and closes the stream.
+void export_report_completion(const std::vector<std::string>& args, const std::string& version);
+
+/// Copies the JT template that fits the read-leg outcome to `output_path`.
+void substitute_jt_template(int outcome, const std::string& output_path);

@@ -1,0 +1,3 @@
+#include "plmexport/export_main.h"
+
+int main(int argc, char** argv) { return export_main(argc, argv); }

@@ -1,0 +1,27 @@
+#include "port/files.h"
+
+#include <array>
+
+namespace port {
+
+bool copy_file(const std::string& from, const std::string& to) {
+  unique_file in(open_file(from, "rb"));
+  if (!in) return false;
+  bool ok = false;
+  {
+    unique_file out(open_file(to, "wb"));
+    if (!out) return false;
+    std::array<char, 65536> buf;
+    ok = true;
+    for (;;) {
+      std::size_t got = std::fread(buf.data(), 1, buf.size(), in.get());
+      if (got > 0 && std::fwrite(buf.data(), 1, got, out.get()) != got) { ok = false; break; }
+      if (got < buf.size()) { ok = !std::ferror(in.get()); break; }
+    }
+    if (std::fclose(out.release()) != 0) ok = false;
+  }
+  if (!ok) remove_file(to);
+  return ok;
+}
+
+}  // namespace port

@@ -1,0 +1,45 @@
+#pragma once
+// File services: status, opening, copying, deleting and the working directory.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace port {
+
+/// Closes a C stream owned by a `unique_file`.
+struct file_closer {
+  void operator()(std::FILE* f) const noexcept { if (f) std::fclose(f); }
+};
+/// An open C stream that is closed when it goes out of scope.
+using unique_file = std::unique_ptr<std::FILE, file_closer>;
+
+/// Opens `path` with the C library `mode` ("r", "w", "a", "rb", ...), not inherited by
+/// child processes where the platform allows it. NULL on failure.
+std::FILE* open_file(const std::string& path, const char* mode);
+
+/// True when anything (file or directory) exists at `path`.
+bool path_exists(const std::string& path);
+
+/// True when `path` is an existing directory.
+bool is_directory(const std::string& path);
+
+/// True when `path` is a regular file that can be opened for reading.
+bool is_readable_file(const std::string& path);
+
+/// Deletes the file at `path`; false when it could not be deleted.
+bool remove_file(const std::string& path);
+
+/// Renames `from` to `to`, replacing any file at `to`; false on failure.
+bool rename_file(const std::string& from, const std::string& to);
+
+/// Copies the bytes of `from` to `to`, replacing any file there; false when either file
+/// could not be opened or a write failed (a partial `to` is then removed).
+bool copy_file(const std::string& from, const std::string& to);
+
+/// Creates the directory `path` (its parent must exist); true when it exists afterwards.
+bool make_directory(const std::string& path);
+
+/// The current working directory, empty when it cannot be read.
+std::string current_directory();
+
+}  // namespace port

@@ -1,0 +1,52 @@
+#include "port/files.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace port {
+
+std::FILE* open_file(const std::string& path, const char* mode) {
+  std::string m(mode);
+  m += 'e';  // O_CLOEXEC: children inherit only the standard streams
+  return std::fopen(path.c_str(), m.c_str());
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_readable_file(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  unique_file f(open_file(path, "r"));
+  return f != nullptr;
+}
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool make_directory(const std::string& path) {
+  return ::mkdir(path.c_str(), 0777) == 0 || is_directory(path);
+}
+
+std::string current_directory() {
+  std::string buf(256, '\0');
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size())) return std::string(buf.c_str());
+    if (errno != ERANGE) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+}
+
+}  // namespace port

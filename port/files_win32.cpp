@@ -1,0 +1,50 @@
+#include "port/files.h"
+
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace port {
+
+std::FILE* open_file(const std::string& path, const char* mode) {
+  std::string m(mode);
+  m += 'N';  // not inherited: children get only the standard handles
+  return std::fopen(path.c_str(), m.c_str());
+}
+
+bool path_exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool is_directory(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool is_readable_file(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  unique_file f(open_file(path, "r"));
+  return f != nullptr;
+}
+
+bool remove_file(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool make_directory(const std::string& path) {
+  return CreateDirectoryA(path.c_str(), nullptr) != 0 || is_directory(path);
+}
+
+std::string current_directory() {
+  DWORD need = GetCurrentDirectoryA(0, nullptr);
+  if (need == 0) return std::string();
+  std::string buf(need, '\0');
+  DWORD got = GetCurrentDirectoryA(need, buf.data());
+  if (got == 0 || got >= need) return std::string();
+  buf.resize(got);
+  return buf;
+}
+
+}  // namespace port

@@ -1,0 +1,39 @@
+#pragma once
+// Starting a command line and waiting for it.
+//
+// The interface is one command-line text, as the system builds it. On Windows it is
+// handed to CreateProcessA as it is (hidden window, inherited handles, infinite wait).
+// On POSIX it is split into words by the Windows command-line rules and the first word
+// is started directly with posix_spawn: no shell, no PATH search, so no word of the
+// line can become a command of its own.
+#include <string>
+#include <vector>
+
+namespace port {
+
+/// What became of a command line.
+struct process_outcome {
+  enum class stage {
+    exited,            ///< the child ran; `value` is its exit code (128 + signal when killed)
+    start_failed,      ///< `value`: 2 not found, 7 too long, 8 not executable, 12 no memory,
+                       ///< 22 invalid argument, anything else the system's own number
+    wait_failed,       ///< `value`: the system's error number
+    exit_code_failed,  ///< `value`: the system's error number
+  };
+  stage what = stage::exited;
+  int value = 0;
+};
+
+/// Starts `command_line`, waits for it without a time-out and reports the outcome.
+/// Standard output is flushed first so that console lines keep their order. With an
+/// `output_path`, the child's standard output and standard error go to that file
+/// (replaced) instead of the parent's.
+process_outcome run_command_line(const std::string& command_line, const std::string& output_path = {});
+
+/// Splits a command line into words by the rules of the Windows C runtime: blanks and
+/// tabs separate words outside double quotes; 2n backslashes before a quote give n
+/// backslashes and the quote delimits; 2n+1 give n backslashes and a literal quote;
+/// backslashes not before a quote are literal; "" inside quotes gives a literal quote.
+std::vector<std::string> split_command_line(const std::string& command_line);
+
+}  // namespace port

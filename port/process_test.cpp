@@ -1,0 +1,81 @@
+#include "port/process.h"
+
+#include <gtest/gtest.h>
+
+#include "port/env.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::sibling_program;
+
+struct split_case {
+  const char* line;
+  std::vector<std::string> words;
+};
+
+TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
+  const split_case cases[] = {
+      {"a b  c", {"a", "b", "c"}},
+      {"  \t a\t", {"a"}},
+      {"\"a b\" c", {"a b", "c"}},
+      {"a\"b c\"d", {"ab cd"}},
+      {"\"\"", {""}},
+      {"a\\\\b", {"a\\\\b"}},              // backslashes not before a quote are literal
+      {"a\\\"b", {"a\"b"}},                // an odd run before a quote escapes it
+      {"\"a\\\\\" b", {"a\\", "b"}},       // an even run halves and the quote delimits
+      {"\"a\\\\\\\"b\"", {"a\\\"b"}},      // 2n+1: n backslashes and a literal quote
+      {"\"a\"\"b\"", {"a\"b"}},            // "" inside quotes is a literal quote
+      {"\"C:\\dir\\\" x", {"C:\\dir\" x"}},  // a path ending in a backslash swallows its quote
+      {"", {}},
+  };
+  for (const split_case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(port::split_command_line(c.line), c.words);
+  }
+}
+
+TEST(RunCommandLineTest, ReturnsTheChildsExitCode) {
+  const std::string child = "\"" + sibling_program("ql_test_child") + "\"";
+  for (int code : {0, 3, 104}) {
+    port::process_outcome out = port::run_command_line(child + " " + std::to_string(code));
+    EXPECT_EQ(out.what, port::process_outcome::stage::exited);
+    EXPECT_EQ(out.value, code);
+  }
+}
+
+TEST(RunCommandLineTest, AMissingProgramIsAStartFailureNumberedTwo) {
+  scratch_dir dir;
+  port::process_outcome out = port::run_command_line("\"" + dir.file("no_such_program.exe") + "\" 1");
+  EXPECT_EQ(out.what, port::process_outcome::stage::start_failed);
+  EXPECT_EQ(out.value, 2);
+}
+
+TEST(RunCommandLineTest, WordsReachTheChildExactlyAndNothingIsInterpretedByAShell) {
+  scratch_dir dir;
+  const std::string record = dir.file("args.txt");
+  scoped_env out("QL_TEST_CHILD_OUT", record);
+  const std::string line = "\"" + sibling_program("ql_test_child") +
+                           "\" 0 \"a b\" \"x&y|z\" %PATH% $(touch pwned) \"semi;colon\" >redir";
+  port::process_outcome res = port::run_command_line(line);
+  ASSERT_EQ(res.what, port::process_outcome::stage::exited);
+  EXPECT_EQ(res.value, 0);
+  auto text = read_file(record);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(testing_support::lines_of(*text),
+            (std::vector<std::string>{"a b", "x&y|z", "%PATH%", "$(touch", "pwned)", "semi;colon", ">redir"}));
+}
+
+TEST(RunCommandLineTest, ChildrenInheritVariablesSetJustBefore) {
+  scratch_dir dir;
+  const std::string record = dir.file("inherited.txt");
+  scoped_env out("QL_TEST_CHILD_OUT", record);
+  port::process_outcome res = port::run_command_line("\"" + sibling_program("ql_test_child") + "\" 7 x");
+  EXPECT_EQ(res.value, 7);
+  EXPECT_TRUE(read_file(record).has_value());
+}
+
+}  // namespace

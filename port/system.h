@@ -1,0 +1,25 @@
+#pragma once
+// Process identity and time.
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace port {
+
+/// The id of this process.
+long process_id();
+
+/// Seconds since the epoch, now.
+std::int64_t now_seconds();
+
+/// The local calendar time of `seconds` since the epoch.
+std::tm local_time(std::int64_t seconds);
+
+}  // namespace port
+
+namespace port {
+
+/// The full path of the running program, empty when it cannot be read.
+std::string executable_path();
+
+}  // namespace port

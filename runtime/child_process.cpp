@@ -1,0 +1,73 @@
+#include "runtime/child_process.h"
+
+#include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "port/process.h"
+#include "runtime/progress.h"
+
+int run_process(const std::string& command_line) {
+  using stage = port::process_outcome::stage;
+  const port::process_outcome out = port::run_command_line(command_line);
+  const bool open = g_progress.stream != nullptr;
+  switch (out.what) {
+    case stage::start_failed: {
+      int result = 101;
+      const char* text = nullptr;
+      switch (out.value) {
+        case 2: result = 104; text = "Error: CreateProcess: In conversion File or path is not found\n"; break;
+        case 7: result = 102; text = "Error: CreateProcess: In conversion Argument list exceeds 1024 bytes\n"; break;
+        case 8:
+          result = 105;
+          text = "Error: CreateProcess: In conversion Specified file is not executable or has invalid "
+                 "executable-file format\n";
+          break;
+        case 12:
+          result = 101;
+          text = "Error: CreateProcess: In conversion Not enough memory is available to execute new process\n";
+          break;
+        case 22: result = 103; text = "Error: CreateProcess: In conversion mode argument is invalid\n"; break;
+        default: break;
+      }
+      if (open) {
+        if (text) msg_text(channel::error, text);
+        else msg_error("Error: CreateProcess: Unknown return %d\n", out.value);
+      }
+      return result;
+    }
+    case stage::wait_failed:
+      if (open) {
+        msg_error("Error: WaitForSingleObject: Failed\n");
+        msg_error("Error: Subprocess failed - %d\n", out.value);
+      }
+      return out.value;
+    case stage::exit_code_failed:
+    case stage::exited:
+      if (open && out.value != 0) msg_error("Error: Subprocess failed - %d\n", out.value);
+      return out.value;
+  }
+  return 101;
+}
+
+std::optional<std::string> inst_path(const std::string& suffix) {
+  std::optional<std::string> inst = port::get_env("QL_INST");
+  if (!inst) return std::nullopt;
+  return *inst + suffix;
+}
+
+std::optional<std::string> find_inst_file(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  std::optional<std::string> root = inst_path(port::path_sep_text);
+  if (!root) return std::nullopt;
+  std::string path = *root + "bin" + port::path_sep + name;
+  if (!file_readable(path)) return std::nullopt;
+  return path;
+}
+
+int file_readable(const std::string& path) { return port::is_readable_file(path) ? 1 : 0; }
+
+bool command_word_allowed(const std::string& word) {
+  for (unsigned char c : word)
+    if (c == '"' || c < 32 || c == 127) return false;
+  return true;
+}

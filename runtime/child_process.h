@@ -1,0 +1,24 @@
+#pragma once
+// Child programs: starting a command line and waiting for it, and finding programs in
+// the installation (the "bin" folder under QL_INST).
+#include <optional>
+#include <string>
+
+/// Starts `command_line` (hidden window, inherited handles and environment), waits for it
+/// without a time-out and returns its exit code; 101 to 105 when it could not be started,
+/// the system's error number when the wait failed. Failures are reported on the error
+/// channel while the progress stream is open.
+int run_process(const std::string& command_line);
+
+/// The value of QL_INST followed by `suffix`; nothing when QL_INST is unset.
+std::optional<std::string> inst_path(const std::string& suffix);
+
+/// QL_INST, "bin" and `name` joined, when that file can be opened for reading.
+std::optional<std::string> find_inst_file(const std::string& name);
+
+/// 1 when `path` is a regular file that can be opened for reading, else 0.
+int file_readable(const std::string& path);
+
+/// True when `word` may stand in a child command line: it holds no double quote and no
+/// control character, either of which would re-split the arguments of the child.
+bool command_word_allowed(const std::string& word);

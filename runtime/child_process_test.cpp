@@ -1,0 +1,87 @@
+#include "runtime/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include "port/files.h"
+#include "port/path.h"
+#include "runtime/progress.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::sibling_program;
+using testing_support::write_file;
+
+class ChildProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    progress_defaults();
+    g_progress.path = dir.file("p.log");
+    ASSERT_EQ(open_progress_file(), 0);
+  }
+  void TearDown() override {
+    close_progress_stream();
+    progress_defaults();
+  }
+  std::string text() {
+    close_progress_stream();
+    return read_file(g_progress.path).value_or("");
+  }
+  std::string child() const { return "\"" + sibling_program("ql_test_child") + "\""; }
+  scratch_dir dir;
+};
+
+TEST_F(ChildProcessTest, ExitCodesAndStartFailuresAreResultsWithTheirMessages) {
+  EXPECT_EQ(run_process(child() + " 0"), 0);
+  EXPECT_EQ(run_process(child() + " 3"), 3);
+  EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\" a"), 104);
+  EXPECT_EQ(text(),
+            "Error: Subprocess failed - 3\n"
+            "Error: CreateProcess: In conversion File or path is not found\n");
+}
+
+TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
+  close_progress_stream();
+  EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);
+  EXPECT_EQ(run_process(child() + " 5"), 5);
+  EXPECT_EQ(read_file(g_progress.path), "");
+}
+
+TEST(InstFileTest, FindsProgramsInTheBinFolderUnderQlInst) {
+  scratch_dir inst;
+  ASSERT_TRUE(port::make_directory(inst.file("bin")));
+  write_file(inst.file("bin") + port::path_sep + "lxwriter.cmd", "x");
+  {
+    scoped_env e("QL_INST", inst.path());
+    EXPECT_EQ(inst_path("\\x"), inst.path() + "\\x");
+    EXPECT_EQ(find_inst_file("lxwriter.cmd"), inst.path() + port::path_sep + "bin" + port::path_sep + "lxwriter.cmd");
+    EXPECT_EQ(find_inst_file("lxreader.cmd"), std::nullopt);
+    EXPECT_EQ(find_inst_file(""), std::nullopt);
+  }
+  {
+    scoped_env e("QL_INST", inst.path() + port::path_sep);  // a doubled separator still resolves
+    EXPECT_TRUE(find_inst_file("lxwriter.cmd").has_value());
+  }
+  scoped_env e("QL_INST", std::nullopt);
+  EXPECT_EQ(inst_path("x"), std::nullopt);
+  EXPECT_EQ(find_inst_file("lxwriter.cmd"), std::nullopt);
+}
+
+TEST(InstFileTest, OnlyReadableRegularFilesAreReadable) {
+  scratch_dir dir;
+  write_file(dir.file("f"), "");
+  EXPECT_EQ(file_readable(dir.file("f")), 1);
+  EXPECT_EQ(file_readable(dir.path()), 0);
+  EXPECT_EQ(file_readable(dir.file("none")), 0);
+}
+
+TEST(CommandWordTest, QuotesAndControlCharactersAreRefused) {
+  EXPECT_TRUE(command_word_allowed("C:\\my dir\\a&b %PATH% ;|<>"));
+  EXPECT_TRUE(command_word_allowed("caf\xe9"));
+  for (const char* bad : {"a\"b", "a\nb", "a\rb", "a\tb", "\x1b[0m"}) EXPECT_FALSE(command_word_allowed(bad)) << bad;
+}
+
+}  // namespace

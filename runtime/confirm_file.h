@@ -1,0 +1,10 @@
+#pragma once
+// The confirm file: one status line per run, appended to "ql_confirm<N>" in the TEMP
+// folder, for a caller that waits for the translation.
+
+/// The confirm code of the run, from the read and write status of `g_completion`.
+int confirm_code();
+
+/// Appends the confirm code to the confirm file of `number`: 0 (also for a number of 0
+/// or less, which writes nothing), or -1 when TEMP is unset or the file cannot be opened.
+int write_confirm_file(int number);

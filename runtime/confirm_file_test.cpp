@@ -1,0 +1,50 @@
+#include "runtime/confirm_file.h"
+
+#include <gtest/gtest.h>
+
+#include "port/path.h"
+#include "runtime/progress.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+
+TEST(ConfirmFileTest, CodeComesFromReadAndWriteStatus) {
+  struct c { int read, write, code; };
+  const c cases[] = {{0, 0, 0},       {-999, 0, 10},  {-998, 0, 13}, {-997, 0, 14}, {-996, 0, 15},
+                     {1, 0, 1},       {-997, 1, 16},  {0, -999, 11}, {-998, -998, 12}, {0, 5, 2}};
+  for (const c& k : cases) {
+    g_completion.read_status = k.read;
+    g_completion.write_status = k.write;
+    EXPECT_EQ(confirm_code(), k.code) << k.read << "," << k.write;
+  }
+  g_completion = completion_state{};
+}
+
+TEST(ConfirmFileTest, EachRunAppendsOneLine) {
+  scratch_dir dir;
+  scoped_env t("TEMP", dir.path());
+  g_completion = completion_state{};
+  EXPECT_EQ(write_confirm_file(3), 0);
+  g_completion.read_status = -999;
+  EXPECT_EQ(write_confirm_file(3), 0);
+  EXPECT_EQ(write_confirm_file(0), 0);
+  g_completion = completion_state{};
+  EXPECT_EQ(read_file(dir.file("ql_confirm3")), "0\n10\n");
+  EXPECT_FALSE(read_file(dir.file("ql_confirm0")));
+}
+
+TEST(ConfirmFileTest, FailsWithoutTempOrAWritableFolder) {
+  scratch_dir dir;
+  {
+    scoped_env t("TEMP", std::nullopt);
+    EXPECT_EQ(write_confirm_file(1), -1);
+  }
+  scoped_env t("TEMP", dir.file("missing"));
+  EXPECT_EQ(write_confirm_file(1), -1);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// Customer exit codes: a site's log-rules file (named by QL_ZEMA_LOG_PROCESS_FILE) may
+// give, for each completion code, a customer status number and a message. Lines are
+// read in pieces of at most 255 characters; an exit-code line holds "QLExitCode", the
+// code after the key, then ",status,message".
+#include <string>
+
+/// The customer status of a run: printed when `status` is 0 or more, the message when it
+/// is longer than one character.
+struct customer_status {
+  int status = -1;
+  std::string message;
+};
+
+/// Pieces of a log-rules line.
+inline constexpr std::size_t log_rules_piece_chars = 255;
+
+/// Fills `out` from the rules file at `path` for `completion_code`; leaves it untouched
+/// when the file cannot be opened or holds no matching line.
+void lookup_exit_code(const std::string& path, int completion_code, customer_status& out);

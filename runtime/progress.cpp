@@ -1,0 +1,527 @@
+#include "runtime/progress.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <optional>
+#include <vector>
+#include <cstdarg>
+#include <cstring>
+
+#include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "port/system.h"
+#include "runtime/text_reader.h"
+
+progress_state g_progress;
+completion_state g_completion;
+std::string g_program_code;
+
+namespace {
+
+// Allowed characters of the two program-code characters that name the progress file.
+constexpr std::string_view progress_name_chars =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_{}[]#()%;.+-^~!=,' ";
+
+constexpr std::array info_prefixes{"INFO : ",  "INFO - ",   "INFO: ",        "INFO- ",
+                                   "INFO  : ", "Info  - ",  "<INFO> - ",     "<INFO> : ",
+                                   "<DIM_INFO> - ", "<DIM_INFO> : "};
+constexpr std::array error_prefixes{"ERROR: ",   "ERROR : ", "Error - ", "<INFO> - Error - ",
+                                    "<INFO> - ", "<DIM_INFO> - Error - ", "<ERROR> - "};
+constexpr std::array warning_prefixes{
+    "WARN : ",      "WARN - ",    "WARN: ",        "WARN- ",           "WARNING : ",
+    "Warning - ",   "WARNING: ",  "WARNING- ",     "<WARNING> - ",     "<WARNING> : ",
+    "WARNING FAIL", "INFO : Warning - ", "INFO [WARNING] ", "<ATTR> - ", "<INFO> - Warning - "};
+constexpr std::array debug_prefixes{
+    "DEBUG: ",       "INFO : ",      "DEBUG ",        "<CHCK>",          "<DIM> - ",
+    "<DIAGS> : ",    "<INFO> - ",    "<FEAT> : ",     "<FEAT> - ",       "<FONT> - ",
+    "<ATTR> - ",     "SKETCH : ",    "<DIM_INFO> - ", "<DIM_INFO> : ",   "<FONT_INFO> - ",
+    "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - "};
+constexpr std::array read_prefixes{"INFO : ", "<FEAT> - "};
+
+struct prefixed_channel {
+  int progress_state::*sw;
+  const char* const* prefixes;
+  std::size_t prefix_count;
+  const char* canonical;
+  const char* kind;
+  bool info_rules;
+};
+
+template <std::size_t N>
+constexpr prefixed_channel make_channel(int progress_state::*sw, const std::array<const char*, N>& p,
+                                        const char* canonical, const char* kind, bool in_section) {
+  return {sw, p.data(), N, canonical, kind, in_section};
+}
+
+const prefixed_channel info_channel =
+    make_channel(&progress_state::info, info_prefixes, "INFO : ", "info", true);
+const prefixed_channel error_channel =
+    make_channel(&progress_state::errors, error_prefixes, "ERROR: ", "error", false);
+const prefixed_channel warning_channel =
+    make_channel(&progress_state::warnings, warning_prefixes, "WARN : ", "warn", false);
+const prefixed_channel debug_channel =
+    make_channel(&progress_state::debug, debug_prefixes, "DEBUG: ", "debug", false);
+const prefixed_channel read_channel =
+    make_channel(&progress_state::readents, read_prefixes, "READ : ", "read", false);
+
+// A message as the channels see it: a printf format with its arguments, or a text that is
+// its own message.
+class message {
+ public:
+  message(const char* fmt, std::va_list* args) : pattern_(fmt ? fmt : ""), args_(args) {}
+  explicit message(const std::string& text) : pattern_(text), args_(nullptr) {}
+
+  std::string_view pattern() const { return pattern_; }
+
+  /// The message from byte `skip` of the pattern on, formatted.
+  std::string formatted(std::size_t skip = 0) const {
+    return format_piece(std::string(pattern_.substr(std::min(skip, pattern_.size()))));
+  }
+
+  /// `piece` (a part of the pattern) formatted with the message's arguments.
+  std::string format_piece(const std::string& piece) const {
+    if (!args_) return piece;
+    std::va_list ap;
+    va_copy(ap, *args_);
+    std::array<char, 512> small;
+    int n = std::vsnprintf(small.data(), small.size(), piece.c_str(), ap);
+    va_end(ap);
+    if (n < 0) return std::string();
+    if (static_cast<std::size_t>(n) < small.size()) return std::string(small.data(), n);
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    va_copy(ap, *args_);
+    std::vsnprintf(out.data(), out.size(), piece.c_str(), ap);
+    va_end(ap);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+  }
+
+ private:
+  std::string_view pattern_;
+  std::va_list* args_;
+};
+
+void put(std::string_view s) {
+  if (g_progress.stream) std::fwrite(s.data(), 1, s.size(), g_progress.stream);
+}
+
+void flush_stream() {
+  if (g_progress.stream) std::fflush(g_progress.stream);
+}
+
+bool prefix_matches(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(prefix[i]);
+    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+std::size_t recognised_prefix(const prefixed_channel& ch, std::string_view text) {
+  for (std::size_t i = 0; i < ch.prefix_count; ++i) {
+    std::string_view p = ch.prefixes[i];
+    if (prefix_matches(text, p)) return p.size();
+  }
+  return 0;
+}
+
+int finish(int sw) {
+  g_progress.last_shown = sw;
+  return sw;
+}
+
+int prefixed_message(const prefixed_channel& ch, const message& msg, bool is_null) {
+  const int sw = g_progress.*ch.sw;
+  if (!sw) return finish(0);
+  if (!g_progress.stream || is_null) return finish(sw);
+  const bool xml = g_progress.progress_xml != 0;
+  if (xml && ch.info_rules && g_progress.xml_section == xml_section_none) return finish(sw);
+
+  std::string_view pattern = msg.pattern();
+  std::size_t skip = 0;
+  if (xml && ch.info_rules && pattern.size() > 1 && pattern[0] == '\n') skip = 1;
+
+  if (!xml && !g_progress.classify) {
+    put(msg.formatted());
+  } else {
+    std::size_t plen = recognised_prefix(ch, pattern.substr(skip));
+    if (ch.info_rules && pattern.size() == skip + plen) {
+      put(msg.formatted());
+    } else if (xml) {
+      std::string text = msg.formatted();
+      std::size_t cut = std::min(text.size(), skip + plen);
+      write_xml_element(ch.kind, std::string_view(text).substr(cut));
+    } else if (pattern.size() > skip + plen) {
+      put(ch.canonical);
+      put(msg.formatted(skip + plen));
+    }
+  }
+  flush_stream();
+  return finish(sw);
+}
+
+// Writes `text` with the XML escapes; control characters become blanks with a console
+// line that `report` formats.
+template <typename Report>
+void put_escaped(std::string_view text, bool to_utf8, Report report) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (unsigned char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
+          out += ' ';
+          report(c);
+        } else if (c >= 128 && to_utf8) {
+          out += static_cast<char>(0xC0 | (c >> 6));
+          out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  put(out);
+}
+
+bool ends_with_escaped(std::string_view text) {
+  if (text.empty()) return false;
+  char c = text.back();
+  return c == '&' || c == '<' || c == '>' || c == '\'' || c == '"';
+}
+
+// Fields of an option-table row: the texts between its bars, empty ones left out.
+std::vector<std::string> row_fields(std::string_view pattern) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (start <= pattern.size()) {
+    std::size_t bar = pattern.find('|', start);
+    std::size_t end = bar == std::string_view::npos ? pattern.size() : bar;
+    if (end > start) fields.emplace_back(pattern.substr(start, end - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  return fields;
+}
+
+void put_option_row(const message& msg, const std::vector<std::string>& fields) {
+  put("<ql_opt Name=\"");
+  put(fields[0]);
+  put("\" ");
+  if (fields.size() >= 4) {
+    std::string_view desc = fields[2];
+    if (!desc.empty()) desc.remove_suffix(1);
+    put(" Description=\"");
+    put_escaped(desc, false, [](unsigned char c) {
+      std::printf("Invalid character code \"%d\" found\n", c);
+    });
+    put("\"");
+  }
+  put(">");
+  put(msg.format_piece(fields[1]));
+  put("</ql_opt>\n");
+}
+
+int option_message(const message& msg, bool is_null) {
+  const int sw = g_progress.options;
+  if (!sw) return finish(0);
+  if (!g_progress.stream || is_null) return finish(sw);
+  std::string_view pattern = msg.pattern();
+  if (g_progress.classify) {
+    if (!pattern.empty()) put("OPTS : ");
+    put(msg.formatted());
+  } else if (g_progress.progress_xml) {
+    if (g_progress.xml_section != xml_section_none) {
+      std::vector<std::string> fields = row_fields(pattern);
+      if (pattern.size() > 1 && fields.size() >= 2)
+        put_option_row(msg, fields);
+      else
+        write_xml_element("info", msg.formatted());
+    }
+  } else {
+    put(msg.formatted());
+  }
+  flush_stream();
+  return finish(sw);
+}
+
+int header_message(const message& msg, bool is_null) {
+  const int sw = g_progress.header;
+  if (!sw) return finish(0);
+  if (!g_progress.stream || is_null) return finish(sw);
+  if (g_progress.classify) {
+    if (!msg.pattern().empty()) put("HDR : ");
+    put(msg.formatted());
+  } else if (g_progress.progress_xml) {
+    write_xml_element(g_progress.xml_section == xml_section_header ? "head" : "info", msg.formatted());
+  } else {
+    put(msg.formatted());
+  }
+  flush_stream();
+  return finish(sw);
+}
+
+// The progress-bar marker that msg_read writes once per run.
+void read_marker() {
+  if (g_progress.progress_bar == 1 || g_progress.progress_bar == 11) {
+    std::fputs("QL_Translation_Read\n", stderr);
+    ++g_progress.progress_bar;
+  }
+}
+
+int dispatch(channel ch, const message& msg, bool is_null) {
+  switch (ch) {
+    case channel::info: return prefixed_message(info_channel, msg, is_null);
+    case channel::error: return prefixed_message(error_channel, msg, is_null);
+    case channel::warning: return prefixed_message(warning_channel, msg, is_null);
+    case channel::debug: return prefixed_message(debug_channel, msg, is_null);
+    case channel::read: {
+      const int sw = g_progress.readents;
+      if (!sw) {
+        read_marker();
+        return finish(0);
+      }
+      int r = prefixed_message(read_channel, msg, is_null);
+      read_marker();
+      return r;
+    }
+    case channel::option: return option_message(msg, is_null);
+    case channel::header: return header_message(msg, is_null);
+  }
+  return 0;
+}
+
+int dispatch_v(channel ch, const char* fmt, std::va_list ap) {
+  std::va_list copy;
+  va_copy(copy, ap);
+  int r = dispatch(ch, message(fmt, &copy), fmt == nullptr);
+  va_end(copy);
+  return r;
+}
+
+// The environment value of `name` when its length is within [lo, hi].
+std::optional<std::string> env_within(const char* name, std::size_t lo, std::size_t hi) {
+  auto v = port::get_env(name);
+  if (v && v->size() >= lo && v->size() <= hi) return v;
+  return std::nullopt;
+}
+
+}  // namespace
+
+#define QL_CHANNEL(fn, ch)                     \
+  int fn(const char* fmt, ...) {               \
+    std::va_list ap;                           \
+    va_start(ap, fmt);                         \
+    int r = dispatch_v(ch, fmt, ap);           \
+    va_end(ap);                                \
+    return r;                                  \
+  }
+QL_CHANNEL(msg_info, channel::info)
+QL_CHANNEL(msg_error, channel::error)
+QL_CHANNEL(msg_warning, channel::warning)
+QL_CHANNEL(msg_debug, channel::debug)
+QL_CHANNEL(msg_read, channel::read)
+QL_CHANNEL(msg_option, channel::option)
+QL_CHANNEL(msg_header, channel::header)
+#undef QL_CHANNEL
+
+int msg_text(channel ch, const std::string& text) { return dispatch(ch, message(text), false); }
+
+void msg_plain(const char* fmt, ...) {
+  if (!g_progress.last_shown || !g_progress.stream || !fmt) return;
+  std::va_list ap;
+  va_start(ap, fmt);
+  message msg(fmt, &ap);
+  if (g_progress.progress_xml)
+    write_xml_element("blank", msg.formatted());
+  else
+    put(msg.formatted());
+  va_end(ap);
+  flush_stream();
+}
+
+int msg_screen(const char* fmt, ...) {
+  const int sw = g_progress.screenprint;
+  if (sw && fmt) {
+    std::fflush(stdout);
+    std::va_list ap;
+    va_start(ap, fmt);
+    int n = std::vprintf(fmt, ap);
+    va_end(ap);
+    if (n <= 0) std::printf("ERROR: using vprintf, return val %d\n", n);
+    std::fflush(stdout);
+  }
+  g_progress.last_shown = sw;
+  return sw;
+}
+
+void progress_defaults() {
+  progress_state fresh;
+  fresh.stream = g_progress.stream;
+  fresh.path = std::move(g_progress.path);
+  g_progress = std::move(fresh);
+}
+
+void progress_file_path() {
+  if (auto p = env_within("QLX_PROG_FILE", 2, 32767)) {
+    g_progress.path = *p;
+    return;
+  }
+  std::string dir;
+  if (auto v = env_within("QLX_TEMP_DIR", 2, 32752)) dir = *v;
+  else if (auto t = env_within("TEMP", 2, 32752)) dir = *t;
+  else if (auto m = env_within("TMP", 2, 32752)) dir = *m;
+  else dir = port::fallback_temp_dir;
+  if (dir.empty() || dir.back() != port::path_sep) dir += port::path_sep;
+
+  auto allowed = [](char c) {
+    return std::isprint(static_cast<unsigned char>(c)) && progress_name_chars.find(c) != std::string_view::npos;
+  };
+  if (g_program_code.size() >= 8 && allowed(g_program_code[6]) && allowed(g_program_code[7])) {
+    g_progress.path = dir + "qlxprogress" + g_program_code[6] + g_program_code[7] + ".log";
+  } else {
+    g_progress.path = dir + "qlxprogress_" + std::to_string(port::process_id()) + ".log";
+  }
+}
+
+int open_progress_file() {
+  const bool existed = port::path_exists(g_progress.path);
+  if (g_progress.append) {
+    if (!existed) {
+      msg_screen("Failed To Append Progress File [%s] (dosnt exists)\n", g_progress.path.c_str());
+      return -1;
+    }
+    g_progress.stream = port::open_file(g_progress.path, "a");
+    if (!g_progress.stream) {
+      msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
+      return -1;
+    }
+    return 0;
+  }
+  g_progress.stream = port::open_file(g_progress.path, "w");
+  if (!g_progress.stream) {
+    msg_screen("Failed To Open %s Progress File\n", existed ? "Existing" : "New");
+    msg_screen("Check permissions on file [%s]\n", g_progress.path.c_str());
+    return -1;
+  }
+  if (g_progress.progress_xml) {
+    put("<?xml version=\"1.0\" ?>\n");
+    put("<ql_progress>\n");
+    flush_stream();
+  }
+  return 0;
+}
+
+void write_xml_element(std::string_view kind, std::string_view text) {
+  if (text.empty() || !g_progress.stream) return;
+  if (text.back() == '\n') text.remove_suffix(1);
+  if (text.empty()) {
+    put("<ql_");
+    put(kind);
+    put(">  </ql_");
+    put(kind);
+    put(">\n");
+    return;
+  }
+  put("<ql_");
+  put(kind);
+  put("> ");
+  const std::string whole(text);
+  put_escaped(text, true, [&whole](unsigned char c) {
+    std::printf("Invalid character code \"%d\" found in %s\n", c, whole.c_str());
+  });
+  put(ends_with_escaped(text) ? "</ql_" : " </ql_");
+  put(kind);
+  put(">\n");
+}
+
+std::string latin1_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c >= 128) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void open_read_leg_section(const std::string& name, const std::string& version) {
+  if (!g_progress.progress_xml) return;
+  g_progress.xml_section = xml_section_read_leg;
+  if (!g_progress.stream) return;
+  std::fprintf(g_progress.stream, "<ql_read_leg Name=\"%s\" Version=\"%s\">\n", name.c_str(), version.c_str());
+  flush_stream();
+}
+
+void close_read_leg_section() {
+  if (!g_progress.progress_xml) return;
+  put("</ql_read_leg>\n");
+  flush_stream();
+  g_progress.xml_section = xml_section_none;
+}
+
+int write_text_line(std::FILE* file, const std::string& text) {
+  return std::fprintf(file, "%s\n", text.c_str());
+}
+
+int close_text_file(std::FILE* file) {
+  if (std::fclose(file) != 0) {
+    if (g_progress.stream) {
+      put("Error in close of text file\n");
+      flush_stream();
+    }
+    return -1;
+  }
+  return 0;
+}
+
+void close_progress_stream() {
+  if (g_progress.stream) std::fclose(g_progress.stream);
+  g_progress.stream = nullptr;
+}
+
+bool drop_child_closing_tags() {
+  const std::string tmp = g_progress.path + "_tmp";
+  {
+    port::unique_file in(port::open_file(g_progress.path, "r"));
+    if (!in) return false;
+    port::unique_file out(port::open_file(tmp, "w"));
+    if (!out) return false;
+    text_reader reader(in.get());
+    std::string line;
+    bool ok = true;
+    while (reader.next_line(line)) {
+      if (line.find("/ql_progress") != std::string::npos) continue;
+      if (std::fprintf(out.get(), "%s\n", line.c_str()) < 0) ok = false;
+    }
+    if (std::fclose(out.release()) != 0) ok = false;
+    if (!ok) {
+      port::remove_file(tmp);
+      return false;
+    }
+  }
+  if (!port::rename_file(tmp, g_progress.path)) {
+    port::remove_file(tmp);
+    return false;
+  }
+  return true;
+}
+
+int reopen_progress_file() {
+  if (!port::path_exists(g_progress.path)) return -1;
+  g_progress.stream = port::open_file(g_progress.path, "a");
+  return g_progress.stream ? 0 : -1;
+}

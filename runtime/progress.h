@@ -1,0 +1,125 @@
+#pragma once
+// The progress file and its message channels.
+//
+// Every run leaves a progress file: plain text lines, or an XML document of "ql_"
+// elements. Messages reach it through channels, each with its own switch, its own list
+// of recognised prefixes and its own XML element. The file is written live and flushed
+// after every message; while a child program appends to it the stream is closed.
+//
+// The printf-style channels take a format and its arguments. A text that was not written
+// by the program itself (a copied log line, a path) goes through `msg_text`, which uses it
+// as the message and never as a format.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#if defined(__GNUC__)
+#define QL_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
+#else
+#define QL_PRINTF(fmt_index, first_arg)
+#endif
+
+/// The XML section now open in the progress file.
+enum xml_section_kind : int {
+  xml_section_none = 0,
+  xml_section_header = 1,  ///< the banner's ql_header (and plmimport's write-log copy)
+  xml_section_options = 3, ///< the option table's ql_options
+  xml_section_read_leg = 4 ///< the read leg's ql_read_leg
+};
+
+/// The progress stream, its path and form, and the channel switches (one per process).
+struct progress_state {
+  std::FILE* stream = nullptr;  ///< open progress file, or none
+  std::string path;             ///< progress-file path
+  int append = 0;               ///< 1: open the existing file for appending
+  int progress_xml = 0;         ///< 1: XML form
+  int xml_section = xml_section_none;
+  int last_shown = 0;           ///< switch value seen by the latest channel call
+  int classify = 0;             ///< 1: text lines get the channel's canonical prefix
+  int header = 1;
+  int footer = 1;
+  int errors = 1;
+  int warnings = 1;
+  int info = 1;
+  int debug = 0;
+  int options = 1;
+  int readents = 1;
+  int screenprint = 1;
+  int progress_bar = 0;         ///< 0 off, 1, 11 (read marker pending) or 21
+};
+
+/// Completion code (the exit code), read and write status of a run.
+struct completion_state {
+  int completion_code = 0;
+  int read_status = 0;
+  int write_status = 0;
+  int message_shown = 0;
+};
+
+extern progress_state g_progress;
+extern completion_state g_completion;
+
+/// The program's 10-character identity, such as "716c78Yir0"; characters 6 and 7 name
+/// the default progress file.
+extern std::string g_program_code;
+
+/// Sets the channel switches and flags to their initial values (path and stream are
+/// left as they are).
+void progress_defaults();
+
+/// Fills `g_progress.path` with the default progress-file path.
+void progress_file_path();
+
+/// Opens the progress stream on `g_progress.path`: 0, or -1 with console lines.
+int open_progress_file();
+
+/// Channel writers: one message to the progress file; each returns its switch.
+int msg_info(const char* fmt, ...) QL_PRINTF(1, 2);
+int msg_error(const char* fmt, ...) QL_PRINTF(1, 2);
+int msg_warning(const char* fmt, ...) QL_PRINTF(1, 2);
+int msg_debug(const char* fmt, ...) QL_PRINTF(1, 2);
+int msg_read(const char* fmt, ...) QL_PRINTF(1, 2);
+int msg_option(const char* fmt, ...) QL_PRINTF(1, 2);
+int msg_header(const char* fmt, ...) QL_PRINTF(1, 2);
+
+/// One plain line, written only while the channel used just before it was on.
+void msg_plain(const char* fmt, ...) QL_PRINTF(1, 2);
+
+/// One message on standard output; returns the screenprint switch.
+int msg_screen(const char* fmt, ...) QL_PRINTF(1, 2);
+
+/// The prefixed channels, for `msg_text`.
+enum class channel { info, error, warning, debug, read, option, header };
+
+/// Writes `text` on `ch` exactly as the printf-style writer would write a format without
+/// directives: prefixes are recognised in it, but it is never interpreted as a format.
+int msg_text(channel ch, const std::string& text);
+
+/// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped.
+void write_xml_element(std::string_view kind, std::string_view text);
+
+/// The UTF-8 form of a Latin-1 text.
+std::string latin1_to_utf8(std::string_view text);
+
+/// XML form only: opens the read-leg section.
+void open_read_leg_section(const std::string& name, const std::string& version);
+
+/// XML form only: closes the read-leg section.
+void close_read_leg_section();
+
+/// Writes `text` and a newline to `file`; the print's result.
+int write_text_line(std::FILE* file, const std::string& text);
+
+/// Closes `file`: 0, or -1 with "Error in close of text file" on the progress stream.
+int close_text_file(std::FILE* file);
+
+/// Closes the progress stream (the run's end, or a child about to append to the file).
+void close_progress_stream();
+
+/// After a child appended to the file in XML form: removes every line that holds the
+/// child's closing "/ql_progress" tag. The filtered copy is written beside the file and
+/// renamed over it, so the file is never lost. True when the file was rewritten.
+bool drop_child_closing_tags();
+
+/// Reopens the progress stream for appending when the file exists: 0, or -1.
+int reopen_progress_file();

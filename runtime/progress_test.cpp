@@ -1,0 +1,249 @@
+#include "runtime/progress.h"
+
+#include <gtest/gtest.h>
+
+#include "port/files.h"
+#include "port/path.h"
+#include "port/system.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+
+// A progress file opened in a scratch directory; `text()` closes it and returns its bytes.
+class ProgressFile : public ::testing::Test {
+ protected:
+  void open(bool xml, bool classify = false, int section = xml_section_none) {
+    progress_defaults();
+    g_progress.path = dir.file("progress.log");
+    g_progress.progress_xml = xml;
+    g_progress.classify = classify;
+    ASSERT_EQ(open_progress_file(), 0);
+    g_progress.xml_section = section;
+  }
+  std::string text() {
+    close_progress_stream();
+    return read_file(g_progress.path).value_or("<missing>");
+  }
+  void TearDown() override {
+    close_progress_stream();
+    progress_defaults();
+  }
+  scratch_dir dir;
+};
+
+constexpr const char* xml_prolog = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+
+struct channel_case {
+  const char* name;
+  bool xml;
+  bool classify;
+  int section;
+  channel ch;
+  const char* message;
+  const char* expected;  // what follows the prolog
+};
+
+TEST_F(ProgressFile, ChannelsWriteEachFormAsSpecifiedForTheirPrefixes) {
+  const channel_case cases[] = {
+      {"text unchanged", false, false, 0, channel::error, "Error - disk full\n", "Error - disk full\n"},
+      {"classify replaces a recognised prefix", false, true, 0, channel::error, "Error - disk full\n",
+       "ERROR: disk full\n"},
+      {"classify adds the prefix when none is recognised", false, true, 0, channel::warning, "odd\n",
+       "WARN : odd\n"},
+      {"prefixes compare without case", false, true, 0, channel::warning, "warning: low\n", "WARN : low\n"},
+      {"the first matching prefix wins", false, true, 0, channel::error, "<INFO> - Error - x\n", "ERROR: x\n"},
+      {"classify with only a prefix writes nothing", false, true, 0, channel::debug, "DEBUG: ", ""},
+      {"info with only its prefix is written unchanged", false, true, 0, channel::info, "INFO : ", "INFO : "},
+      {"read channel canonical prefix", false, true, 0, channel::read, "<FEAT> - hole\n", "READ : hole\n"},
+      {"xml element without the prefix", true, false, 0, channel::error, "Error - disk full\n",
+       "<ql_error> disk full </ql_error>\n"},
+      {"xml info outside a section writes nothing", true, false, 0, channel::info, "hello\n", ""},
+      {"xml info skips a leading newline", true, false, 4, channel::info, "\nINFO : copied\n",
+       "<ql_info> copied </ql_info>\n"},
+      {"xml info of only a prefix is written unchanged", true, false, 4, channel::info, "INFO : ", "INFO : "},
+      {"xml escapes", true, false, 0, channel::warning, "a&b\n", "<ql_warn> a&amp;b </ql_warn>\n"},
+      {"xml text ending in an escape has no blank before the tag", true, false, 0, channel::error,
+       "Read 3 <parts>\n", "<ql_error> Read 3 &lt;parts&gt;</ql_error>\n"},
+      {"xml empty after the newline", true, false, 0, channel::error, "ERROR: \n",
+       "<ql_error>  </ql_error>\n"},
+      {"xml header outside its section is info", true, false, 0, channel::header, "line\n",
+       "<ql_info> line </ql_info>\n"},
+      {"xml header inside its section", true, false, 1, channel::header, "line\n",
+       "<ql_head> line </ql_head>\n"},
+      {"xml with classify: header rows stay text", true, true, 1, channel::header, "line\n", "HDR : line\n"},
+      {"xml with classify: option rows stay text", true, true, 3, channel::option, "| a | b | c |\n",
+       "OPTS : | a | b | c |\n"},
+      {"xml with classify: other channels write elements", true, true, 0, channel::error, "Error - x\n",
+       "<ql_error> x </ql_error>\n"},
+      {"xml option row", true, false, 3, channel::option,
+       "| from          | 5                  | GCO id to start output from      |\n",
+       "<ql_opt Name=\" from          \"  Description=\" GCO id to start output from     \"> 5                  "
+       "</ql_opt>\n"},
+      {"xml option row description escaped", true, false, 3, channel::option, "| n | v | a<b & 'c' |\n",
+       "<ql_opt Name=\" n \"  Description=\" a&lt;b &amp; &apos;c&apos;\"> v </ql_opt>\n"},
+      {"xml two-column row has no description", true, false, 3, channel::option, "| mask          | m.txt |\n",
+       "<ql_opt Name=\" mask          \" > m.txt </ql_opt>\n"},
+      {"xml non-row option line is info", true, false, 3, channel::option, "+-----+\n",
+       "<ql_info> +-----+ </ql_info>\n"},
+      {"xml option outside a section writes nothing", true, false, 0, channel::option, "| a | b | c |\n", ""},
+  };
+  for (const channel_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(c.xml, c.classify, c.section);
+    msg_text(c.ch, c.message);
+    EXPECT_EQ(text(), std::string(c.xml ? xml_prolog : "") + c.expected);
+  }
+}
+
+TEST_F(ProgressFile, FormattedMessagesAreTestedForPrefixesBeforeFormattingAndArgumentsStayText) {
+  open(false, true);
+  msg_error("Error - %s\n", "100% <done>");
+  msg_option("| from          | %-7d            | GCO id to start output from      |\n", 12);
+  EXPECT_EQ(text(), "ERROR: 100% <done>\nOPTS : | from          | 12                 | GCO id to start output from      |\n");
+
+  open(true, false, 3);
+  msg_option("| from          | %-7d            | GCO id to start output from      |\n", 12);
+  msg_text(channel::error, "Error - 100%s %d\n");
+  EXPECT_EQ(text(), std::string(xml_prolog) +
+                        "<ql_opt Name=\" from          \"  Description=\" GCO id to start output from     \"> 12"
+                        "                 </ql_opt>\n<ql_error> 100%s %d </ql_error>\n");
+}
+
+TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
+  open(true);
+  testing::internal::CaptureStdout();
+  msg_text(channel::error, "caf\xe9\x07ok\n");
+  std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_error> caf\xc3\xa9 ok </ql_error>\n");
+  EXPECT_EQ(console, "Invalid character code \"7\" found in caf\xe9\x07ok\n");
+  EXPECT_EQ(latin1_to_utf8("\xe9t\xff"), "\xc3\xa9t\xc3\xbf");
+}
+
+TEST_F(ProgressFile, SwitchesAndLastShownGovernPlainLines) {
+  open(false);
+  g_progress.debug = 0;
+  EXPECT_EQ(msg_debug("hidden\n"), 0);
+  msg_plain("after a switched-off channel\n");
+  EXPECT_EQ(msg_info("shown\n"), 1);
+  msg_plain("continued\n");
+  EXPECT_EQ(text(), "shown\ncontinued\n");
+}
+
+TEST_F(ProgressFile, AClosedStreamWritesNothingButReturnsTheSwitch) {
+  progress_defaults();
+  g_progress.last_shown = 0;
+  EXPECT_EQ(msg_info("nowhere\n"), 1);
+  EXPECT_EQ(g_progress.last_shown, 1);
+  EXPECT_EQ(msg_error(nullptr), 1);
+}
+
+TEST_F(ProgressFile, ReadMarkerIsWrittenOncePerRunToStandardError) {
+  open(false);
+  g_progress.progress_bar = 1;
+  g_progress.readents = 0;
+  testing::internal::CaptureStderr();
+  msg_read("INFO : one\n");
+  msg_read("INFO : two\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "QL_Translation_Read\n");
+  EXPECT_EQ(g_progress.progress_bar, 2);
+  EXPECT_EQ(text(), "");
+}
+
+TEST_F(ProgressFile, OpeningFailuresAreReportedOnTheConsole) {
+  progress_defaults();
+  g_progress.path = dir.file("missing.log");
+  g_progress.append = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(open_progress_file(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Failed To Append Progress File [" + g_progress.path + "] (dosnt exists)\n");
+  EXPECT_FALSE(port::path_exists(g_progress.path));
+
+  g_progress.append = 0;
+  g_progress.path = dir.file("no_dir") + "/" + "progress.log";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(open_progress_file(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Failed To Open New Progress File\nCheck permissions on file [" + g_progress.path + "]\n");
+}
+
+TEST_F(ProgressFile, AppendingKeepsTheFileAndWritesNoProlog) {
+  open(true);
+  close_progress_stream();
+  g_progress.append = 1;
+  ASSERT_EQ(open_progress_file(), 0);
+  g_progress.xml_section = 4;
+  msg_info("more\n");
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> more </ql_info>\n");
+}
+
+TEST_F(ProgressFile, ChildClosingTagsAreDroppedAndTheFileIsReopened) {
+  open(true);
+  close_progress_stream();
+  testing_support::write_file(g_progress.path, std::string(xml_prolog) +
+                                                   "<ql_info> child </ql_info>\r\n</ql_progress>\n<ql_x/></ql_progress>\n");
+  ASSERT_TRUE(drop_child_closing_tags());
+  ASSERT_EQ(reopen_progress_file(), 0);
+  msg_error("parent\n");
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> parent </ql_error>\n");
+  EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+}
+
+TEST_F(ProgressFile, ReadLegSectionIsWrittenOnlyInXmlForm) {
+  open(true);
+  open_read_leg_section("3DEXPERIENCE", "");
+  msg_info("#ERR_LOG_FILE_START\n");
+  close_read_leg_section();
+  EXPECT_EQ(g_progress.xml_section, xml_section_none);
+  EXPECT_EQ(text(), std::string(xml_prolog) +
+                        "<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\">\n<ql_info> #ERR_LOG_FILE_START "
+                        "</ql_info>\n</ql_read_leg>\n");
+  open(false);
+  open_read_leg_section("3DEXPERIENCE", "");
+  close_read_leg_section();
+  EXPECT_EQ(text(), "");
+}
+
+struct path_case {
+  const char* name;
+  std::optional<std::string> prog_file, temp_dir, temp, tmp;
+  std::string program_code;
+  std::string expected;  // with "@" for the separator
+};
+
+TEST(ProgressFilePath, ComesFromTheVariablesAndTheProgramCode) {
+  const char sep = port::path_sep;
+  const std::string pid = std::to_string(port::process_id());
+  const path_case cases[] = {
+      {"QLX_PROG_FILE wins", "/x/run.log", "/q", "/t", std::nullopt, "716c78Yir0", "/x/run.log"},
+      {"a one-character QLX_PROG_FILE is ignored", "x", std::nullopt, "C:@T", std::nullopt, "716c78Yir0",
+       "C:@T@qlxprogressYi.log"},
+      {"QLX_TEMP_DIR first", std::nullopt, "/q", "/t", "/m", "716c78iYr0", "/q@qlxprogressiY.log"},
+      {"TMP last", std::nullopt, std::nullopt, std::nullopt, "/m@", "716c78Yir0", "/m@qlxprogressYi.log"},
+      {"fallback", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "716c78Yir0",
+       std::string(port::fallback_temp_dir) + "@qlxprogressYi.log"},
+      {"characters outside the set use the process id", std::nullopt, "/q", std::nullopt, std::nullopt,
+       "716c78Y?r0", "/q@qlxprogress_" + pid + ".log"},
+  };
+  auto with_sep = [sep](std::string s) {
+    for (char& c : s)
+      if (c == '@') c = sep;
+    return s;
+  };
+  for (const path_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scoped_env a("QLX_PROG_FILE", c.prog_file);
+    scoped_env b("QLX_TEMP_DIR", c.temp_dir ? std::optional(with_sep(*c.temp_dir)) : std::nullopt);
+    scoped_env d("TEMP", c.temp ? std::optional(with_sep(*c.temp)) : std::nullopt);
+    scoped_env e("TMP", c.tmp ? std::optional(with_sep(*c.tmp)) : std::nullopt);
+    g_program_code = c.program_code;
+    progress_file_path();
+    EXPECT_EQ(g_progress.path, with_sep(c.expected));
+  }
+}
+
+}  // namespace

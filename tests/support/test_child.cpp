@@ -1,0 +1,17 @@
+// A small program that the process tests start: it exits with the code given as its
+// first argument and, when QL_TEST_CHILD_OUT is set, writes its remaining arguments to
+// that file, one per line.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+  const char* out = std::getenv("QL_TEST_CHILD_OUT");
+  if (out) {
+    if (std::FILE* f = std::fopen(out, "wb")) {
+      for (int i = 2; i < argc; ++i) std::fprintf(f, "%s\n", argv[i]);
+      std::fclose(f);
+    }
+  }
+  return argc > 1 ? std::atoi(argv[1]) : 0;
+}

@@ -1,0 +1,135 @@
+#include "tests/support/test_support.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "port/env.h"
+#include "port/path.h"
+#include "port/system.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+scratch_dir::scratch_dir() {
+  static std::atomic<int> counter{0};
+  fs::path base = fs::temp_directory_path();
+  for (;;) {
+    fs::path candidate = base / ("ql_test_" + std::to_string(port::process_id()) + "_" +
+                                 std::to_string(counter++));
+    std::error_code ec;
+    if (fs::create_directory(candidate, ec)) {
+      path_ = candidate.string();
+      return;
+    }
+  }
+}
+
+scratch_dir::~scratch_dir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+std::string scratch_dir::file(const std::string& name) const { return port::join_path(path_, name); }
+
+std::optional<std::string> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::istringstream in(text);
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+scoped_env::scoped_env(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)), old_(port::get_env(name_)) {
+  if (value) port::set_env(name_, *value);
+  else port::unset_env(name_);
+}
+
+scoped_env::~scoped_env() {
+  if (old_) port::set_env(name_, *old_);
+  else port::unset_env(name_);
+}
+
+std::string sibling_program(const std::string& name) {
+  std::string dir = port::dir_name(port::executable_path());
+#ifdef _WIN32
+  return port::join_path(dir, name + ".exe");
+#else
+  return port::join_path(dir, name);
+#endif
+}
+
+}  // namespace testing_support
+
+#include <regex>
+
+#include "port/process.h"
+
+namespace testing_support {
+
+std::string quote_word(const std::string& word) {
+  std::string out = "\"";
+  std::size_t slashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(slashes * 2 + 1, '\\');
+    } else {
+      out.append(slashes, '\\');
+    }
+    slashes = 0;
+    out += c;
+  }
+  out.append(slashes * 2, '\\');
+  out += '"';
+  return out;
+}
+
+run_result run_program(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& w : words) {
+    if (!line.empty()) line += ' ';
+    line += quote_word(w);
+  }
+  scratch_dir dir;
+  const std::string out_path = dir.file("console.txt");
+  port::process_outcome out = port::run_command_line(line, out_path);
+  run_result r;
+  r.exit_code = out.what == port::process_outcome::stage::exited ? out.value : -1000 - out.value;
+  std::string console = read_file(out_path).value_or("");
+  // The console of a Windows program ends its lines with CR LF.
+  for (char c : console)
+    if (c != '\r') r.console += c;
+  return r;
+}
+
+std::string normalise_run_text(const std::string& text) {
+  static const std::regex date(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4})");
+  static const std::regex seconds(R"(Processing Time in seconds: *[0-9]+)");
+  std::string out = std::regex_replace(text, date, "<date>");
+  return std::regex_replace(out, seconds, "Processing Time in seconds:<time>");
+}
+
+}  // namespace testing_support

@@ -1,0 +1,73 @@
+#pragma once
+// Helpers shared by the unit and end-to-end tests: scratch directories, whole-file reads
+// and writes, environment overrides and the paths of the programs under test.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+/// A fresh, empty directory for one test, removed with its files when it goes away.
+class scratch_dir {
+ public:
+  scratch_dir();
+  ~scratch_dir();
+  scratch_dir(const scratch_dir&) = delete;
+  scratch_dir& operator=(const scratch_dir&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// `name` inside the directory.
+  std::string file(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+/// The whole content of `path` (binary), or nothing when it cannot be read.
+std::optional<std::string> read_file(const std::string& path);
+
+/// Writes `content` to `path` (binary), replacing it.
+void write_file(const std::string& path, const std::string& content);
+
+/// The lines of `text` without their line ends (CR LF or LF).
+std::vector<std::string> lines_of(const std::string& text);
+
+/// Sets (or, with nothing, unsets) an environment variable for the life of the object
+/// and restores the old value afterwards.
+class scoped_env {
+ public:
+  scoped_env(std::string name, const std::optional<std::string>& value);
+  ~scoped_env();
+  scoped_env(const scoped_env&) = delete;
+  scoped_env& operator=(const scoped_env&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+/// The path of a program built beside the running test, such as "ql_test_child".
+std::string sibling_program(const std::string& name);
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+/// What a program run left: its exit code and everything it printed.
+struct run_result {
+  int exit_code = -1;
+  std::string console;
+};
+
+/// Runs `words` (word 0 the program) as one command line, each word quoted by the
+/// Windows rules, and captures its standard output and standard error.
+run_result run_program(const std::vector<std::string>& words);
+
+/// A command-line word quoted so that the Windows rules give it back unchanged.
+std::string quote_word(const std::string& word);
+
+/// `text` with every line that holds a run date replaced by "<date>" and every
+/// processing time by "<time>", so that runs compare byte for byte.
+std::string normalise_run_text(const std::string& text);
+
+}  // namespace testing_support
