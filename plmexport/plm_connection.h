@@ -1,0 +1,51 @@
+#pragma once
+// The PLM connection file: where and how to reach the 3DEXPERIENCE platform and which
+// product to export. A text file of XML-like lines, each split at its double quotes:
+//   <... name="Key" value="Value" ...>   a setting line
+//   <... key="Key" value="Value" ...>    a key line (external id, version, minor revision)
+// Nothing else of XML is interpreted.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "runtime/string_list.h"
+
+/// The settings read from the connection file; each is unset until a line fills it.
+struct export_plm_connection {
+  std::optional<std::string> report_directory;
+  std::optional<std::string> repository;
+  std::optional<std::string> server;
+  std::optional<std::string> user_name;
+  std::optional<std::string> password;
+  std::optional<std::string> context;
+  std::optional<std::string> plm_type;
+  std::optional<std::string> license_data;
+  std::optional<std::string> batch_xml;
+  std::optional<std::string> external_id_key;
+  std::optional<std::string> external_id_value;
+  std::optional<std::string> version_key;
+  std::optional<std::string> version_value;
+  std::optional<std::string> minor_version_key;
+  std::optional<std::string> minor_version_value;
+};
+extern export_plm_connection g_plm_connection;
+
+/// Pieces of a connection-file line.
+inline constexpr std::size_t plm_connection_piece_chars = 1022;
+
+/// Reads the connection file at `path` into `g_plm_connection`. The report-directory
+/// override, when given, replaces the value of a ReportDirectory line.
+void export_read_plm_connection(const std::string& path, const std::optional<std::string>& report_dir_override);
+
+/// Fills the defaults, reports every missing setting; 1 when all required ones are set.
+int check_plm_connection();
+
+/// Reads and checks the connection file named by the first command-line argument, lists
+/// its settings (secrets masked), appends the read script's arguments to `command` (which
+/// holds the script's quoted path) and sets the expected GCO file name. Returns the
+/// command line, or nothing when the file could not be read or a setting is missing.
+std::optional<std::string> build_plm_read_command(string_list& command,
+                                                  const std::optional<std::string>& report_dir_override);
+
+/// `command` joined for the log: the values at `masked_positions` show as eight asterisks.
+std::string masked_command_line(const string_list& command);

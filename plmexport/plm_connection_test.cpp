@@ -1,0 +1,179 @@
+#include "plmexport/plm_connection.h"
+
+#include <gtest/gtest.h>
+
+#include "plmexport/export_state.h"
+#include "port/path.h"
+#include "runtime/progress.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::write_file;
+
+// A connection file with every setting, written in the layout the platform exports.
+std::string full_connection(const std::string& report_dir, const std::string& extra = "") {
+  return "<?xml version=\"1.0\"?>\n"
+         "<PLMConnection>\n"
+         "  <Setting name=\"ReportDirectory\" value=\"" + report_dir + "\"/>\n"
+         "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
+         "  <Setting name=\"ServerName\" value=\"https://plm.example:443/enovia\"/>\n"
+         "  <Setting name=\"user\" value=\"jdoe\"/>\n"
+         "  <Setting name=\"pw\" value=\"s3cret\"/>\n"
+         "  <Setting name=\"SecurityContext\" value=\"VPLMDesigner.Company.Common\"/>\n"
+         "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
+         "  <Setting name=\"LicenseData\" value=\"lic\"/>\n"
+         "  <Key key=\"PLM_ExternalID\" value=\"prd-00042\"/>\n"
+         "  <Key key=\"V_version\" value=\"A\"/>\n" +
+         extra + "</PLMConnection>\n";
+}
+
+class PlmConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_plm_connection = export_plm_connection{};
+    g_export = export_run{};
+    g_export.connection_path = dir.file("conn.xml");
+    progress_defaults();
+    g_progress.path = dir.file("p.log");
+    ASSERT_EQ(open_progress_file(), 0);
+  }
+  void TearDown() override {
+    close_progress_stream();
+    progress_defaults();
+    g_plm_connection = export_plm_connection{};
+    g_export = export_run{};
+  }
+  std::string log() {
+    close_progress_stream();
+    return read_file(g_progress.path).value_or("");
+  }
+  scratch_dir dir;
+};
+
+TEST_F(PlmConnectionTest, LinesAreMatchedByMarkersWithCaseAndKeysWithoutCase) {
+  write_file(g_export.connection_path,
+             "<S name=\"REPOSITORY\" value=\"r1\"/>\n"
+             "<S value=\"x\" name=\"server\"/>\n"           // value before name: ignored
+             "<S NAME=\"server\" VALUE=\"x\"/>\n"            // markers are case-sensitive
+             "<S name=\"ServerName\" value=\"\"/>\n"         // an empty value is a value
+             "<S name=\"unknown\" value=\"u\"/>\n"
+             "<K key=\"plm_externalid\" value=\"id1\"/>\n"
+             "<K key=\"PLM_ExternalID\" value=\"id2\"/>\n"   // repeated key line: last wins, no message
+             "<S name=\"ReportDirectory\" value=\"a\"/>\n"
+             "<S name=\"reportdirectory\" value=\"b\"/>\n"
+             "<S name=\"pw\" value=\"p\xe9\x01q\"/>\n");     // bytes outside ASCII are dropped
+  export_read_plm_connection(g_export.connection_path, std::nullopt);
+  const export_plm_connection& c = g_plm_connection;
+  EXPECT_EQ(c.repository, "r1");
+  EXPECT_EQ(c.server, "");
+  EXPECT_EQ(c.external_id_key, "PLM_ExternalID");
+  EXPECT_EQ(c.external_id_value, "id2");
+  EXPECT_EQ(c.report_directory, "b");
+  EXPECT_EQ(c.password, "pq");
+  EXPECT_EQ(c.user_name, std::nullopt);
+  EXPECT_EQ(log(), "ReportDirectory - use XML value\n");
+}
+
+TEST_F(PlmConnectionTest, AnOverrideReplacesOnlyTheValueOfAReportDirectoryLine) {
+  write_file(g_export.connection_path, "<S name=\"ReportDirectory\" value=\"a\"/>\n");
+  export_read_plm_connection(g_export.connection_path, std::string("over"));
+  EXPECT_EQ(g_plm_connection.report_directory, "over");
+  g_plm_connection = export_plm_connection{};
+  write_file(g_export.connection_path, "<S name=\"repository\" value=\"a\"/>\n");
+  export_read_plm_connection(g_export.connection_path, std::string("over"));
+  EXPECT_EQ(g_plm_connection.report_directory, std::nullopt);
+}
+
+TEST_F(PlmConnectionTest, TheCheckListsEveryMissingSettingAndDefaultsTheRest) {
+  scoped_env t("QLX_TEMP_DIR", dir.path() + port::path_sep);
+  write_file(g_export.connection_path, "<S name=\"ReportDirectory\" value=\"" + dir.file("gone") + "\"/>\n");
+  export_read_plm_connection(g_export.connection_path, std::nullopt);
+  EXPECT_EQ(check_plm_connection(), 0);
+  EXPECT_EQ(g_plm_connection.report_directory, dir.path());
+  EXPECT_EQ(g_plm_connection.batch_xml, "default");
+  EXPECT_EQ(log(),
+            "Enovia Setting - Report Directory - " + dir.file("gone") + " does not exist\n"
+            "Setting Report Directory to " + dir.path() + "\n"
+            "Setting Batch XML to default\n"
+            "Enovia Setting - Repository - not set\n"
+            "Enovia Setting - Server     - not set\n"
+            "Enovia Setting - User Name  - not set\n"
+            "Enovia Setting - Password   - not set\n"
+            "Enovia Setting - Context (role) - not set\n"
+            "Enovia Setting - PLM Type      - not set\n"
+            "Enovia Setting - License Data  - not set\n"
+            "Enovia Setting - PLM Ext ID Key - not set\n"
+            "Enovia Setting - V Version Key   - not set\n"
+            "Enovia Setting - Minor Version Key - not set\n"
+            "Enovia Setting - PLM Ext ID Val - not set\n"
+            "Enovia Setting - V Version Val  - not set\n"
+            "Enovia Setting - Minor Version Val - not set\n");
+}
+
+TEST_F(PlmConnectionTest, TheCommandCarriesTheValuesInBackslashQuotesAndTheListingHidesSecrets) {
+  write_file(g_export.connection_path, full_connection(dir.path()));
+  string_list command;
+  string_list_append(command, "\"C:\\inst\\bin\\3DEXR2024x_GCO.cmd\"");
+  std::optional<std::string> line = build_plm_read_command(command, std::nullopt);
+  ASSERT_TRUE(line);
+  const std::string d = dir.path();
+  EXPECT_EQ(*line,
+            "\"C:\\inst\\bin\\3DEXR2024x_GCO.cmd\" \\\"vplm\\\" \\\"https://plm.example:443/enovia\\\" \\\"jdoe\\\" "
+            "\\\"s3cret\\\" \\\"VPLMDesigner.Company.Common\\\" \\\"VPMReference\\\" \\\"" + d +
+                "\\\" \\\"lic\\\" \\\"default\\\" \\\"PLM_ExternalID\\\" \\\"prd-00042\\\" \\\"V_version\\\" \\\"A\\\"");
+  EXPECT_EQ(g_export.expected_gco_file, d + port::path_sep + "prd-00042.gco");
+  EXPECT_EQ(masked_command_line(command).find("s3cret"), std::string::npos);
+  EXPECT_NE(masked_command_line(command).find("\\\"jdoe\\\" \\\"********\\\" \\\"********\\\" \\\"VPMReference"),
+            std::string::npos);
+  const std::string text = log();
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  EXPECT_EQ(text.find("VPLMDesigner"), std::string::npos);
+  EXPECT_NE(text.find("Password         : ********\nContext          : ********\n"), std::string::npos);
+  EXPECT_NE(text.find("Minor Version Key: NULL\n"), std::string::npos);
+  EXPECT_NE(text.find("Expected lxf file name " + g_export.expected_gco_file + "\n"), std::string::npos);
+}
+
+TEST_F(PlmConnectionTest, AMinorVersionKeyWithoutValueIsPassedAsTheBareWordNull) {
+  write_file(g_export.connection_path, full_connection(dir.path(), "<K key=\"minorrevision\" value=\"1\"/>\n"));
+  string_list command;
+  string_list_append(command, "\"s\"");
+  auto line = build_plm_read_command(command, std::nullopt);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->ends_with(" \\\"minorrevision\\\" \\\"1\\\"")) << *line;
+  g_plm_connection = export_plm_connection{};
+  g_plm_connection.minor_version_key = "minorrevision";
+  string_list again;
+  string_list_append(again, "\"s\"");
+  write_file(g_export.connection_path, full_connection(dir.path()));
+  line = build_plm_read_command(again, std::nullopt);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->ends_with(" \\\"minorrevision\\\" NULL")) << *line;
+}
+
+TEST_F(PlmConnectionTest, AnExternalIdThatLeavesTheReportDirectoryFailsTheCheck) {
+  for (const char* id : {"..", "a/b", "a\\b", "C:x"}) {
+    SCOPED_TRACE(id);
+    g_plm_connection = export_plm_connection{};
+    write_file(g_export.connection_path,
+               full_connection(dir.path()).replace(full_connection(dir.path()).find("prd-00042"), 9, id));
+    string_list command;
+    string_list_append(command, "\"s\"");
+    EXPECT_EQ(build_plm_read_command(command, std::nullopt), std::nullopt);
+  }
+  EXPECT_NE(log().find("Unable to determine expected lxf file\n"), std::string::npos);
+}
+
+TEST_F(PlmConnectionTest, AnUnreadableFileGivesNoCommand) {
+  string_list command;
+  string_list_append(command, "\"s\"");
+  EXPECT_EQ(build_plm_read_command(command, std::nullopt), std::nullopt);
+  string_list empty;
+  EXPECT_EQ(build_plm_read_command(empty, std::nullopt), std::nullopt);
+  EXPECT_EQ(log(), "Unable to determine expected lxf file\nFailed to generate a catia6 command line string\n");
+}
+
+}  // namespace
