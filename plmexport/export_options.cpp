@@ -1,21 +1,69 @@
 #include "plmexport/export_options.h"
 
 #include <cstdio>
+#include <span>
+#include <string_view>
+#include <vector>
 
+#include "options/config_words.h"
+#include "options/first_pass.h"
+#include "plmexport/export_option_passes.h"
+#include "runtime/banner.h"
 #include "runtime/progress.h"
 
 translator_options g_options;
 
-void export_option_defaults() { g_options = translator_options{}; }
+namespace {
 
-int export_parse_options(int argc, char** /*argv*/, std::string& mask_file, std::optional<std::string>& config_path) {
+// The configuration-file code of plmexport.
+constexpr const char* cfile_code = "YA";
+
+// Word 4 is the first option on the command line: program, input XML, "-o", output.
+constexpr std::size_t first_command_line_option = 4;
+
+// The three passes over words[first...].
+void parse_words(std::span<const std::string_view> words, std::size_t first, std::string& mask_file) {
+  first_pass_target target{g_options, mask_file};
+  run_first_pass(target, words, first);
+  run_read_settings_pass(g_options, words, first);
+  run_writer_settings_pass(g_options, words, first);
+}
+
+}  // namespace
+
+void export_option_defaults() {
+  translator_options defaults;
+  defaults.promote_just_first_part_construction_geometry = g_options.promote_just_first_part_construction_geometry;
+  defaults.split_master_geom = g_options.split_master_geom;
+  defaults.pmi_if_level = g_options.pmi_if_level;
+  defaults.fixup_face = g_options.fixup_face;
+  g_options = std::move(defaults);
+
+  progress_defaults();
+  g_completion.read_status = 0;
+  g_completion.write_status = 0;
+  g_display = display_settings{};
+}
+
+int export_parse_options(int argc, char** argv, std::string& mask_file, std::optional<std::string>& config_path) {
   if (argc < 4) {
-    std::printf("  Usage - plmexport <xml_file> -o <output file> [options] \n");
-    std::printf("  e.g. plmexport C:\\TEMP\\sample.xml -o C:\\TEMP\\out.jt\n");
+    std::fputs("  Usage - plmexport <xml_file> -o <output file> [options] \n", stdout);
+    std::fputs("  e.g. plmexport C:\\TEMP\\sample.xml -o C:\\TEMP\\out.jt\n", stdout);
     return 1;
   }
+  const std::vector<std::string_view> words(argv, argv + argc);
   g_progress.last_shown = 1;
   mask_file.clear();
-  config_path.reset();
+  export_option_defaults();
+
+  const std::vector<std::string> config = read_config_words(words, first_command_line_option, cfile_code, config_path);
+  if (!config.empty()) {
+    // The configuration file's words are parsed as a call of their own, which marks the
+    // latest channel as shown again after the defaults cleared it.
+    const std::vector<std::string_view> config_words(config.begin(), config.end());
+    g_progress.last_shown = 1;
+    parse_words(config_words, 0, mask_file);
+  }
+  parse_words(words, first_command_line_option, mask_file);
   return 0;
 }

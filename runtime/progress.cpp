@@ -214,20 +214,21 @@ std::vector<std::string> row_fields(std::string_view pattern) {
 }
 
 void put_option_row(const message& msg, const std::vector<std::string>& fields) {
+  auto report = [](unsigned char c) { std::printf("Invalid character code \"%d\" found\n", c); };
   put("<ql_opt Name=\"");
-  put(fields[0]);
+  put_escaped(fields[0], false, report);
   put("\" ");
   if (fields.size() >= 4) {
     std::string_view desc = fields[2];
     if (!desc.empty()) desc.remove_suffix(1);
     put(" Description=\"");
-    put_escaped(desc, false, [](unsigned char c) {
-      std::printf("Invalid character code \"%d\" found\n", c);
-    });
+    put_escaped(desc, false, report);
     put("\"");
   }
   put(">");
-  put(msg.format_piece(fields[1]));
+  // The value is the one part formatted with the arguments: a path or name given by the
+  // user is escaped like every element text.
+  put_escaped(msg.format_piece(fields[1]), true, report);
   put("</ql_opt>\n");
 }
 

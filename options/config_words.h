@@ -1,0 +1,17 @@
+#pragma once
+// The configuration-file words that an option parser reads before its command line.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Finds and reads the configuration file of a front end. The words from `first` to the
+/// last but one are searched for "QL_CFILE" or "ql_cfile": the word after the last such
+/// keyword names the file (or a directory holding "ql_cfile.<code>"); without one the
+/// runtime's default search applies. `config_path` receives the file that was read, or
+/// nothing. A file that cannot be processed prints "Error: processing config file %s"
+/// and gives no words.
+std::vector<std::string> read_config_words(std::span<const std::string_view> words, std::size_t first,
+                                           const std::string& code, std::optional<std::string>& config_path);
