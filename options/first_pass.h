@@ -4,9 +4,8 @@
 // It reads the keywords both programs know: the output selection and writer settings of
 // `common_options`, the mask file, the progress-file options and channel switches of
 // `progress_state`, and `viewer` and `print_mask` of `display_settings`. A missing value of
-// one of twelve keywords (from, to, progress_file, env_file, units, scale, surf_check_tol,
-// base_layer, append_progress_file, and in the third pass of plmexport output_units,
-// point_sphere_radius and view_axis_tol) also sets the read status to 1.
+// from, to, progress_file, env_file, units, scale, surf_check_tol, base_layer or
+// append_progress_file also sets the read status to 1.
 //
 // The pass is two chains: the main chain, then the channel chain, which tests the word at
 // the position the main chain reached (the value word when the main chain used one).

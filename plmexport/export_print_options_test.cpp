@@ -66,7 +66,10 @@ class ExportOptionTable : public ::testing::Test {
     export_print_options(mask_file);
     close_progress_stream();
     testing::internal::GetCapturedStdout();
-    return read_file(g_progress.path).value_or("<none>");
+    // The progress file is a text file: Windows ends its lines with CR LF.
+    std::string text = read_file(g_progress.path).value_or("<none>");
+    std::erase(text, '\r');
+    return text;
   }
 
   // Compares `text` with a golden file copied beside the test program; a difference

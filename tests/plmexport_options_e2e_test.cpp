@@ -77,7 +77,8 @@ TEST(PlmexportConfigurationFile, IsFoundReadFirstAndNamedInTheBanner) {
     words.insert(words.end(), {"units", "mm", "no_concat_assy"});
 
     const testing_support::run_result r = run_program(words);
-    const std::string progress = read_file(dir.file("progress.log")).value_or("<none>");
+    std::string progress = read_file(dir.file("progress.log")).value_or("<none>");
+    std::erase(progress, '\r');
     const std::string banner_row = "    Config File   : " + cfile + "\n";
     EXPECT_NE(r.console.find(banner_row), std::string::npos) << r.console;
     EXPECT_NE(progress.find(banner_row), std::string::npos) << progress;
