@@ -9,7 +9,7 @@
 
 namespace {
 
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
@@ -49,7 +49,7 @@ class PlmConnectionTest : public ::testing::Test {
   }
   std::string log() {
     close_progress_stream();
-    return read_file(g_progress.path).value_or("");
+    return read_text_file(g_progress.path).value_or("");
   }
   scratch_dir dir;
 };

@@ -8,7 +8,7 @@
 namespace {
 
 using testing_support::lines_of;
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::scratch_dir;
 
 class BannerTest : public ::testing::Test {
@@ -22,7 +22,7 @@ class BannerTest : public ::testing::Test {
   }
   std::string text() {
     close_progress_stream();
-    return read_file(g_progress.path).value_or("");
+    return read_text_file(g_progress.path).value_or("");
   }
   void TearDown() override {
     close_progress_stream();

@@ -9,7 +9,7 @@
 
 namespace {
 
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::sibling_program;
@@ -28,7 +28,7 @@ class ChildProcessTest : public ::testing::Test {
   }
   std::string text() {
     close_progress_stream();
-    return read_file(g_progress.path).value_or("");
+    return read_text_file(g_progress.path).value_or("");
   }
   std::string child() const { return "\"" + sibling_program("ql_test_child") + "\""; }
   scratch_dir dir;
@@ -47,7 +47,7 @@ TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
   close_progress_stream();
   EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);
   EXPECT_EQ(run_process(child() + " 5"), 5);
-  EXPECT_EQ(read_file(g_progress.path), "");
+  EXPECT_EQ(read_text_file(g_progress.path), "");
 }
 
 TEST(InstFileTest, FindsProgramsInTheBinFolderUnderQlInst) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 
@@ -33,8 +33,8 @@ TEST(ConfirmFileTest, EachRunAppendsOneLine) {
   EXPECT_EQ(write_confirm_file(3), 0);
   EXPECT_EQ(write_confirm_file(0), 0);
   g_completion = completion_state{};
-  EXPECT_EQ(read_file(dir.file("ql_confirm3")), "0\n10\n");
-  EXPECT_FALSE(read_file(dir.file("ql_confirm0")));
+  EXPECT_EQ(read_text_file(dir.file("ql_confirm3")), "0\n10\n");
+  EXPECT_FALSE(read_text_file(dir.file("ql_confirm0")));
 }
 
 TEST(ConfirmFileTest, FailsWithoutTempOrAWritableFolder) {

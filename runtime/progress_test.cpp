@@ -9,7 +9,7 @@
 
 namespace {
 
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 
@@ -26,7 +26,7 @@ class ProgressFile : public ::testing::Test {
   }
   std::string text() {
     close_progress_stream();
-    return read_file(g_progress.path).value_or("<missing>");
+    return read_text_file(g_progress.path).value_or("<missing>");
   }
   void TearDown() override {
     close_progress_stream();

@@ -42,7 +42,7 @@ TEST(TempDirTest, AMissingDirectoryIsReportedOnTheDebugChannel) {
   EXPECT_EQ(temp_dir_from_env("QLX_TMP_DIR"), "");
   close_progress_stream();
   progress_defaults();
-  EXPECT_EQ(testing_support::read_file(dir.file("p.log")),
+  EXPECT_EQ(testing_support::read_text_file(dir.file("p.log")),
             "Error - tmp dir '" + dir.file("gone") + "' set via env 'QLX_TEMP_DIR' does not exist\n");
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 using testing_support::normalise_run_text;
-using testing_support::read_file;
+using testing_support::read_text_file;
 using testing_support::run_program;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
@@ -30,7 +30,7 @@ class PlmexportRun : public ::testing::Test {
     args.insert(args.begin(), sibling_program("plmexport"));
     return run_program(args);
   }
-  std::string progress() { return normalise_run_text(read_file(dir.file("progress.log")).value_or("<none>")); }
+  std::string progress() { return normalise_run_text(read_text_file(dir.file("progress.log")).value_or("<none>")); }
 
   scratch_dir dir;
   scoped_env prog_file, temp, inst, rules, cfile, home;

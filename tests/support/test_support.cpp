@@ -42,6 +42,16 @@ std::optional<std::string> read_file(const std::string& path) {
   return s.str();
 }
 
+std::optional<std::string> read_text_file(const std::string& path) {
+  std::optional<std::string> bytes = read_file(path);
+  if (!bytes) return bytes;
+  std::string text;
+  text.reserve(bytes->size());
+  for (std::size_t i = 0; i < bytes->size(); ++i)
+    if (!((*bytes)[i] == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n')) text += (*bytes)[i];
+  return text;
+}
+
 void write_file(const std::string& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << content;

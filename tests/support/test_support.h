@@ -26,6 +26,10 @@ class scratch_dir {
 /// The whole content of `path` (binary), or nothing when it cannot be read.
 std::optional<std::string> read_file(const std::string& path);
 
+/// The content of the text file at `path` with each CR LF read as LF, as a text-mode
+/// reader sees it on the platform that wrote it; nothing when it cannot be read.
+std::optional<std::string> read_text_file(const std::string& path);
+
 /// Writes `content` to `path` (binary), replacing it.
 void write_file(const std::string& path, const std::string& content);
 
