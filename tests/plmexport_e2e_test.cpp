@@ -72,10 +72,11 @@ TEST_F(PlmexportRun, FewerThanFourArgumentsPrintTheUsageAndCreateNoProgressFile)
   EXPECT_FALSE(port::path_exists(dir.file("progress.log")));
 }
 
-TEST_F(PlmexportRun, AnUnwritableProgressFileEndsWithCodeTwo) {
+TEST_F(PlmexportRun, AnUnwritableProgressFileEndsWithCodeTwoAndConfirmCodeTen) {
   const std::string bad = dir.file("missing_dir") + port::path_sep + "p.log";
   scoped_env p("QLX_PROG_FILE", bad);
-  auto r = run({"a.xml", "-o", dir.file("out.jt")});
+  auto r = run({"a.xml", "-o", dir.file("out.jt"), "confirm", "4"});
+  EXPECT_EQ(read_text_file(dir.file("ql_confirm4")), "10\n");
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.console,
             "Failed To Open New Progress File\n"
@@ -115,6 +116,42 @@ TEST_F(PlmexportRun, AMissingReadScriptEndsWithCodeFiveAndTheFullReport) {
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
   EXPECT_FALSE(port::path_exists(out));
+}
+
+TEST_F(PlmexportRun, EachRunWithAConfirmNumberAppendsOneLine) {
+  for (int i = 0; i < 2; ++i) {
+    auto r = run({"conn.xml", "-o", dir.file("out.jt"), "confirm", "3"});
+    EXPECT_EQ(r.exit_code, 5);
+  }
+  // The read script is missing: the options, connection or script failed (read status -998).
+  EXPECT_EQ(read_text_file(dir.file("ql_confirm3")), "13\n13\n");
+}
+
+TEST_F(PlmexportRun, XmlFormEndsWithTheFooterAndOneClosingTag) {
+  const std::string out = dir.file("out & <more>.jt");
+  auto r = run({"conn.xml", "-o", out, "progress_xml"});
+  EXPECT_EQ(r.exit_code, 5);
+  const std::string text = progress();
+  EXPECT_EQ(text.substr(0, 37), "<?xml version=\"1.0\" ?>\n<ql_progress>\n");
+  const std::string tail =
+      "</ql_options>\n"
+      "<ql_error> Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME </ql_error>\n"
+      "<ql_blank> JT Template file " + dir.file("no_inst") + port::path_sep + "data" + port::path_sep + "jt" +
+      port::path_sep + "template.jt was not found </ql_blank>\n"
+      "\nCatia6 Read Commmand Script Missing - program terminating\n"
+      "<ql_blank> 3DExperience-&gt;JT returning completion code 5 </ql_blank>\n"
+      "<ql_info>Processing Time in seconds:<time></ql_info>\n"
+      "<ql_foot Output_type=\"JT\" Version=\"27.0.001\" \n"
+      "  Name=\"" + dir.file("out &amp; &lt;more&gt;.jt") + "\"\n"
+      "  Message=\"Incomplete file created\"/>\n"
+      "</ql_progress>\n";
+  // Info lines are written only inside a section; outside the sections nothing else.
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  EXPECT_EQ(text.find("</ql_progress>"), text.size() - 15);
+  EXPECT_NE(text.find("<ql_header Translator=\"Catia6 - JT Travolex Version 27.0.001\" Time=\"<date>\">\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("<ql_options Description=\"Print of Selected and Default Options\">\n"), std::string::npos);
 }
 
 }  // namespace
