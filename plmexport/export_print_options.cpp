@@ -48,7 +48,7 @@ void print_read_settings(const translator_options& o) {
   if (o.read_conics == 1) msg_option("| read_conics   | ON                 | Read conics as analytic curves   |\n");
   if (o.reduce_nurbs == 1) msg_option("| reduce_nurbs  | ON                 | Reduce NURBS to simpler forms    |\n");
   if (o.body_names == 1) msg_option("| body_names    | ON                 | Nodes named after bodies         |\n");
-  if (o.spec_tree == 1) msg_option("| spec_tree     | ON                 | Follow the specification tree    |\n");
+  if (o.spec_tree == 1) msg_option("| spec_tree     | ON                 | Read the CATIA feature tree      |\n");
   if (o.fsol2 == 1) msg_option("| fsol2         | ON                 | Facetted data read as fsol2      |\n");
   if (o.large_assembly_mode == 0)
     msg_option("| large_assy_process                | Creates parts from Catia read    |\n");
