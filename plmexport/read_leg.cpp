@@ -1,18 +1,122 @@
 #include "plmexport/read_leg.h"
 
+#include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
+#include "plmexport/gco_inspection.h"
+#include "plmexport/plm_connection.h"
+#include "plmexport/read_options.h"
 #include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
 #include "runtime/child_process.h"
 #include "runtime/progress.h"
+#include "runtime/string_list.h"
+#include "runtime/text_reader.h"
+#include "runtime/text_utils.h"
 
 namespace {
+
+/// Pieces of the read script's log and of the assembly batch file.
+constexpr std::size_t log_piece_chars = 255;
+constexpr std::size_t batch_piece_chars = 1054;
 
 void set_code(int code) {
   if (g_completion.completion_code == 0) g_completion.completion_code = code;
 }
 
-// The read script's name: the latest release whose variable is set, unless
-// V6_JT_3DEXR_LXF_CMD_NAME names one.
+std::string read_leg_progress_file() { return g_progress.path + "-v6gco"; }
+
+// Copies the error section of the script's log into the progress file, marker lines
+// included.
+void copy_error_section() {
+  port::unique_file log(port::open_file(read_leg_progress_file(), "r"));
+  if (!log) return;
+  open_read_leg_section("3DEXPERIENCE", "");
+  text_reader reader(log.get());
+  std::string piece;
+  bool inside = false;
+  while (reader.next_piece(piece, log_piece_chars)) {
+    const bool start = piece.find("#ERR_LOG_FILE_START") != std::string::npos;
+    const bool end = piece.find("#ERR_LOG_FILE_END") != std::string::npos;
+    if (inside && !end) msg_text(channel::info, piece);
+    if (start) {
+      msg_text(channel::info, piece);
+      inside = true;
+    }
+    if (end) {
+      msg_text(channel::info, piece);
+      inside = false;
+    }
+  }
+  close_read_leg_section();
+}
+
+// Finds the GCO file under its expected name, else with the extension "lxf", else
+// "jt.gco"; the name found stays the expected name. False when none is readable.
+bool find_gco_file() {
+  std::string& name = g_export.expected_gco_file;
+  if (file_readable(name)) return true;
+  for (const char* ext : {"lxf", "jt.gco"}) {
+    replace_extension(name, ext);
+    msg_info("Expected lxf file name %s (updated)\n", name.c_str());
+    if (file_readable(name)) return true;
+  }
+  return false;
+}
+
+std::string with_bat_extension(std::string path) {
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  path.erase(dot + 1);
+  return path + "bat";
+}
+
+// Moves the assembly batch file that the script wrote beside the GCO file next to the
+// output file, pointing its SAVE_DIR at the output's folder and name.
+void move_assembly_batch_file(const std::string& output_path) {
+  const std::string source = with_bat_extension(g_export.expected_gco_file);
+  const std::string target = with_bat_extension(output_path);
+  if (source.empty() || target.empty() || source == target) return;
+  const std::string save_dir = output_path.substr(0, output_path.rfind('.'));
+  // The file is run by the command processor: the quoted form keeps the path one value.
+  const std::string save_line = "set \"SAVE_DIR=" + save_dir + "\"\n";
+  port::unique_file in(port::open_file(source, "r"));
+  if (!in) return;
+  {
+    port::unique_file out(port::open_file(target, "w"));
+    if (!out) return;
+    text_reader reader(in.get());
+    std::string piece;
+    while (reader.next_piece(piece, batch_piece_chars)) {
+      const std::string& line = piece.find("set SAVE_DIR=") != std::string::npos ? save_line : piece;
+      std::fputs(line.c_str(), out.get());
+    }
+  }
+  in.reset();
+  port::remove_file(source);
+}
+
+// The word that would break the read script's command line, if any: 0 when all are sound.
+std::size_t refused_word(const std::string& script) {
+  const export_plm_connection& c = g_plm_connection;
+  const std::optional<std::string>* values[] = {
+      &c.repository, &c.server, &c.user_name, &c.password, &c.context, &c.plm_type, &c.report_directory,
+      &c.license_data, &c.batch_xml, &c.external_id_key, &c.external_id_value, &c.version_key,
+      &c.version_value, &c.minor_version_key, &c.minor_version_value};
+  if (!command_word_allowed(script)) return 0 + 1;
+  for (std::size_t i = 0; i < std::size(values); ++i)
+    if (*values[i] && !command_word_allowed(**values[i])) return i + 2;
+  return 0;
+}
+
+int finish(int outcome) {
+  const int code = g_completion.completion_code;
+  msg_info("3DExperience read %s\n", (code <= 3 || code == 16 || code == 17) ? "Successful" : "Failed");
+  return outcome;
+}
+
+}  // namespace
+
 std::string read_script_name() {
   std::string name = "3DEXR2013x_GCO.cmd";
   for (int release = 2013; release <= 2024; ++release) {
@@ -23,22 +127,105 @@ std::string read_script_name() {
   return name;
 }
 
-}  // namespace
+int run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
+  const std::string options_path = g_export.args.size() > 3 ? g_export.args[3] + "_rd_opts" : std::string();
+  if (g_export.args.size() > 3) {
+    if (port::unique_file f{port::open_file(options_path, "w")}) {
+      const std::string text = read_options_text(g_export.args);
+      std::fputs(text.c_str(), f.get());
+      f.reset();
+      port::set_env("QL_MCAD_READ_OPTION_FILE", options_path);
+    } else {
+      msg_debug("Debug: Failed to open temp options file %s\n", options_path.c_str());
+    }
+    port::set_env("QLX_IGNORE_JT_CATSETTINGS", "1");
+  }
+  msg_info("CMD LINE : %s\n", masked_command_line.c_str());
+  const int exit_code = run_process(command_line);
+  if (!options_path.empty() && !port::get_env("QL_LEAVE_RD_OPTS_FILE") && port::path_exists(options_path)) {
+    msg_info("Delete %s\n", options_path.c_str());
+    port::remove_file(options_path);
+  }
+  return exit_code;
+}
 
-int read_plm_leg(const std::string& /*output_path*/) {
-  int outcome = read_failed;
+int read_plm_leg(const std::string& output_path) {
   msg_info("Input XML [%s]\n", g_export.connection_path.c_str());
-  std::optional<std::string> script = find_inst_file(read_script_name());
+  const std::optional<std::string> script = find_inst_file(read_script_name());
   if (!script) {
     msg_error("Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME\n");
     set_code(5);
     g_completion.read_status = -998;
-  } else if (!file_readable(g_export.connection_path)) {
+    return finish(read_failed);
+  }
+  string_list command;
+  string_list_append(command, "\"" + *script + "\"");
+  if (g_export.connection_path.empty() || !file_readable(g_export.connection_path)) {
     msg_info("Failed to find [%s]\n", g_export.connection_path.empty() ? "NULL" : g_export.connection_path.c_str());
     set_code(10);
     g_completion.read_status = -998;
+    return finish(read_failed);
   }
-  const int code = g_completion.completion_code;
-  msg_info("3DExperience read %s\n", (code <= 3 || code == 16 || code == 17) ? "Successful" : "Failed");
-  return outcome;
+  const bool large_assembly = g_options.large_assembly_mode >= 0;
+  std::optional<std::string> report_dir_override;
+  if (large_assembly) {
+    report_dir_override = port::dir_name(output_path);
+    if (report_dir_override->empty()) report_dir_override = port::current_directory();
+    if (g_options.large_assembly_mode == 0)
+      port::set_env("QL_V6_LAP_INPUT_TEMPLATE", g_export.connection_path);
+  }
+  const std::optional<std::string> command_line = build_plm_read_command(command, report_dir_override);
+  if (!command_line) {
+    set_code(11);
+    g_completion.read_status = -998;
+    return finish(read_failed);
+  }
+  port::set_env("QL_V6_GCO_PROG_FILE", read_leg_progress_file());
+
+  int exit_code;
+  if (std::size_t bad = refused_word(*script)) {
+    msg_error("Error: command word %d holds a double quote or a control character - not started\n", static_cast<int>(bad - 1));
+    exit_code = 103;
+  } else {
+    exit_code = run_plm_read_script(*command_line, masked_command_line(command));
+  }
+  if (exit_code != 0) {
+    set_code(6);
+    g_completion.read_status = -997;
+    msg_error("Read Data Failure (exit code)\n");
+  }
+  copy_error_section();
+
+  if (g_export.expected_gco_file.empty()) {
+    msg_error("Read Data Failure (no lxf)\n");
+    set_code(6);
+    g_completion.read_status = -997;
+    return finish(read_failed);
+  }
+  if (!find_gco_file()) {
+    msg_error("LXF file not found\n");
+    set_code(6);
+    g_completion.read_status = -996;
+    msg_error("Read Data Failure (no lxf found)\n");
+    return finish(read_failed);
+  }
+  msg_info("Found lxf file name %s\n", g_export.expected_gco_file.c_str());
+  msg_info("lxf created ...\n");
+
+  int outcome = read_data;
+  switch (inspect_gco_file(g_export.expected_gco_file)) {
+    case gco_content::data: break;
+    case gco_content::no_visible:
+      msg_info("3DExperience read found no visible data in product\n");
+      set_code(17);
+      outcome = read_no_visible;
+      break;
+    case gco_content::no_data:
+      msg_info("3DExperience read found no data in product\n");
+      set_code(16);
+      outcome = read_no_data;
+      break;
+  }
+  if (large_assembly && !g_options.write_assembly_script) move_assembly_batch_file(output_path);
+  return finish(outcome);
 }

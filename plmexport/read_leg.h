@@ -1,6 +1,8 @@
 #pragma once
-// The read leg: runs the 3DEXPERIENCE read script that exports the product to a GCO
-// file, and judges whether any geometry, or any visible geometry, came out.
+// The read leg: runs the 3DEXPERIENCE read script that exports the product named in the
+// connection file to a GCO file, copies the error section of the script's log into the
+// progress file, finds the GCO file and judges whether any geometry, or any visible
+// geometry, came out.
 #include <string>
 
 /// Read-leg outcomes.
@@ -13,3 +15,11 @@ enum read_outcome : int {
 
 /// Runs the read leg for the output path (argument 3); returns its outcome.
 int read_plm_leg(const std::string& output_path);
+
+/// Writes the read-options file, starts the read script and waits for it; returns its
+/// exit code (101 to 105 when it could not be started).
+int run_plm_read_script(const std::string& command_line, const std::string& masked_command_line);
+
+/// The read script's file name: the latest release whose "V6R<year>x_INST" variable is
+/// set, unless V6_JT_3DEXR_LXF_CMD_NAME names one.
+std::string read_script_name();

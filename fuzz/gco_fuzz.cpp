@@ -1,0 +1,64 @@
+// libFuzzer target over read_gco_file's reading steps, both encodings.
+//
+// The input is a whole GCO file. An input that starts with neither magic has one put in
+// front of it (its first byte chooses which), so that no mutation is wasted on the magic.
+// Every successful read is also written back with the writer in both encodings and read
+// again: the model must come back the same (a check of the text layout rules on both
+// sides).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gco/gco_model.h"
+#include "gco/read_gco_file.h"
+#include "gco/writer/gco_writer.h"
+#include "runtime/progress.h"
+
+namespace {
+
+void check_round_trip(const gco_model& model, gco_encoding encoding) {
+  bool ok = false;
+  std::string bytes = gco_model_bytes(model, encoding, {}, &ok);
+  if (!ok) return;  // text cannot carry every string a binary file can
+  gco_model again;
+  int32_t n = read_gco_memory(bytes.data(), bytes.size(), "round trip", &again);
+  std::string why;
+  if (n != model.count || !gco_models_equal(model, again, &why)) {
+    std::fprintf(stderr, "round trip (%s) failed: %d entities read of %d; %s\n",
+                 encoding == gco_encoding::text ? "text" : "binary", n, model.count, why.c_str());
+    std::abort();
+  }
+  free_gco_model(&again);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = [] {
+    g_progress.stream = nullptr;  // the channels write nothing
+    g_progress.readents = 0;
+    g_progress.progress_bar = 0;
+    return true;
+  }();
+  (void)quiet;
+  std::string owned;
+  const void* bytes = data;
+  std::size_t length = size;
+  if (size < 8 || (std::memcmp(data, "QLX GCO ", 8) != 0 && std::memcmp(data, "qlx gco ", 8) != 0)) {
+    owned = (size > 0 && (data[0] & 1)) ? "QLX GCO " : "qlx gco ";
+    if (size > 1) owned.append(reinterpret_cast<const char*>(data) + 1, size - 1);
+    bytes = owned.data();
+    length = owned.size();
+  }
+  gco_model model;
+  int32_t n = read_gco_memory(bytes, length, "fuzz input", &model);
+  if (n != -1 && n != model.count) std::abort();
+  if (n >= 0) {
+    check_round_trip(model, gco_encoding::binary);
+    check_round_trip(model, gco_encoding::text);
+  }
+  free_gco_model(&model);
+  return 0;
+}

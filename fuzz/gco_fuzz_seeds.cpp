@@ -1,0 +1,96 @@
+// Writes the seed corpus of gco_fuzz: small GCO files of both encodings made by the
+// writer, and the hand-made layouts of the encoding tests. Usage: gco_fuzz_seeds DIR.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "gco/attributes.h"
+#include "gco/relations.h"
+#include "gco/writer/gco_writer.h"
+
+namespace {
+
+void add_attributes(gco_entity* slot, int variant) {
+  static const unsigned char map[3] = {0xA5, 0x01, 0x80};
+  attribute_value_arg v[8];
+  for (int k = 0; k < 8; ++k) {
+    v[k].c = static_cast<char>('a' + k);
+    v[k].d = k * 1.5 - 3;
+    v[k].i = k * 1000 - 2;
+    v[k].s = static_cast<int16_t>(-k);
+    v[k].t = k % 2 ? "text, with a comma" : "";
+  }
+  attribute_arg a[5];
+  const char letters[] = {'c', 'd', 'i', 's', 't'};
+  for (int k = 0; k < 5; ++k) {
+    a[k].id = 100 + k + variant;
+    a[k].category = 'k';
+    a[k].name = k == 4 ? "A_NAME_LONGER_THAN_A_FEW_CHARACTERS" : "N";
+    a[k].value_type = letters[k];
+    a[k].value_count = 1 + (k + variant) % 3;
+    a[k].value_args = v;
+  }
+  if (variant == 1) {
+    v[0].i = 16;
+    v[1].map = map;
+    a[0].id = 1;
+    a[0].value_count = 2;
+    a[1].id = 2;
+    a[1].value_count = 8;
+  }
+  slot->attributes = create_attributes(1900, 5, a);
+}
+
+gco_model make_model(int entities, int variant) {
+  gco_model model;
+  for (int k = 0; k < entities; ++k) {
+    gco_entity* slot = gco_append_entity(&model, 0);
+    slot->status = k % 3 == 1 ? -24 : k % 3 == 2 ? -23 : 0;
+    slot->second = k;
+    slot->header->value2 = variant == 2 ? 7 : 0;
+    if (k % 2 == 1) {
+      slot->relations = create_relations(2);
+      slot->relations->entries[1] = {'r', -1, 99};
+    }
+    if (k % 3 != 2) add_attributes(slot, (k + variant) % 2);
+  }
+  return model;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gco_fuzz_seeds DIR\n");
+    return 2;
+  }
+  std::filesystem::path dir(argv[1]);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  int written = 0;
+  auto put = [&](const std::string& name, const std::string& bytes) {
+    if (write_bytes_file((dir / name).string(), bytes)) ++written;
+  };
+  const gco_text_layout layouts[] = {{}, {80, ' ', false}, {30, ',', true}};
+  for (int variant = 0; variant < 3; ++variant) {
+    for (int entities : {0, 1, 4}) {
+      gco_model model = make_model(entities, variant);
+      std::string stem = "model_" + std::to_string(variant) + "_" + std::to_string(entities);
+      put(stem + ".bin.gco", gco_model_bytes(model, gco_encoding::binary));
+      gco_file_options options;
+      options.layout = layouts[variant];
+      options.units = 25.4;
+      put(stem + ".txt.gco", gco_model_bytes(model, gco_encoding::text, options));
+      free_gco_model(&model);
+    }
+  }
+  // Hand-made layouts of the encoding rules.
+  put("magic_value.txt.gco", "QLX GCO 1,1,1.0,#0,0,0,1,0,0,109,121,121,110,1,0,1,0\n");
+  put("double_comma.txt.gco", "QLX GCO 1,,1 ,1.0\n#0 0 0\n1 0 0 109\n121 121 110\n1 0 1 0\n");
+  put("string_at_line_end.txt.gco",
+      "QLX GCO 1,1,1\n#0,0,0,1,0,0,109,121,121,110,1,0,1,1,107,5,5\n abcde,116,1,200\n " +
+          std::string(79, 'x') + "\n" + std::string(80, 'y') + "\n" + std::string(41, 'z') + "\n");
+  put("crlf.txt.gco", "QLX GCO 1,1,2.5\r\n#0,-24,0,2,0,0,109,5,121,121,110\r\n1,0,1,0\r\n");
+  std::printf("%d seed files written to %s\n", written, argv[1]);
+  return written > 0 ? 0 : 1;
+}
