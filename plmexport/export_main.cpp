@@ -28,22 +28,6 @@ void put_progress(const std::string& text) {
   std::fflush(g_progress.stream);
 }
 
-// An attribute value of the footer, escaped.
-std::string xml_attribute(const std::string& value) {
-  std::string out;
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return latin1_to_utf8(out);
-}
-
 std::string format_seconds(const char* fmt, double seconds) {
   char buf[128];
   std::snprintf(buf, sizeof buf, fmt, seconds);
@@ -146,8 +130,8 @@ void export_report_completion(const std::vector<std::string>& args, const std::s
       if (g_progress.footer) {
         const std::string output = args.size() > 3 ? args[3] : std::string();
         put_progress(format_seconds("<ql_info>Processing Time in seconds:%6.0f</ql_info>\n", seconds));
-        put_progress("<ql_foot Output_type=\"JT\" Version=\"" + xml_attribute(version) + "\" \n");
-        put_progress("  Name=\"" + xml_attribute(output) + "\"\n");
+        put_progress("<ql_foot Output_type=\"JT\" Version=\"" + xml_attribute_text(version) + "\" \n");
+        put_progress("  Name=\"" + xml_attribute_text(output) + "\"\n");
         put_progress(footer_message(code));
       }
       put_progress("</ql_progress>\n");

@@ -165,10 +165,10 @@ int prefixed_message(const prefixed_channel& ch, const message& msg, bool is_nul
   return finish(sw);
 }
 
-// Writes `text` with the XML escapes; control characters become blanks with a console
-// line that `report` formats.
+// `text` with the XML escapes; control characters become blanks, each reported to
+// `report`, and with `to_utf8` Latin-1 bytes become UTF-8.
 template <typename Report>
-void put_escaped(std::string_view text, bool to_utf8, Report report) {
+std::string escaped(std::string_view text, bool to_utf8, Report report) {
   std::string out;
   out.reserve(text.size() + 16);
   for (unsigned char c : text) {
@@ -190,7 +190,12 @@ void put_escaped(std::string_view text, bool to_utf8, Report report) {
         }
     }
   }
-  put(out);
+  return out;
+}
+
+template <typename Report>
+void put_escaped(std::string_view text, bool to_utf8, Report report) {
+  put(escaped(text, to_utf8, report));
 }
 
 bool ends_with_escaped(std::string_view text) {
@@ -443,6 +448,10 @@ void write_xml_element(std::string_view kind, std::string_view text) {
   put(ends_with_escaped(text) ? "</ql_" : " </ql_");
   put(kind);
   put(">\n");
+}
+
+std::string xml_attribute_text(std::string_view value) {
+  return escaped(value, true, [](unsigned char) {});
 }
 
 std::string latin1_to_utf8(std::string_view text) {

@@ -98,6 +98,9 @@ int msg_text(channel ch, const std::string& text);
 /// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped.
 void write_xml_element(std::string_view kind, std::string_view text);
 
+/// `value` as an XML attribute value: escaped, control characters as blanks, UTF-8.
+std::string xml_attribute_text(std::string_view value);
+
 /// The UTF-8 form of a Latin-1 text.
 std::string latin1_to_utf8(std::string_view text);
 
