@@ -216,7 +216,6 @@ struct path_case {
 };
 
 TEST(ProgressFilePath, ComesFromTheVariablesAndTheProgramCode) {
-  const char sep = port::path_sep;
   const std::string pid = std::to_string(port::process_id());
   const path_case cases[] = {
       {"QLX_PROG_FILE wins", "/x/run.log", "/q", "/t", std::nullopt, "716c78Yir0", "/x/run.log"},
@@ -229,9 +228,9 @@ TEST(ProgressFilePath, ComesFromTheVariablesAndTheProgramCode) {
       {"characters outside the set use the process id", std::nullopt, "/q", std::nullopt, std::nullopt,
        "716c78Y?r0", "/q@qlxprogress_" + pid + ".log"},
   };
-  auto with_sep = [sep](std::string s) {
+  auto with_sep = [](std::string s) {
     for (char& c : s)
-      if (c == '@') c = sep;
+      if (c == '@') c = port::path_sep;
     return s;
   };
   for (const path_case& c : cases) {
