@@ -1,0 +1,46 @@
+// ql_platform_sim: the simulated installation's outside programs in one executable. It
+// plays the program it is started as (sim_invocation.h):
+//
+//   3DEXR2013x_GCO ... 3DEXR2024x_GCO   the 3DEXPERIENCE read scripts (read_script.h)
+//   lxwriter                            the GCO-to-JT writer (lxwriter.h)
+//
+// Tests steer it through environment variables (sim_steering.h):
+//   QL_SIM_READ_RESULT    data | one_entity | two_entities | empty_marker | hidden_marker |
+//                         lxf_only | jt_gco_only | none     (default data)
+//   QL_SIM_GCO_ENCODING   text | binary                      (default text)
+//   QL_SIM_READ_EXIT      the read script's exit code        (default 0)
+//   QL_SIM_WRITER_OUTPUT  jt | none                          (default jt)
+//   QL_SIM_WRITER_EXIT    lxwriter's exit code               (default 0)
+//   QL_SIM_CAPTURE_DIR    folder where every run records its arguments, the variables it
+//                         inherited and the read-options file (sim_capture.h)
+//
+// A steering value it does not understand, an unknown role or unusable arguments end the
+// run with exit code 64 and a line on standard error; files it cannot write, with 74.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/lxwriter.h"
+#include "platform/read_script.h"
+#include "platform/sim_capture.h"
+#include "platform/sim_exit_codes.h"
+#include "platform/sim_invocation.h"
+#include "platform/sim_steering.h"
+
+int main(int argc, char** argv) {
+  const sim_invocation inv = parse_invocation(std::vector<std::string>(argv, argv + argc));
+  std::string error;
+  const std::optional<sim_steering> steering = read_steering(error);
+  if (!steering) {
+    std::fprintf(stderr, "ql_platform_sim: %s\n", error.c_str());
+    return sim_usage_exit;
+  }
+  if (steering->capture_dir && !capture_run(inv, *steering->capture_dir)) {
+    std::fprintf(stderr, "ql_platform_sim: cannot record the run in %s\n", steering->capture_dir->c_str());
+    return sim_io_exit;
+  }
+  if (is_read_script_role(inv.role)) return run_read_script(inv.args, *steering);
+  if (inv.role == "lxwriter") return run_lxwriter(inv.args, *steering);
+  std::fprintf(stderr, "ql_platform_sim: no outside program is called \"%s\"\n", inv.role.c_str());
+  return sim_usage_exit;
+}

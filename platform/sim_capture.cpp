@@ -1,0 +1,61 @@
+#include "platform/sim_capture.h"
+
+#include <charconv>
+
+#include "platform/text_file.h"
+#include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
+
+namespace {
+
+std::vector<std::string> inherited_variables() {
+  std::vector<std::string> lines;
+  for (const char* name : captured_variables) {
+    const std::optional<std::string> value = port::get_env(name);
+    lines.push_back(value ? std::string(name) + "=" + *value : std::string(name));
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool append_capture_block(const std::string& path, const std::optional<std::vector<std::string>>& lines) {
+  port::unique_file out(port::open_file(path, "a"));
+  if (!out) return false;
+  std::string text = lines ? "[" + std::to_string(lines->size()) + "]\n" : "[none]\n";
+  if (lines)
+    for (const std::string& line : *lines) text += line + "\n";
+  return std::fputs(text.c_str(), out.get()) >= 0;
+}
+
+std::vector<std::optional<std::vector<std::string>>> read_capture_blocks(const std::string& path) {
+  std::vector<std::optional<std::vector<std::string>>> blocks;
+  const std::optional<std::vector<std::string>> lines = read_text_lines(path);
+  if (!lines) return blocks;
+  for (std::size_t i = 0; i < lines->size();) {
+    const std::string& head = (*lines)[i++];
+    if (head == "[none]") {
+      blocks.emplace_back();
+      continue;
+    }
+    std::size_t n = 0;
+    const char* end = head.data() + head.size() - 1;
+    if (head.size() < 3 || head.front() != '[' || head.back() != ']' ||
+        std::from_chars(head.data() + 1, end, n).ptr != end)
+      break;  // not a block: the rest of the file is not ours
+    std::vector<std::string> block;
+    for (; n > block.size() && i < lines->size(); ++i) block.push_back((*lines)[i]);
+    blocks.emplace_back(std::move(block));
+  }
+  return blocks;
+}
+
+bool capture_run(const sim_invocation& inv, const std::string& dir) {
+  const std::string base = port::join_path(dir, inv.role);
+  std::optional<std::vector<std::string>> options;
+  if (const std::optional<std::string> path = port::get_env("QL_MCAD_READ_OPTION_FILE")) options = read_text_lines(*path);
+  return append_capture_block(base + ".args", inv.args) &&
+         append_capture_block(base + ".env", inherited_variables()) &&
+         append_capture_block(base + ".rd_opts", options);
+}

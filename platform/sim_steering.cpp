@@ -1,0 +1,64 @@
+#include "platform/sim_steering.h"
+
+#include <charconv>
+#include <utility>
+
+#include "port/env.h"
+
+namespace {
+
+template <class T>
+using choices = std::initializer_list<std::pair<const char*, T>>;
+
+// Takes the variable `name` into `target`: one of the named choices, or the default when
+// the variable is unset. False (with a message) for another value.
+template <class T>
+bool take_choice(const char* name, choices<T> named, T& target, std::string& error) {
+  const std::optional<std::string> value = port::get_env(name);
+  if (!value) return true;
+  for (const auto& [word, choice] : named) {
+    if (*value == word) {
+      target = choice;
+      return true;
+    }
+  }
+  error = std::string(name) + ": unknown value \"" + *value + "\"";
+  return false;
+}
+
+bool take_exit_code(const char* name, int& target, std::string& error) {
+  const std::optional<std::string> value = port::get_env(name);
+  if (!value) return true;
+  const char* end = value->data() + value->size();
+  const auto [stop, ec] = std::from_chars(value->data(), end, target);
+  if (ec == std::errc() && stop == end && target >= 0 && target <= 255) return true;
+  error = std::string(name) + ": not an exit code from 0 to 255: \"" + *value + "\"";
+  return false;
+}
+
+}  // namespace
+
+std::optional<sim_steering> read_steering(std::string& error) {
+  sim_steering s;
+  const bool ok =
+      take_choice<read_result>("QL_SIM_READ_RESULT",
+                               {{"data", read_result::data},
+                                {"one_entity", read_result::one_entity},
+                                {"two_entities", read_result::two_entities},
+                                {"empty_marker", read_result::empty_marker},
+                                {"hidden_marker", read_result::hidden_marker},
+                                {"lxf_only", read_result::lxf_only},
+                                {"jt_gco_only", read_result::jt_gco_only},
+                                {"none", read_result::none}},
+                               s.read, error) &&
+      take_choice<gco_encoding>("QL_SIM_GCO_ENCODING",
+                                {{"text", gco_encoding::text}, {"binary", gco_encoding::binary}}, s.encoding,
+                                error) &&
+      take_exit_code("QL_SIM_READ_EXIT", s.read_exit, error) &&
+      take_choice<writer_output>("QL_SIM_WRITER_OUTPUT", {{"jt", writer_output::jt}, {"none", writer_output::none}},
+                                 s.writer, error) &&
+      take_exit_code("QL_SIM_WRITER_EXIT", s.writer_exit, error);
+  if (!ok) return std::nullopt;
+  s.capture_dir = port::get_env("QL_SIM_CAPTURE_DIR");
+  return s;
+}

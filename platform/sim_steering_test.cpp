@@ -1,0 +1,73 @@
+#include "platform/sim_steering.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::scoped_env;
+
+// Every steering variable unset for the life of the object.
+struct clean_steering {
+  scoped_env a{"QL_SIM_READ_RESULT", std::nullopt}, b{"QL_SIM_GCO_ENCODING", std::nullopt},
+      c{"QL_SIM_READ_EXIT", std::nullopt}, d{"QL_SIM_WRITER_OUTPUT", std::nullopt},
+      e{"QL_SIM_WRITER_EXIT", std::nullopt}, f{"QL_SIM_CAPTURE_DIR", std::nullopt};
+};
+
+TEST(SimSteering, UnsetVariablesGiveTheFullTranslation) {
+  clean_steering clean;
+  std::string error;
+  const auto s = read_steering(error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->read, read_result::data);
+  EXPECT_EQ(s->encoding, gco_encoding::text);
+  EXPECT_EQ(s->read_exit, 0);
+  EXPECT_EQ(s->writer, writer_output::jt);
+  EXPECT_EQ(s->writer_exit, 0);
+  EXPECT_FALSE(s->capture_dir);
+}
+
+TEST(SimSteering, EveryNamedResultIsUnderstood) {
+  clean_steering clean;
+  const std::pair<const char*, read_result> results[] = {
+      {"data", read_result::data},
+      {"one_entity", read_result::one_entity},
+      {"two_entities", read_result::two_entities},
+      {"empty_marker", read_result::empty_marker},
+      {"hidden_marker", read_result::hidden_marker},
+      {"lxf_only", read_result::lxf_only},
+      {"jt_gco_only", read_result::jt_gco_only},
+      {"none", read_result::none}};
+  for (const auto& [word, result] : results) {
+    scoped_env v("QL_SIM_READ_RESULT", word);
+    std::string error;
+    const auto s = read_steering(error);
+    ASSERT_TRUE(s) << word << ": " << error;
+    EXPECT_EQ(s->read, result) << word;
+  }
+  scoped_env enc("QL_SIM_GCO_ENCODING", "binary");
+  scoped_env out("QL_SIM_WRITER_OUTPUT", "none");
+  scoped_env code("QL_SIM_WRITER_EXIT", "255");
+  std::string error;
+  const auto s = read_steering(error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->encoding, gco_encoding::binary);
+  EXPECT_EQ(s->writer, writer_output::none);
+  EXPECT_EQ(s->writer_exit, 255);
+}
+
+TEST(SimSteering, AValueNotUnderstoodIsRefusedWithTheVariablesName) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"QL_SIM_READ_RESULT", "Data"}, {"QL_SIM_GCO_ENCODING", "ascii"}, {"QL_SIM_READ_EXIT", "3x"},
+      {"QL_SIM_READ_EXIT", "256"},    {"QL_SIM_WRITER_EXIT", "-1"},     {"QL_SIM_WRITER_OUTPUT", "JT"}};
+  for (const auto& [name, value] : bad) {
+    clean_steering clean;
+    scoped_env v(name, value);
+    std::string error;
+    EXPECT_FALSE(read_steering(error)) << name << "=" << value;
+    EXPECT_EQ(error.rfind(name, 0), 0u) << error;
+  }
+}
+
+}  // namespace

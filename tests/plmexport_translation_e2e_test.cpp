@@ -1,0 +1,926 @@
+// End-to-end runs of plmexport's whole translation against the simulated installation:
+// the read script and lxwriter are the installation's programs, steered per case. Each
+// case runs with a text and with an XML progress file and is judged by its exit code,
+// console, progress file, confirm file, output bytes, the files left behind and what the
+// outside programs were given (their arguments, inherited variables and read options).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "platform/script_values.h"
+#include "platform/sim_capture.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "port/system.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::lines_of;
+using testing_support::normalise_run_text;
+using testing_support::read_file;
+using testing_support::read_text_file;
+using testing_support::run_program;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::sibling_program;
+using testing_support::write_file;
+using lines = std::vector<std::string>;
+
+constexpr char sep = port::path_sep;
+const std::string password = "s3cret-pw";
+const std::string context = "VPLMDesigner.Company.Common";
+
+// The simulated installation that the build lays out beside the programs.
+std::string installation() {
+  return port::join_path(port::dir_name(port::dir_name(port::executable_path())), "qlinst");
+}
+
+lines cat(std::initializer_list<lines> parts) {
+  lines out;
+  for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// A well-formedness check of the XML progress file: one root, balanced tags, quoted
+// attributes, and no raw '<' or '&' in texts.
+
+std::string xml_problem(const std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const std::string prolog = "<?xml version=\"1.0\" ?>";
+  if (text.compare(0, prolog.size(), prolog) != 0) return "no XML prolog";
+  i = prolog.size();
+  std::vector<std::string> open;
+  int roots = 0;
+  auto is_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+  auto entity_ok = [&](std::size_t at) {
+    for (const char* e : {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"})
+      if (text.compare(at, std::strlen(e), e) == 0) return true;
+    return false;
+  };
+  while (i < n) {
+    const char c = text[i];
+    if (c == '<') {
+      const bool closing = i + 1 < n && text[i + 1] == '/';
+      std::size_t j = i + (closing ? 2 : 1);
+      const std::size_t start = j;
+      while (j < n && is_name(text[j])) ++j;
+      const std::string name = text.substr(start, j - start);
+      if (name.empty()) return "a tag without a name";
+      if (closing) {
+        if (j >= n || text[j] != '>') return "a bad closing tag </" + name;
+        if (open.empty() || open.back() != name) return "</" + name + "> closes nothing open";
+        open.pop_back();
+        i = j + 1;
+        continue;
+      }
+      if (open.empty() && ++roots > 1) return "a second root element <" + name + ">";
+      for (;;) {
+        while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        if (j < n && text[j] == '>') {
+          open.push_back(name);
+          break;
+        }
+        if (j + 1 < n && text[j] == '/' && text[j + 1] == '>') {
+          ++j;
+          break;
+        }
+        const std::size_t attr = j;
+        while (j < n && is_name(text[j])) ++j;
+        if (j == attr || j + 1 >= n || text[j] != '=' || text[j + 1] != '"') return "a bad attribute in <" + name;
+        j += 2;
+        while (j < n && text[j] != '"') {
+          if (text[j] == '<' || (text[j] == '&' && !entity_ok(j))) return "a raw character in an attribute of <" + name;
+          ++j;
+        }
+        if (j++ >= n) return "an unterminated attribute in <" + name;
+      }
+      i = j + 1;
+      continue;
+    }
+    if (c == '&' && !entity_ok(i)) return "a raw '&' in a text";
+    if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside the root element";
+    ++i;
+  }
+  if (!open.empty()) return "<" + open.back() + "> is never closed";
+  if (roots != 1) return "no root element";
+  return "";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
+  const std::string head = "<?xml version=\"1.0\" ?>\n";
+  EXPECT_EQ(xml_problem(head + "<ql_progress>\n<ql_info> a &amp; b </ql_info>\n<ql_foot N=\"x\"\n  M=\"y\"/>\n"
+                               "</ql_progress>\n"),
+            "");
+  const struct {
+    std::string body;
+    std::string problem;
+  } faults[] = {
+      {"<ql_progress>\n</ql_progress>\n</ql_progress>\n", "</ql_progress> closes nothing open"},
+      {"<ql_progress>\n<ql_info> a </ql_error>\n</ql_progress>\n", "</ql_error> closes nothing open"},
+      {"<ql_progress>\n<ql_info> a & b </ql_info>\n</ql_progress>\n", "a raw '&' in a text"},
+      {"<ql_progress>\n", "<ql_progress> is never closed"},
+      {"<ql_progress>\n</ql_progress>\n<ql_progress>\n</ql_progress>\n", "a second root element <ql_progress>"},
+      {"<ql_progress>\n<ql_foot Name=\"a<b\"/>\n</ql_progress>\n", "a raw character in an attribute of <ql_foot"},
+  };
+  for (const auto& f : faults) EXPECT_EQ(xml_problem(head + f.body), f.problem) << f.body;
+}
+
+// ---------------------------------------------------------------------------------------
+// The cases.
+
+enum class connection { full, missing, no_password };
+enum class output_kind { writer_jt, template_default, template_hidden, template_empty, none };
+
+struct translation_case {
+  const char* name;
+  std::vector<std::pair<const char*, std::string>> env = {};  ///< steering and other variables
+  lines options = {};            ///< words after the output path
+  int exit_code;
+  int confirm_code;
+  /// Text-form progress lines of the legs, from "Input XML [" up to the completion message
+  /// (the template line, the message, the return line and the box are added by code).
+  lines legs = {};
+  /// XML-form lines, in this order among the file's lines (the footer is added by code).
+  lines xml = {};
+  output_kind output = output_kind::writer_jt;
+  std::string jt_source = "prd-0001.gco";   ///< the GCO file lxwriter was given
+  lines writer_options = {};      ///< user options lxwriter receives, before "confirm" "7"
+  lines writer_extra = {};        ///< words the leg adds after the user's options
+  bool read_runs = true;
+  bool writer_runs = true;        ///< lxwriter is started
+  std::string read_script = "3DEXR2013x_GCO";
+  std::vector<std::string> report_files = {};  ///< files left in the report directory
+  connection conn = connection::full;
+  bool without_writer = false;    ///< an installation without lxwriter.cmd
+  bool large_assembly = false;    ///< report directory = the output's folder
+  std::string license = "none";   ///< the LicenseData value
+  lines rd_opts = {"enable_points", "enable_wireframe"};  ///< read options after the 4 fixed lines
+  bool rd_opts_left = false;
+  std::string output_name = "out.jt";
+};
+
+// Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
+// {sep} {license}.
+lines listing() {
+  return {"Input XML [{conn}]",
+          "Setting Batch XML to default",
+          "Report Directory : {rep}",
+          "Repository       : vplm",
+          "Server           : plm.example.com",
+          "User Name        : demo",
+          "Password         : ********",
+          "Context          : ********",
+          "PLM Type         : VPMReference",
+          "License Info     : {license}",
+          "Batch XML        : default",
+          "PLM Ext ID    Key: PLM_ExternalID",
+          "V Version     Key: V_version",
+          "Minor Version Key: minorrevision",
+          "PLM Ext ID    Val: prd-0001",
+          "V Version     Val: A",
+          "Minor Version Val: 1",
+          "Expected lxf file name {rep}{sep}prd-0001.gco"};
+}
+
+const std::string read_command =
+    R"(CMD LINE : "{bin}3DEXR2013x_GCO.cmd" \"vplm\" \"plm.example.com\" \"demo\" \"********\" \"********\" )"
+    R"(\"VPMReference\" \"{rep}\" \"{license}\" \"default\" \"PLM_ExternalID\" \"prd-0001\" \"V_version\" \"A\" )"
+    R"(\"minorrevision\" \"1\")";
+
+const lines error_section = {"#ERR_LOG_FILE_START", "<E> 1 body of prd-0001 could not be exported",
+                             "#ERR_LOG_FILE_END"};
+
+// The script's run: its command, the read-options file's deletion and the copied section.
+lines read_run(int exit_code = 0) {
+  lines out = cat({listing(), {read_command}});
+  if (exit_code) out.push_back("Error: Subprocess failed - " + std::to_string(exit_code));
+  out.push_back("Delete {out}_rd_opts");
+  if (exit_code) out.push_back("Read Data Failure (exit code)");
+  return cat({out, error_section});
+}
+
+lines found(const std::string& name) { return {"Found lxf file name {rep}{sep}" + name, "lxf created ..."}; }
+
+std::string quoted(const lines& words) {
+  std::string out;
+  for (const std::string& w : words) out += " \"" + w + "\"";
+  return out;
+}
+
+// One run of lxwriter as the case expects it.
+struct writer_run {
+  std::string gco = "prd-0001.gco";
+  int entities = 3;
+  lines options = {};  ///< the user's options that pass, before "confirm" "7"
+  lines extra = {};    ///< words the leg adds after the user's options
+  int exit_code = 0;
+  bool jt = true;
+};
+
+lines writer_leg(const writer_run& w) {
+  std::string words;
+  for (const std::string& o : cat({w.options, {"confirm", "7"}, w.extra})) words += " " + o;
+  lines out = {"Running lxwriter from [{bin}lxwriter.cmd]", "Start sub-process ... ",
+               "CMD LINE : \"{bin}lxwriter.cmd\" \"{rep}{sep}" + w.gco +
+                   R"(" "-o" "{out}" "noheader" "nofooter" "nooptions" "noprogress_xml")" +
+                   quoted(cat({w.options, {"confirm", "7"}, w.extra})) +
+                   R"( "-catia6" "-append_progress" "{progress}")",
+               "INFO : lxwriter - GCO file {rep}{sep}" + w.gco + " holds " + std::to_string(w.entities) + " entities",
+               "INFO : lxwriter - options:" + words,
+               w.jt ? "INFO : lxwriter - JT file {out} written" : "ERROR: lxwriter - no JT file written"};
+  if (w.exit_code) out.push_back("ERROR: lxwriter - exit code " + std::to_string(w.exit_code));
+  out.push_back(w.exit_code ? "End sub-process - exit " + std::to_string(w.exit_code) : "End sub-process - okay");
+  return out;
+}
+
+// XML-form groups.
+const lines xml_read_section = {"<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\">",
+                                "<ql_info> #ERR_LOG_FILE_START </ql_info>",
+                                "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
+                                "<ql_info> #ERR_LOG_FILE_END </ql_info>", "</ql_read_leg>"};
+
+lines xml_writer_says(const std::string& gco, int entities, bool jt = true) {
+  return {"<ql_info> lxwriter - GCO file {rep}{sep}" + gco + " holds " + std::to_string(entities) + " entities </ql_info>",
+          jt ? "<ql_info> lxwriter - JT file {out} written </ql_info>" : "<ql_error> lxwriter - no JT file written </ql_error>"};
+}
+
+const std::vector<translation_case>& cases() {
+  static const std::vector<translation_case> table = {
+      {.name = "FullTranslation",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                    {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)})},
+      {.name = "FullTranslationFromABinaryGcoFile",
+       .env = {{"QL_SIM_GCO_ENCODING", "binary"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                    {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)})},
+      {.name = "TheLatestReleaseVariableChoosesTheScript",
+       .env = {{"V6R2016x_INST", "x"}, {"V6R2021x_INST", "x"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = [] {
+         lines l = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                        writer_leg({}), {"jt write Successful"}});
+         for (std::string& s : l)
+           if (s.rfind("CMD LINE : \"{bin}3DEXR", 0) == 0) s.replace(s.find("2013x"), 5, "2021x");
+         return l;
+       }(),
+       .xml = xml_read_section,
+       .read_script = "3DEXR2021x_GCO"},
+      {.name = "OneEntityWithoutMarkerSubstitutesTheEmptyTemplate",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"}},
+      {.name = "TheEmptyMarkerSubstitutesTheEmptyTemplate",
+       .env = {{"QL_SIM_READ_RESULT", "empty_marker"}, {"QL_SIM_GCO_ENCODING", "binary"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"}},
+      {.name = "TheHiddenMarkerSubstitutesTheHiddenTemplate",
+       .env = {{"QL_SIM_READ_RESULT", "hidden_marker"}},
+       .exit_code = 17,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no visible data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_hidden,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"}},
+      {.name = "TwoEntitiesWithoutMarkerAreWritten",
+       .env = {{"QL_SIM_READ_RESULT", "two_entities"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({.entities = 2}),
+                    {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 2)})},
+      {.name = "AFailedScriptThatLeftAGcoFileStillGetsItWritten",
+       .env = {{"QL_SIM_READ_EXIT", "3"}},
+       .exit_code = 6,
+       .confirm_code = 14,
+       .legs = cat({read_run(3), found("prd-0001.gco"), {"3DExperience read Failed"}, writer_leg({}),
+                    {"jt write Failed"}}),
+       .xml = cat({{"<ql_error> Subprocess failed - 3 </ql_error>",
+                    "<ql_error> Read Data Failure (exit code) </ql_error>"},
+                   xml_read_section,
+                   xml_writer_says("prd-0001.gco", 3)})},
+      {.name = "AFailedScriptWithoutGcoFileSubstitutesTheTemplate",
+       .env = {{"QL_SIM_READ_EXIT", "3"}, {"QL_SIM_READ_RESULT", "none"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({read_run(3),
+                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+       .xml = cat({{"<ql_error> Read Data Failure (exit code) </ql_error>"}, xml_read_section,
+                   {"<ql_error> LXF file not found </ql_error>",
+                    "<ql_error> Read Data Failure (no lxf found) </ql_error>"}}),
+       .output = output_kind::template_default,
+       .writer_runs = false},
+      {.name = "AScriptThatLeftNothingSubstitutesTheTemplate",
+       .env = {{"QL_SIM_READ_RESULT", "none"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({read_run(),
+                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+       .output = output_kind::template_default,
+       .writer_runs = false},
+      {.name = "OnlyAnLxfFileIsWrittenUnderItsName",
+       .env = {{"QL_SIM_READ_RESULT", "lxf_only"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)"}, found("prd-0001.lxf"),
+                    {"3DExperience read Successful"}, writer_leg({.gco = "prd-0001.lxf"}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.lxf", 3)}),
+       .jt_source = "prd-0001.lxf"},
+      {.name = "OnlyAJtGcoFileIsWrittenUnderItsName",
+       .env = {{"QL_SIM_READ_RESULT", "jt_gco_only"}, {"QL_SIM_GCO_ENCODING", "binary"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(),
+                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)"},
+                    found("prd-0001.jt.gco"), {"3DExperience read Successful"}, writer_leg({.gco = "prd-0001.jt.gco"}),
+                    {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.jt.gco", 3)}),
+       .jt_source = "prd-0001.jt.gco"},
+      {.name = "AMissingScriptEndsWithCodeFive",
+       .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}},
+       .exit_code = 5,
+       .confirm_code = 13,
+       .legs = {"Input XML [{conn}]", "Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME",
+                "3DExperience read Failed"},
+       .xml = {"<ql_error> Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME </ql_error>"},
+       .output = output_kind::template_default,
+       .read_runs = false,
+       .writer_runs = false},
+      {.name = "AMissingConnectionFileEndsWithCodeTen",
+       .exit_code = 10,
+       .confirm_code = 13,
+       .legs = {"Input XML [{conn}]", "Failed to find [{conn}]", "3DExperience read Failed"},
+       .xml = {},
+       .output = output_kind::template_default,
+       .read_runs = false,
+       .writer_runs = false,
+       .conn = connection::missing},
+      {.name = "AnIncompleteConnectionFileEndsWithCodeEleven",
+       .exit_code = 11,
+       .confirm_code = 13,
+       .legs = [] {
+         lines l = listing();
+         l.insert(l.begin() + 2, "Enovia Setting - Password   - not set");
+         *std::find(l.begin(), l.end(), "Password         : ********") = "Password         : NULL";
+         l.back() = "Unable to determine expected lxf file";
+         l.push_back("3DExperience read Failed");
+         return l;
+       }(),
+       .xml = {"<ql_error> Enovia Setting - Password   - not set </ql_error>"},
+       .output = output_kind::template_default,
+       .read_runs = false,
+       .writer_runs = false,
+       .conn = connection::no_password},
+      {.name = "AWriterExitWithItsJtFileEndsWithWriteErrors",
+       .env = {{"QL_SIM_WRITER_EXIT", "5"}},
+       .exit_code = 2,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.exit_code = 5}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3),
+                   {"<ql_error> lxwriter - exit code 5 </ql_error>"}})},
+      {.name = "AWriterExitWithoutJtFileEndsWithCodeFifteen",
+       .env = {{"QL_SIM_WRITER_EXIT", "5"}, {"QL_SIM_WRITER_OUTPUT", "none"}},
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.exit_code = 5, .jt = false}),
+                    {"Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3, false),
+                   {"<ql_error> lxwriter - exit code 5 </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>",
+                    "<ql_error> Write Data Failure </ql_error>"}}),
+       .output = output_kind::none},
+      {.name = "AWriterThatSucceedsWithoutJtFileEndsWithCodeFifteen",
+       .env = {{"QL_SIM_WRITER_OUTPUT", "none"}},
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.jt = false}),
+                    {"Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3, false),
+                   {"<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::none},
+      {.name = "AMissingWriterEndsWithCodeFourteen",
+       .exit_code = 14,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    {"Running lxwriter from [{bin}lxwriter.cmd]", "lxwriter.cmd : {bin}lxwriter.cmd does not exists",
+                     "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section, {"<ql_error> lxwriter.cmd : {bin}lxwriter.cmd does not exists </ql_error>"}}),
+       .output = output_kind::none,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .without_writer = true},
+      {.name = "TheWriterGetsOnlyTheOptionsItUnderstands",
+       .options = {"progress_file", "{progress}", "read_pmi", "tess_output"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.options = {"tess_output"}}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .writer_options = {"tess_output"},
+       .rd_opts = {"enable_points", "enable_wireframe", "enable_surfaces", "enable_solids", "enable_axes",
+                   "reduce_nurbs_off", "read_tess_off", "read_pmi"}},
+      {.name = "TheGcoAndReadOptionsFilesCanBeKept",
+       .env = {{"QL_LEAVE_GCO", "1"}, {"QL_LEAVE_RD_OPTS_FILE", "1"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = [] {
+         lines l = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                        writer_leg({}), {"jt write Successful"}});
+         l.erase(std::find(l.begin(), l.end(), "Delete {out}_rd_opts"));
+         return l;
+       }(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .report_files = {"prd-0001.gco"},
+       .rd_opts_left = true},
+      {.name = "LargeAssemblyModeMovesTheBatchFileBesideTheOutput",
+       .options = {"large_assy_process"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .writer_extra = {"disable_scale_mirror"},
+       .large_assembly = true,
+       .rd_opts = {"{out}", "large_assy_process", "confirm", "7"}},
+      {.name = "AnOutputPathWithBlanksAndAmpersandsStaysOneWord",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                    {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = "my out & co's.jt"},
+      {.name = "AWordWithAQuoteNeverReachesTheWriter",
+       .env = {{"QL_LEAVE_GCO", "1"}},
+       .options = {"say\"hi"},
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    {"Running lxwriter from [{bin}lxwriter.cmd]", "Start sub-process ... ",
+                     R"(CMD LINE : "{bin}lxwriter.cmd" "{rep}{sep}prd-0001.gco" "-o" "{out}" "noheader" "nofooter" )"
+                     R"("nooptions" "noprogress_xml" "say"hi" "confirm" "7" "-catia6" "-append_progress" "{progress}")",
+                     "Error: command word 8 holds a double quote or a control character - not started",
+                     "End sub-process - exit 103", "Failed to create output file : JT", "Write Data Failure",
+                     "jt write Failed"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> command word 7 holds a double quote or a control character - not started </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::none,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"}},
+      {.name = "HostileWordsRunNothing",
+       .options = {"{hostile}"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.options = {"{hostile}"}}), {"jt write Successful"}}),
+       .xml = xml_read_section,
+       .writer_options = {"{hostile}"},
+       .license = "{hostile}"},
+  };
+  return table;
+}
+
+#ifdef _WIN32
+// The command processor expands percent signs in a batch file's arguments, so a word that
+// holds one cannot reach the simulated programs unchanged (nor the real scripts).
+constexpr const char* percent = "";
+#else
+constexpr const char* percent = " 50%";
+#endif
+
+// A word that a shell or the command processor would take as several commands, each of
+// which leaves a file behind in the case's folder.
+std::string hostile_word(const std::string& dir) {
+  const std::string d = dir + sep;
+  return "a b & echo x>" + d + "hacked1.txt | echo y>" + d + "hacked2.txt ; touch " + d + "hacked3.txt" + percent +
+         " $(touch " + d + "hacked4.txt) `touch " + d + "hacked5.txt` ^&& echo z>" + d + "hacked6.txt";
+}
+
+// ---------------------------------------------------------------------------------------
+// One run of a case.
+
+std::string xml_escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+struct case_run {
+  const translation_case& c;
+  bool xml;
+  scratch_dir dir;
+  std::map<std::string, std::string> vars;
+
+  case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
+    const std::string inst = c.without_writer ? dir.file("inst") : installation();
+    const std::string report = c.large_assembly ? dir.path() : dir.file("report");
+    vars = {{"{dir}", dir.path()},
+            {"{conn}", dir.file("conn.xml")},
+            {"{rep}", report},
+            {"{out}", dir.file(c.output_name)},
+            {"{progress}", dir.file("progress.log")},
+            {"{inst}", inst},
+            {"{bin}", inst + sep + "bin" + sep},
+            {"{jt}", inst + sep + "data" + sep + "jt" + sep},
+            {"{sep}", std::string(1, sep)},
+            {"{hostile}", hostile_word(dir.path())}};
+    vars["{license}"] = expand(c.license);
+  }
+
+  // `text` with every placeholder replaced by its value (values hold no placeholders); in
+  // the lines of an XML progress file the values stand escaped.
+  std::string expand(std::string text, bool xml_text = false) const {
+    for (const auto& [key, raw] : vars) {
+      const std::string value = xml_text ? xml_escaped(raw) : raw;
+      for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
+    }
+    return text;
+  }
+  lines expand(const lines& in, bool xml_text = false) const {
+    lines out;
+    for (const std::string& s : in) out.push_back(expand(s, xml_text));
+    return out;
+  }
+  std::string var(const char* key) const { return vars.at(key); }
+
+  void write_connection_file() const {
+    if (c.conn == connection::missing) return;
+    std::string text = "<PLMConnection>\n"
+                       "  <Setting name=\"ReportDirectory\" value=\"" + dir.file("report") + "\"/>\n"
+                       "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
+                       "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
+                       "  <Setting name=\"user\" value=\"demo\"/>\n";
+    if (c.conn != connection::no_password) text += "  <Setting name=\"pw\" value=\"" + password + "\"/>\n";
+    text += "  <Setting name=\"SecurityContext\" value=\"" + context + "\"/>\n"
+            "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
+            "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
+            "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
+            "  <Key key=\"V_version\" value=\"A\"/>\n"
+            "  <Key key=\"minorrevision\" value=\"1\"/>\n"
+            "</PLMConnection>\n";
+    write_file(var("{conn}"), text);
+  }
+
+  // An installation holding the read script and the templates, but no lxwriter.cmd.
+  void make_installation_without_writer() const {
+    const fs::path from(installation());
+    const fs::path to(var("{inst}"));
+    fs::create_directories(to / "bin");
+    fs::copy(from / "data", to / "data", fs::copy_options::recursive);
+    fs::copy_file(from / "bin" / "3DEXR2013x_GCO.cmd", to / "bin" / "3DEXR2013x_GCO.cmd");
+    if (fs::exists(from / "bin" / "ql_platform_sim.exe"))
+      fs::copy_file(from / "bin" / "ql_platform_sim.exe", to / "bin" / "ql_platform_sim.exe");
+  }
+
+  testing_support::run_result run() {
+    port::make_directory(dir.file("report"));
+    port::make_directory(dir.file("capture"));
+    write_connection_file();
+    if (c.without_writer) make_installation_without_writer();
+
+    std::vector<std::unique_ptr<scoped_env>> env;
+    auto set = [&env](const std::string& name, const std::optional<std::string>& value) {
+      env.push_back(std::make_unique<scoped_env>(name, value));
+    };
+    // Everything plmexport or the simulated programs read: set for the case or unset.
+    for (int release = 2013; release <= 2024; ++release) set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
+    for (const char* name :
+         {"QL_SIM_READ_RESULT", "QL_SIM_GCO_ENCODING", "QL_SIM_READ_EXIT", "QL_SIM_WRITER_OUTPUT", "QL_SIM_WRITER_EXIT",
+          "V6_JT_3DEXR_LXF_CMD_NAME", "QL_LEAVE_GCO", "QL_LEAVE_RD_OPTS_FILE", "QL_JT_TEMPLATE_FILE",
+          "QL_JT_TEMPLATE_FILE_HIDDEN", "QL_JT_TEMPLATE_FILE_EMPTY", "QLX_LOAD_LIB", "QL_ZEMA_LOG_PROCESS_FILE",
+          "QL_CFILE", "QL_MCAD_READ_OPTION_FILE", "QL_V6_GCO_PROG_FILE", "QL_V6_LAP_INPUT_TEMPLATE",
+          "QLX_IGNORE_JT_CATSETTINGS", "QLX_TEMP_DIR"})
+      set(name, std::nullopt);
+    set("QL_INST", var("{inst}"));
+    set("TEMP", dir.path());
+    set("TMP", dir.path());
+    set("HOME", dir.path());
+    set("QLX_PROG_FILE", var("{progress}"));
+    set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
+    for (const auto& [name, value] : c.env) set(name, value);
+
+    std::vector<std::string> words = {sibling_program("plmexport"), var("{conn}"), "-o", var("{out}")};
+    for (const std::string& o : c.options) words.push_back(expand(o));
+    words.push_back("confirm");
+    words.push_back("7");
+    if (xml) words.push_back("progress_xml");
+    return run_program(words);
+  }
+
+  std::optional<std::vector<std::string>> captured(const std::string& role, const char* kind) const {
+    const auto blocks = read_capture_blocks(dir.file("capture") + sep + role + "." + kind);
+    if (blocks.size() != 1) return std::nullopt;
+    return blocks[0];
+  }
+};
+
+// The completion message as the progress file and the console show it, and the box.
+struct completion_texts {
+  std::string progress;
+  std::string console;
+  /// In XML form the system-information lines of code 14 go to the info channel, which
+  /// writes nothing outside a section.
+  std::string xml_progress() const {
+    const std::size_t end = progress.find("\n\n  System Information");
+    return end == std::string::npos ? progress : progress.substr(0, end + 1);
+  }
+};
+
+completion_texts completion_message(int code) {
+  switch (code) {
+    case 2: return {"\nCompleted with write errors\n", "\nCompleted with write errors\n"};
+    case 5:
+      return {"\nCatia6 Read Commmand Script Missing - program terminating\n",
+              "\nCatia6 Read Commmand Script Missing - program terminating\n"};
+    case 6: return {"Failed to create GCO file\n", "\nFailed to create GCO file\n"};
+    case 10:
+      return {"\nCatia6 XML file not found - program terminating\n", "\nCatia6 XML file not found - program terminating\n"};
+    case 11:
+      return {"\nCatia6 XML file invalid content - program terminating\n",
+              "\nCatia6 XML file invalid content - program terminating\n"};
+    case 14:
+      return {"Program code 716c78Yir0 version 27.0.001\n\n  System Information   : Windows\n",
+              "Program code 716c78Yir0 version 27.0.001\n"};
+    case 15: return {"\nJT write issue - output not crated\n", "\nJT write issue - output not crated\n"};
+    case 16: return {"\nCATIA read issue - no geometry was found\n", "\nCATIA read issue - no geometry was found\n"};
+    case 17:
+      return {"\nCATIA read issue - no visible geometry was found\n",
+              "\nCATIA read issue - no visible geometry was found\n"};
+    default: return {};
+  }
+}
+
+std::string completion_box(int code) {
+  const char* result = code <= 3                  ? "Successfully      *"
+                       : code == 16 || code == 17 ? "With Substitution *"
+                                                  : "With Errors       *";
+  return std::string("\n") +
+         "  *********************************************\n"
+         "  * Catia6 (3DEXPERIENCE) - JT                *\n"
+         "  *                                           *\n"
+         "  * Translation Completed - " + result + "\n"
+         "  *                                           *\n"
+         "  * Processing Time in seconds:<time>         *\n"
+         "  *********************************************\n";
+}
+
+std::string banner(const case_run& r) {
+  return "\n"
+         "  *********************************************\n"
+         "  * PLM batch translators - CAD data exchange *\n"
+         "  * Catia6 - JT Travolex Version 27.0.001     *\n"
+         "  *********************************************\n"
+         "\n"
+         "  <date>\n"
+         " \n"
+         "  Input \n"
+         "    Catia6        : " + r.var("{conn}") + "\n"
+         "    JT File       : " + r.var("{out}") + "\n"
+         "    Progress File : " + r.var("{progress}") + "\n"
+         " \n";
+}
+
+std::optional<std::string> template_name(output_kind k) {
+  switch (k) {
+    case output_kind::template_default: return "template.jt";
+    case output_kind::template_hidden: return "template_hidden.jt";
+    case output_kind::template_empty: return "template_empty.jt";
+    default: return std::nullopt;
+  }
+}
+
+const char* footer_message(int code) {
+  if (code <= 3) return "  Message=\"File successfully created\"/>";
+  if (code == 16 || code == 17) return "  Message=\"File sucessfully substituted\"/>";
+  return "  Message=\"Incomplete file created\"/>";
+}
+
+// True when `wanted` appears in `have` in this order (other lines may stand between).
+bool in_order(const lines& have, const lines& wanted, std::string& missing) {
+  std::size_t at = 0;
+  for (const std::string& w : wanted) {
+    while (at < have.size() && have[at] != w) ++at;
+    if (at == have.size()) {
+      missing = w;
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+// Lines as one text, so that a failure shows the lines that differ.
+std::string joined(const lines& l) {
+  std::string out;
+  for (const std::string& s : l) out += s + "\n";
+  return out;
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void PrintTo(const translation_case& c, std::ostream* os) { *os << c.name; }
+
+class Translation : public ::testing::TestWithParam<std::tuple<translation_case, bool>> {};
+
+TEST_P(Translation, RunsAsDesigned) {
+  const translation_case& c = std::get<0>(GetParam());
+  const bool xml = std::get<1>(GetParam());
+  case_run r(c, xml);
+  const testing_support::run_result result = r.run();
+  const std::string console = normalise_run_text(result.console);
+  const std::string raw_progress = read_text_file(r.var("{progress}")).value_or("<none>");
+  const std::string progress = normalise_run_text(raw_progress);
+
+  EXPECT_EQ(result.exit_code, c.exit_code);
+
+  // Console: banner, template line, completion message and box; the children print nothing.
+  const std::optional<std::string> tmpl = template_name(c.output);
+  const std::string template_line =
+      tmpl ? "JT Template file " + r.var("{jt}") + *tmpl + " was copied to " + r.var("{out}") + "\n" : "";
+  EXPECT_EQ(console, banner(r) + template_line + completion_message(c.exit_code).console + completion_box(c.exit_code));
+
+  // Progress file.
+  const lines file_lines = lines_of(progress);
+  if (!xml) {
+    const auto start = std::find_if(file_lines.begin(), file_lines.end(),
+                                    [](const std::string& l) { return l.rfind("Input XML [", 0) == 0; });
+    const lines legs(start, file_lines.end());
+    lines expected = r.expand(c.legs);
+    if (tmpl) expected.push_back(template_line.substr(0, template_line.size() - 1));
+    const lines tail = lines_of(completion_message(c.exit_code).progress + "3DExperience->JT returning completion code " +
+                                std::to_string(c.exit_code) + "\n" + completion_box(c.exit_code));
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(joined(legs), joined(expected));
+  } else {
+    EXPECT_EQ(xml_problem(raw_progress), "");
+    EXPECT_EQ(occurrences(raw_progress, "</ql_progress>"), 1u);
+    lines expected = r.expand(c.xml, true);
+    if (tmpl) expected.push_back("<ql_blank> " + xml_escaped(template_line.substr(0, template_line.size() - 1)) + " </ql_blank>");
+    const lines message = lines_of(completion_message(c.exit_code).xml_progress());
+    expected.insert(expected.end(), message.begin(), message.end());
+    expected.push_back("<ql_blank> 3DExperience-&gt;JT returning completion code " + std::to_string(c.exit_code) +
+                       " </ql_blank>");
+    expected.push_back("<ql_info>Processing Time in seconds:<time></ql_info>");
+    expected.push_back("<ql_foot Output_type=\"JT\" Version=\"27.0.001\" ");
+    expected.push_back("  Name=\"" + xml_escaped(r.var("{out}")) + "\"");
+    expected.push_back(footer_message(c.exit_code));
+    expected.push_back("</ql_progress>");
+    std::string missing;
+    EXPECT_TRUE(in_order(file_lines, expected, missing)) << "missing or out of order: " << missing << "\n" << progress;
+  }
+
+  // Secrets never appear in clear.
+  for (const std::string& secret : {password, context}) {
+    EXPECT_EQ(console.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(progress.find(secret), std::string::npos) << secret;
+  }
+
+  // Confirm file: one line with the confirm code.
+  EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
+
+  // Output bytes.
+  const std::optional<std::string> out = read_file(r.var("{out}"));
+  if (c.output == output_kind::none) {
+    EXPECT_FALSE(out);
+  } else if (tmpl) {
+    EXPECT_EQ(out, read_file(r.var("{jt}") + *tmpl));
+  } else {
+    EXPECT_EQ(out, "QL_SIM_JT\nsource " + c.jt_source + "\n");
+  }
+
+  // Files left behind.
+  if (!c.large_assembly) {
+    EXPECT_EQ(files_in(r.dir.file("report")), c.report_files);
+  }
+  EXPECT_EQ(port::path_exists(r.var("{out}") + "_rd_opts"), c.rd_opts_left);
+  for (const std::string& name : files_in(r.dir.path())) EXPECT_NE(name.rfind("hacked", 0), 0u) << name;
+
+  // What the read script was given.
+  const auto read_args = r.captured(c.read_script, "args");
+  ASSERT_EQ(read_args.has_value(), c.read_runs);
+  if (c.read_runs) {
+    const auto values = script_values(*read_args);
+    ASSERT_TRUE(values);
+    const std::vector<std::optional<std::string>> expected = {
+        "vplm", "plm.example.com", "demo", password, context, "VPMReference", r.var("{rep}"), r.var("{license}"),
+        "default", "PLM_ExternalID", "prd-0001", "V_version", "A", "minorrevision", "1"};
+    EXPECT_EQ(*values, expected);
+    const lines env = {"QL_MCAD_READ_OPTION_FILE=" + r.var("{out}") + "_rd_opts",
+                       "QL_V6_GCO_PROG_FILE=" + r.var("{progress}") + "-v6gco",
+                       c.large_assembly ? "QL_V6_LAP_INPUT_TEMPLATE=" + r.var("{conn}") : "QL_V6_LAP_INPUT_TEMPLATE",
+                       "QLX_IGNORE_JT_CATSETTINGS=1"};
+    EXPECT_EQ(r.captured(c.read_script, "env"), env);
+    const auto opts = r.captured(c.read_script, "rd_opts");
+    ASSERT_TRUE(opts);
+    const lines head = {"! This is default options file for V6 ZEMA JT Exporter",
+                        "!(lines starting with '!' are comments)", "export_system", "JT"};
+    const lines wanted = cat({head, r.expand(c.rd_opts)});
+    ASSERT_GE(opts->size(), wanted.size());
+    EXPECT_EQ(lines(opts->begin(), opts->begin() + wanted.size()), wanted);
+  }
+
+  // What lxwriter was given.
+  const auto writer_args = r.captured("lxwriter", "args");
+  ASSERT_EQ(writer_args.has_value(), c.writer_runs);
+  if (writer_args) {
+    lines expected = {r.var("{rep}") + sep + c.jt_source, "-o", r.var("{out}"), "noheader", "nofooter", "nooptions"};
+    if (!xml) expected.push_back("noprogress_xml");
+    const lines options = cat({r.expand(c.writer_options), {"confirm", "7"}, xml ? lines{"progress_xml"} : lines{},
+                               c.writer_extra});
+    expected.insert(expected.end(), options.begin(), options.end());
+    expected.insert(expected.end(), {"-catia6", "-append_progress", r.var("{progress}")});
+    EXPECT_EQ(*writer_args, expected);
+    // The variables set for the read script stay set for the writer.
+    EXPECT_EQ(r.captured("lxwriter", "env"), r.captured(c.read_script, "env"));
+  }
+
+  if (c.large_assembly) {
+    EXPECT_FALSE(port::path_exists(r.dir.file("prd-0001.bat")));
+    const std::optional<std::string> batch = read_text_file(r.dir.file("out.bat"));
+    ASSERT_TRUE(batch);
+    const lines batch_lines = lines_of(*batch);
+    EXPECT_NE(std::find(batch_lines.begin(), batch_lines.end(), "set \"SAVE_DIR=" + r.dir.file("out") + "\""),
+              batch_lines.end())
+        << *batch;
+    for (const std::string& l : batch_lines) EXPECT_EQ(l.find("set SAVE_DIR="), std::string::npos) << l;
+  }
+}
+
+std::string case_name(const ::testing::TestParamInfo<std::tuple<translation_case, bool>>& info) {
+  return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Xml" : "_Text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plmexport, Translation, ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Bool()),
+                         case_name);
+
+TEST(SimulatedInstallation, HoldsThreeDistinctTemplates) {
+  const std::string jt = installation() + sep + "data" + sep + "jt" + sep;
+  const auto a = read_file(jt + "template.jt");
+  const auto b = read_file(jt + "template_hidden.jt");
+  const auto e = read_file(jt + "template_empty.jt");
+  ASSERT_TRUE(a && b && e);
+  EXPECT_NE(*a, *b);
+  EXPECT_NE(*a, *e);
+  EXPECT_NE(*b, *e);
+}
+
+}  // namespace
