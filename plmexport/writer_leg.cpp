@@ -53,14 +53,19 @@ string_list writer_words(const std::string& script, const std::string& output_pa
   return words;
 }
 
-// Lends the progress file to the child and takes it back afterwards.
-int run_with_progress_handover(const std::string& command_line) {
-  close_progress_stream();
-  const int exit_code = run_process(command_line);
+// Deletes the GCO file once the writer had its turn, unless QL_LEAVE_GCO asks to keep it.
+void delete_gco_file() {
   if (!port::get_env("QL_LEAVE_GCO") && port::path_exists(g_export.expected_gco_file)) {
     msg_info("Delete %s\n", g_export.expected_gco_file.c_str());
     port::remove_file(g_export.expected_gco_file);
   }
+}
+
+// Lends the progress file to the child and takes it back afterwards.
+int run_with_progress_handover(const std::string& command_line) {
+  close_progress_stream();
+  const int exit_code = run_process(command_line);
+  delete_gco_file();
   if (g_progress.progress_xml) drop_child_closing_tags();
   if (!port::path_exists(g_progress.path)) {
     msg_error("_reopenProgress - failed !\n");
@@ -132,6 +137,7 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
   if (refused) {
     msg_error("Error: command word %d holds a double quote or a control character - not started\n", static_cast<int>(refused - 1));
     exit_code = 103;
+    delete_gco_file();
   } else {
     exit_code = run_with_progress_handover(command_line);
   }
