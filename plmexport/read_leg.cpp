@@ -2,7 +2,7 @@
 
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
-#include "plmexport/gco_inspection.h"
+#include "plmexport/gco_content.h"
 #include "plmexport/plm_connection.h"
 #include "plmexport/read_options.h"
 #include "port/env.h"

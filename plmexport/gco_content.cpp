@@ -1,4 +1,4 @@
-#include "plmexport/gco_inspection.h"
+#include "plmexport/gco_content.h"
 
 #include <cstring>
 
