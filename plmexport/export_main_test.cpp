@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "plmexport/export_state.h"
+#include "port/path.h"
 #include "runtime/progress.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -35,6 +37,70 @@ TEST(ExportCompletionTest, TheMessageIsPrintedOncePerRun) {
   export_print_completion_message();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nCompleted with write errors\n");
   g_completion = completion_state{};
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::read_text_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::write_file;
+
+class TemplateSubstitution : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_completion = completion_state{};
+    progress_defaults();
+    g_progress.path = dir.file("p.log");
+    ASSERT_EQ(open_progress_file(), 0);
+    g_progress.last_shown = 1;
+    write_file(dir.file("empty.jt"), std::string("JT\0empty", 8));
+  }
+  void TearDown() override {
+    close_progress_stream();
+    progress_defaults();
+    g_completion = completion_state{};
+  }
+  std::string log() {
+    close_progress_stream();
+    return read_text_file(g_progress.path).value_or("");
+  }
+  scratch_dir dir;
+};
+
+TEST_F(TemplateSubstitution, TheTemplateOfTheOutcomeIsCopiedByteForByte) {
+  scoped_env e("QL_JT_TEMPLATE_FILE_EMPTY", dir.file("empty.jt"));
+  const std::string out = dir.file("out & 'q' %x%.jt");
+  testing::internal::CaptureStdout();
+  substitute_jt_template(3, out);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "JT Template file " + dir.file("empty.jt") + " was copied to " + out + "\n");
+  EXPECT_EQ(read_file(out), std::string("JT\0empty", 8));
+  EXPECT_EQ(g_completion.completion_code, 0);
+}
+
+TEST_F(TemplateSubstitution, AFailedCopyIsAnErrorNotASubstitution) {
+  scoped_env e("QL_JT_TEMPLATE_FILE_EMPTY", dir.file("empty.jt"));
+  g_completion.completion_code = 16;
+  const std::string out = dir.file("missing_dir") + port::path_sep + "out.jt";
+  testing::internal::CaptureStdout();
+  substitute_jt_template(3, out);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(g_completion.completion_code, 15);
+  EXPECT_EQ(log(), "JT Template file " + dir.file("empty.jt") + " could not be copied to " + out + "\n");
+}
+
+TEST_F(TemplateSubstitution, WithoutAnyTemplatePathNothingIsPrinted) {
+  scoped_env a("QL_JT_TEMPLATE_FILE", std::nullopt);
+  scoped_env b("QL_JT_TEMPLATE_FILE_HIDDEN", std::nullopt);
+  scoped_env c("QL_INST", std::nullopt);
+  testing::internal::CaptureStdout();
+  substitute_jt_template(2, dir.file("out.jt"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(log(), "");
 }
 
 }  // namespace
