@@ -4,40 +4,49 @@
 
 #include <array>
 
+#include "gco/analytic_surfaces.h"
+#include "gco/brep.h"
+#include "gco/composites.h"
+#include "gco/curves.h"
+#include "gco/facet_solids.h"
+#include "gco/psurface.h"
+#include "gco/record_support.h"
+#include "gco/swept_surfaces.h"
+
 namespace {
 
 // Rows in code order; a NULL reader is a record whose payload is not read yet.
 gco_entity_type g_types[] = {
     {0, "redundant", nullptr, nullptr},
-    {1, "point", nullptr, nullptr},
-    {2, "conic", nullptr, nullptr},
-    {3, "string", nullptr, nullptr},
+    {1, "point", gco_reader_of<point, get_point>, gco_free_of<point, free_point>},
+    {2, "conic", gco_reader_of<conic, get_conic>, gco_free_of<conic, free_conic>},
+    {3, "string", gco_reader_of<gco_string, get_string>, gco_free_of<gco_string, free_string>},
     {4, "text", nullptr, nullptr},
-    {6, "pcurve", nullptr, nullptr},
-    {7, "psurface", nullptr, nullptr},
-    {8, "tcylinder", nullptr, nullptr},
-    {9, "srevolution", nullptr, nullptr},
-    {10, "rsurface", nullptr, nullptr},
+    {6, "pcurve", gco_reader_of<pcurve, get_pcurve>, gco_free_of<pcurve, free_pcurve>},
+    {7, "psurface", gco_reader_of<psurface, get_psurface>, gco_free_of<psurface, free_psurface>},
+    {8, "tcylinder", gco_reader_of<tcylinder, get_tcylinder>, gco_free_of<tcylinder, free_tcylinder>},
+    {9, "srevolution", gco_reader_of<srevolution, get_srevolution>, gco_free_of<srevolution, free_srevolution>},
+    {10, "rsurface", gco_reader_of<rsurface, get_rsurface>, gco_free_of<rsurface, free_rsurface>},
     {11, "dimension", nullptr, nullptr},
     {13, "design", nullptr, nullptr},
     {14, "drawing", nullptr, nullptr},
     {15, "view", nullptr, nullptr},
     {16, "espace", nullptr, nullptr},
-    {22, "plane", nullptr, nullptr},
-    {23, "vertex", nullptr, nullptr},
-    {24, "edge", nullptr, nullptr},
-    {25, "face", nullptr, nullptr},
-    {26, "brep", nullptr, nullptr},
-    {27, "brep", nullptr, nullptr},
-    {28, "fsol", nullptr, nullptr},
+    {22, "plane", gco_reader_of<plane, get_plane>, gco_free_of<plane, free_block<plane>>},
+    {23, "vertex", gco_reader_of<vertex, get_vertex>, gco_free_of<vertex, free_vertex>},
+    {24, "edge", gco_reader_of<edge, get_edge>, gco_free_of<edge, free_block<edge>>},
+    {25, "face", gco_reader_of<face, get_face>, gco_free_of<face, free_face>},
+    {26, "brep", gco_reader_of<brep, get_brep>, gco_free_of<brep, free_brep>},
+    {27, "brep", gco_reader_of<brep, get_brep>, gco_free_of<brep, free_brep>},
+    {28, "fsol", gco_reader_of<fsol, get_fsol>, gco_free_of<fsol, free_fsol>},
     {29, "psol", nullptr, nullptr},
-    {30, "csol", nullptr, nullptr},
-    {31, "cylinder", nullptr, nullptr},
-    {32, "cone", nullptr, nullptr},
-    {33, "sphere", nullptr, nullptr},
-    {34, "torus", nullptr, nullptr},
-    {35, "detail", nullptr, nullptr},
-    {36, "ditto", nullptr, nullptr},
+    {30, "csol", gco_reader_of<csol, get_csol>, gco_free_of<csol, free_csol>},
+    {31, "cylinder", gco_reader_of<cylinder, get_cylinder>, gco_free_of<cylinder, free_cylinder>},
+    {32, "cone", gco_reader_of<cone, get_cone>, gco_free_of<cone, free_cone>},
+    {33, "sphere", gco_reader_of<sphere, get_sphere>, gco_free_of<sphere, free_sphere>},
+    {34, "torus", gco_reader_of<torus, get_torus>, gco_free_of<torus, free_torus>},
+    {35, "detail", gco_reader_of<detail, get_detail>, gco_free_of<detail, free_detail>},
+    {36, "ditto", gco_reader_of<ditto, get_ditto>, gco_free_of<ditto, free_ditto>},
     {37, "dimension2", nullptr, nullptr},
     {38, "xhatch", nullptr, nullptr},
     {39, "cst", nullptr, nullptr},
@@ -45,9 +54,9 @@ gco_entity_type g_types[] = {
     {41, "sketch", nullptr, nullptr},
     {42, "expression", nullptr, nullptr},
     {44, "comp_crv", nullptr, nullptr},
-    {45, "group", nullptr, nullptr},   // read with the detail reader
+    {45, "group", gco_reader_of<detail, get_detail>, gco_free_of<detail, free_detail>},   // read with the detail reader
     {46, "3d view", nullptr, nullptr},
-    {47, "fsol2", nullptr, nullptr},
+    {47, "fsol2", gco_reader_of<fsol2, get_fsol2>, gco_free_of<fsol2, free_fsol2>},
     {48, "material", nullptr, nullptr},
 };
 
@@ -75,8 +84,8 @@ gco_entity_type* row_of(int32_t code) {
 }  // namespace
 
 gco_dispatch_hooks g_gco_dispatch_hooks = {
-    nullptr,  // brep_variant: the brep record
-    nullptr,  // group_member_count: the detail record
+    brep_variant_of,
+    detail_member_count,
     nullptr,  // add_cad_source: the source-system attribute
     nullptr,  // dump_material: the material record
 };

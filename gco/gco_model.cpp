@@ -5,6 +5,10 @@
 #include <cstdlib>
 
 #include "gco/attributes.h"
+#include "gco/curves.h"
+#include "gco/generator.h"
+#include "gco/psurface.h"
+#include "gco/swept_surfaces.h"
 #include "gco/entity_types.h"
 #include "gco/gco_alloc.h"
 #include "gco/relations.h"
@@ -71,13 +75,33 @@ int32_t check_null_structure_of(int32_t code, const void* record) {
       const auto* list = static_cast<const attributes*>(record);
       return list != nullptr && list->count != 0 && list->entries != nullptr ? -1 : 0;
     }
-    // The content tests of the records of later Parts (2 conic: its form letter; 3
-    // string: its segment count; 6 pcurve: its poles; 7 psurface: its pole rows; 8
-    // tcylinder: both generators; 9 srevolution: profile and axis; 10 rsurface: string and
-    // generator pair; 13 to 16, 46, 48: the name; 20 generator: kind and object) are
-    // added with those records. Until then a record that exists counts as content.
-    case 2: case 3: case 6: case 7: case 8: case 9: case 10:
-    case 13: case 14: case 15: case 16: case 20: case 46: case 48:
+    case 2:
+      return record != nullptr && static_cast<const conic*>(record)->form != 0 ? -1 : 0;
+    case 3:
+      return record != nullptr && static_cast<const gco_string*>(record)->segment_count != 0 ? -1 : 0;
+    case 6:
+      return record != nullptr && static_cast<const pcurve*>(record)->poles != nullptr ? -1 : 0;
+    case 7:
+      return record != nullptr && static_cast<const psurface*>(record)->pole_rows != nullptr ? -1 : 0;
+    case 8: {
+      const auto* t = static_cast<const tcylinder*>(record);
+      return t != nullptr && t->first != nullptr && t->second != nullptr ? -1 : 0;
+    }
+    case 9: {
+      const auto* v = static_cast<const srevolution*>(record);
+      return v != nullptr && v->profile != nullptr && v->axis != nullptr ? -1 : 0;
+    }
+    case 10: {
+      const auto* u = static_cast<const rsurface*>(record);
+      return u != nullptr && u->string != nullptr && u->generators != nullptr ? -1 : 0;
+    }
+    case gco_code_generator: {
+      const auto* g = static_cast<const generator*>(record);
+      return g != nullptr && g->kind != 0 && g->object != nullptr ? -1 : 0;
+    }
+    // The records of codes 13 to 16, 46 and 48 (content: their name) are not built yet;
+    // one that exists counts as content.
+    case 13: case 14: case 15: case 16: case 46: case 48:
       return record != nullptr ? -1 : 0;
     default:
       // 11, 22 to 45, 47, codes outside 1 to 48, and 5, 12, 21 (no record of this system

@@ -8,6 +8,7 @@
 #include "gco/attributes.h"
 #include "gco/gco_alloc.h"
 #include "gco/relations.h"
+#include "gco/writer/record_writers.h"
 #include "port/files.h"
 
 // ---------------------------------------------------------------------------------------
@@ -230,11 +231,7 @@ bool write_entity_frame(gco_value_writer& w, int32_t id, const gco_entity& slot,
   return ok && w.ok();
 }
 
-gco_payload_writer find_payload_writer(int32_t type) {
-  // Rows are added with the records of the payload Parts (2.105 to 2.115).
-  (void)type;
-  return nullptr;
-}
+gco_payload_writer find_payload_writer(int32_t type) { return find_record_payload_writer(type); }
 
 std::string gco_model_bytes(const gco_model& model, gco_encoding encoding,
                             const gco_file_options& options, bool* ok) {
@@ -252,7 +249,9 @@ std::string gco_model_bytes(const gco_model& model, gco_encoding encoding,
     int32_t type = slot.header->type;
     if (type == 0) continue;
     gco_payload_writer payload = find_payload_writer(type);
-    if (payload == nullptr || slot.object == nullptr || !payload(w, slot.object)) all = false;
+    // A writer is given NULL for an entity without a record; it fails unless its payload
+    // can say so.
+    if (payload == nullptr || !payload(w, slot.object)) all = false;
   }
   if (ok != nullptr) *ok = all && w.ok();
   return w.finish();
@@ -390,6 +389,10 @@ bool gco_models_equal(const gco_model& a, const gco_model& b, std::string* why) 
       }
     }
     if ((x.object == nullptr) != (y.object == nullptr)) return fail(id, "object present");
+    if (x.object != nullptr && x.header != nullptr) {
+      std::string what;
+      if (!gco_records_equal(x.header->type, x.object, y.object, &what)) return fail(id, what);
+    }
   }
   return true;
 }

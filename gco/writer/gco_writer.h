@@ -99,8 +99,8 @@ bool write_attributes_block(gco_value_writer& w, const attributes* list, int32_t
 /// Writes the payload of one entity record.
 using gco_payload_writer = bool (*)(gco_value_writer& w, const void* object);
 
-/// The payload writer of an entity type; NULL for types whose records are not built yet
-/// (type 0 has no payload and needs none).
+/// The payload writer of an entity type (record_writers.h); NULL for types whose records
+/// are not built yet (type 0 has no payload and needs none).
 gco_payload_writer find_payload_writer(int32_t type);
 
 /// The bytes of a whole GCO file for `model`; `ok` (optional) false when an entity could
@@ -121,6 +121,6 @@ bool write_bytes_file(const std::string& path, std::string_view bytes);
 gco_entity* gco_append_entity(gco_model* model, int32_t type);
 
 /// True when the two models hold the same slots (status, second, header, relations,
-/// attributes; objects only as present or absent); else `difference` names the first
-/// difference.
+/// attributes; objects by value where `gco_records_equal` compares their type, else as
+/// present or absent); else `difference` names the first difference.
 bool gco_models_equal(const gco_model& a, const gco_model& b, std::string* difference = nullptr);
