@@ -1,7 +1,8 @@
 // GCO reader benchmark: read throughput of generated GCO files of both encodings beside
 // two baselines measured in the same run, and the peak memory of a read.
 //
-//   gco_bench [--gco_sizes=1,16,200] [--gco_dir=DIR] [--gco_keep] [benchmark flags]
+//   gco_bench [--gco_sizes=1,16,200] [--gco_faces=100000,1000000] [--gco_dir=DIR]
+//             [--gco_keep] [benchmark flags]
 //
 // For each shape ("small": many small entities with attributes; "large": few entities
 // with large attribute lists), encoding and size (MB) it measures:
@@ -10,6 +11,14 @@
 //   model   read_gco_file building the model (freeing it is not timed).
 // At the end it prints the ratios model/raw and model/decode and, for the largest size,
 // the peak memory of a read measured in a child process (Linux: VmHWM).
+//
+// Geometry files (bench/geometry_files.h), sized in faces by --gco_faces=100000,1000000:
+// "facets" (marked facet solids of triangles, quads and polygons) and "brep" (B-rep
+// faces with pcurves), both encodings. Beside raw and model it measures
+//   read    read_gco_file without the polygon-to-triangle pass;
+//   tris    the pass alone over a model read without it;
+// and prints model/raw and tris/read, then the first read of each largest file in a fresh
+// process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,9 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/geometry_files.h"
 #include "gco/attributes.h"
 #include "gco/gco_alloc.h"
 #include "gco/gco_reader.h"
+#include "gco/polys_to_tris.h"
 #include "gco/read_gco_file.h"
 #include "gco/relations.h"
 #include "gco/writer/gco_writer.h"
@@ -128,6 +139,22 @@ struct bench_file {
   int32_t entities = 0;
 };
 
+/// A geometry file: its shape, encoding and face count.
+struct geometry_file {
+  geometry_shape s;
+  gco_encoding e;
+  int64_t faces;
+  std::string path;
+  std::uint64_t bytes = 0;
+  int32_t entities = 0;
+};
+
+std::string geometry_key(const geometry_file& f) {
+  std::ostringstream k;
+  k << geometry_shape_name(f.s) << "/" << encoding_name(f.e) << "/" << f.faces << "f";
+  return k.str();
+}
+
 std::string key_of(shape s, gco_encoding e, double mb) {
   std::ostringstream k;
   k << shape_name(s) << "/" << encoding_name(e) << "/" << mb << "MB";
@@ -208,6 +235,7 @@ void quiet_channels() {
   g_progress.stream = nullptr;
   g_progress.readents = 0;
   g_progress.progress_bar = 0;
+  g_progress.screenprint = 0;  // the polygon pass's console line
   g_gco_read_settings.polys_to_tris = 1;
 }
 
@@ -243,6 +271,54 @@ void bench_model(benchmark::State& state, const bench_file* f) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->entities);
+}
+
+/// The raw read of a geometry file.
+void bench_geometry_raw(benchmark::State& state, const geometry_file* f) {
+  static std::vector<char> area;
+  read_raw(f->path, &area);
+  for (auto _ : state) benchmark::DoNotOptimize(read_raw(f->path, &area));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
+}
+
+/// read_gco_file with (`pass` true) or without the polygon-to-triangle pass.
+void bench_geometry_read(benchmark::State& state, const geometry_file* f, bool pass) {
+  quiet_channels();
+  g_gco_read_settings.polys_to_tris = pass ? 1 : 0;
+  {
+    gco_model warm_up;
+    read_gco_file(f->path, &warm_up);
+    free_gco_model(&warm_up);
+  }
+  for (auto _ : state) {
+    gco_model model;
+    int32_t n = read_gco_file(f->path, &model);
+    state.PauseTiming();
+    if (n != f->entities) state.SkipWithError("read_gco_file failed");
+    free_gco_model(&model);
+    state.ResumeTiming();
+  }
+  g_gco_read_settings.polys_to_tris = 1;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->faces);
+}
+
+/// The polygon-to-triangle pass alone, over a model read without it.
+void bench_geometry_tris(benchmark::State& state, const geometry_file* f) {
+  quiet_channels();
+  for (auto _ : state) {
+    state.PauseTiming();
+    gco_model model;
+    g_gco_read_settings.polys_to_tris = 0;
+    if (read_gco_file(f->path, &model) != f->entities) state.SkipWithError("read_gco_file failed");
+    g_gco_read_settings.polys_to_tris = 1;
+    state.ResumeTiming();
+    convert_polygons_to_tris(model.table, model.count);
+    state.PauseTiming();
+    free_gco_model(&model);
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->faces);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -360,6 +436,7 @@ std::vector<double> parse_sizes(const std::string& text) {
 
 int main(int argc, char** argv) {
   std::vector<double> sizes = {1, 16, 200};
+  std::vector<double> face_counts = {100000, 1000000};
   std::string dir = (fs::temp_directory_path() / ("gco_bench_" + std::to_string(port::process_id()))).string();
   bool keep = false;
   std::string memory_file, memory_out, memory_mode = "model";
@@ -367,6 +444,7 @@ int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     std::string a = argv[k];
     if (a.rfind("--gco_sizes=", 0) == 0) sizes = parse_sizes(a.substr(12));
+    else if (a.rfind("--gco_faces=", 0) == 0) face_counts = parse_sizes(a.substr(12));
     else if (a.rfind("--gco_dir=", 0) == 0) dir = a.substr(10);
     else if (a == "--gco_keep") keep = true;
     else if (a.rfind("--gco_memory=", 0) == 0) memory_file = a.substr(13);
@@ -413,6 +491,35 @@ int main(int argc, char** argv) {
       }
     }
   }
+  std::vector<geometry_file> geometry;
+  for (geometry_shape s : {geometry_shape::facets, geometry_shape::brep}) {
+    for (gco_encoding e : {gco_encoding::binary, gco_encoding::text}) {
+      for (double count : face_counts) {
+        geometry_file f{s, e, static_cast<int64_t>(count), ""};
+        std::string name = geometry_key(f);
+        for (char& c : name) {
+          if (c == '/') c = '_';
+        }
+        f.path = (fs::path(dir) / (name + ".gco")).string();
+        if (!fs::exists(f.path) && !generate_geometry(f.path, s, e, f.faces)) {
+          std::fprintf(stderr, "cannot write %s\n", f.path.c_str());
+          return 1;
+        }
+        f.bytes = fs::file_size(f.path);
+        f.entities = geometry_entity_count(s, f.faces);
+        geometry.push_back(f);
+      }
+    }
+  }
+  for (const geometry_file& f : geometry) {
+    std::string key = geometry_key(f);
+    benchmark::RegisterBenchmark(("raw/" + key).c_str(), bench_geometry_raw, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("model/" + key).c_str(), bench_geometry_read, &f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (f.s == geometry_shape::facets) {
+      benchmark::RegisterBenchmark(("read/" + key).c_str(), bench_geometry_read, &f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+      benchmark::RegisterBenchmark(("tris/" + key).c_str(), bench_geometry_tris, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+  }
   for (const bench_file& f : files) {
     std::string key = key_of(f.s, f.e, f.megabytes);
     benchmark::RegisterBenchmark(("raw/" + key).c_str(), bench_raw, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -439,19 +546,40 @@ int main(int argc, char** argv) {
                 mb / model, model / raw, model / dec, f.entities / model);
   }
 
+  std::printf("\nGeometry files, warm runs: model = read with the polygon pass, read = without\n");
+  std::printf("%-28s %10s %10s %9s %9s %9s %9s %12s\n", "file", "raw MB/s", "model MB/s", "model/raw",
+              "read ms", "tris ms", "tris/read", "faces/s");
+  for (const geometry_file& f : geometry) {
+    std::string key = geometry_key(f);
+    auto t = [&](const char* what) {
+      auto it = reporter.seconds.find(std::string(what) + "/" + key);
+      return it == reporter.seconds.end() ? 0.0 : it->second;
+    };
+    double raw = t("raw"), model = t("model"), read = t("read"), tris = t("tris");
+    if (raw <= 0 || model <= 0) continue;
+    double mb = static_cast<double>(f.bytes) / 1e6;
+    if (read > 0 && tris > 0) {
+      std::printf("%-28s %10.0f %10.0f %9.2f %9.1f %9.1f %9.2f %12.0f\n", key.c_str(), mb / raw,
+                  mb / model, model / raw, read * 1e3, tris * 1e3, tris / read, f.faces / model);
+    } else {
+      std::printf("%-28s %10.0f %10.0f %9.2f %9s %9s %9s %12.0f\n", key.c_str(), mb / raw, mb / model,
+                  model / raw, "-", "-", "-", f.faces / model);
+    }
+  }
+
   // First reads in fresh processes (cold memory) of each largest file: the raw read, then
   // the model read with its peak memory.
   double largest = 0;
   for (double mb : sizes) largest = std::max(largest, mb);
   std::printf("\nFirst read in a fresh process (cold memory; kB from /proc/self/status)\n");
-  std::printf("%-24s %9s %9s %9s %11s %11s %11s %10s\n", "file", "raw ms", "model ms", "model/raw",
+  std::printf("%-28s %9s %9s %9s %11s %11s %11s %10s\n", "file", "raw ms", "model ms", "model/raw",
               "model kB", "peak kB", "asked kB", "peak/model");
-  for (const bench_file& f : files) {
-    if (f.megabytes != largest) continue;
+  // One row: the raw read and the model read of `path`, each in a fresh process.
+  auto cold_row = [&](const std::string& path, const std::string& key, bool frames_only) {
     std::string out = (fs::path(dir) / "child.txt").string();
     auto child = [&](const char* mode) {
       std::string command = quote_argument(port::executable_path()) + " --gco_memory=" +
-                            quote_argument(f.path) + " --gco_memory_out=" + quote_argument(out) +
+                            quote_argument(path) + " --gco_memory_out=" + quote_argument(out) +
                             " --gco_memory_mode=" + mode;
       return port::run_command_line(command).value == 0;
     };
@@ -468,15 +596,24 @@ int main(int argc, char** argv) {
       std::ifstream in(out);
       ok = static_cast<bool>(in >> n >> before >> peak >> after >> asked >> ms);
     }
-    std::string key = key_of(f.s, f.e, f.megabytes);
     if (!ok) {
-      std::printf("%-24s %9s\n", key.c_str(), "not measured");
-      continue;
+      std::printf("%-28s %9s\n", key.c_str(), "not measured");
+      return;
     }
     long model_kb = after - before;
-    std::printf("%-24s %9.0f %9.0f %9.2f %11ld %11ld %11llu %10.2f\n", key.c_str(), raw_ms, ms,
-                raw_ms > 0 ? ms / raw_ms : 0.0, model_kb, peak - before, asked / 1024,
+    // The asked bytes count the entity frames only: not shown for the geometry files.
+    std::string asked_kb = frames_only ? std::to_string(asked / 1024) : "-";
+    std::printf("%-28s %9.0f %9.0f %9.2f %11ld %11ld %11s %10.2f\n", key.c_str(), raw_ms, ms,
+                raw_ms > 0 ? ms / raw_ms : 0.0, model_kb, peak - before, asked_kb.c_str(),
                 model_kb > 0 && peak >= 0 ? static_cast<double>(peak - before) / model_kb : 0.0);
+  };
+  for (const bench_file& f : files) {
+    if (f.megabytes == largest) cold_row(f.path, key_of(f.s, f.e, f.megabytes), true);
+  }
+  double most_faces = 0;
+  for (double count : face_counts) most_faces = std::max(most_faces, count);
+  for (const geometry_file& f : geometry) {
+    if (f.faces == static_cast<int64_t>(most_faces)) cold_row(f.path, geometry_key(f), false);
   }
   if (!keep) {
     std::error_code ec;

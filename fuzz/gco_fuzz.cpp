@@ -3,8 +3,8 @@
 // The input is a whole GCO file. An input that starts with neither magic has one put in
 // front of it (its first byte chooses which), so that no mutation is wasted on the magic.
 // Every successful read is also written back with the writer in both encodings and read
-// again: the model must come back the same (a check of the text layout rules on both
-// sides).
+// again: the model, records included, must come back the same (a check of the text
+// layout rules and of the record payloads on both sides).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,7 +23,11 @@ void check_round_trip(const gco_model& model, gco_encoding encoding) {
   std::string bytes = gco_model_bytes(model, encoding, {}, &ok);
   if (!ok) return;  // text cannot carry every string a binary file can
   gco_model again;
+  // The written model is compared as read: without a second polygon pass (a second
+  // conversion attribute left on a converted fsol would convert it again).
+  g_gco_read_settings.polys_to_tris = 0;
   int32_t n = read_gco_memory(bytes.data(), bytes.size(), "round trip", &again);
+  g_gco_read_settings.polys_to_tris = 1;
   std::string why;
   if (n != model.count || !gco_models_equal(model, again, &why)) {
     std::fprintf(stderr, "round trip (%s) failed: %d entities read of %d; %s\n",

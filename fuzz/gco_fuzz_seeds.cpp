@@ -5,8 +5,12 @@
 #include <string>
 
 #include "gco/attributes.h"
+#include "gco/composites.h"
+#include "gco/facet_solids.h"
 #include "gco/relations.h"
 #include "gco/writer/gco_writer.h"
+#include "gco/writer/record_writers.h"
+#include "gco/writer/sample_records.h"
 
 namespace {
 
@@ -57,6 +61,54 @@ gco_model make_model(int entities, int variant) {
   return model;
 }
 
+/// Marks every fsol of the model for the polygon pass: CGR_FLAG "CGR" (or TEXTURE_UV)
+/// and the conversion attribute.
+void mark_fsols(gco_model* model, bool texture) {
+  attribute_value_arg v[2];
+  v[0].t = texture ? "uv" : "CGR";
+  v[1].i = 1;
+  attribute_arg a[2];
+  a[0].id = texture ? attribute_id_texture_uv : attribute_id_cgr_flag;
+  a[0].name = texture ? "TEXTURE_UV" : "CGR_FLAG";
+  a[0].value_type = 't';
+  a[0].value_count = 1;
+  a[0].value_args = &v[0];
+  a[1].id = attribute_id_triangulate;
+  a[1].name = "TRIS";
+  a[1].value_type = 'i';
+  a[1].value_count = 1;
+  a[1].value_args = &v[1];
+  for (int32_t id = 0; id < model->count; ++id) {
+    gco_entity& slot = model->table[id];
+    if (slot.header->type == 28 && slot.attributes == nullptr) slot.attributes = create_attributes(1900, 2, a);
+  }
+}
+
+/// The payloads whose record version changes their layout: an fsol and an fsol2 without
+/// colours, a csol of version 3.
+std::string version_payloads(gco_encoding e) {
+  gco_model model;
+  append_sample_records(&model);
+  gco_value_writer w(e);
+  w.put_int(1);
+  w.put_int(3);
+  w.put_double(1.0);
+  const int32_t ids[3] = {15, 26, 16};  // fsol, fsol2, csol of the sample
+  for (int32_t k = 0; k < 3; ++k) {
+    const gco_entity& slot = model.table[ids[k]];
+    write_entity_frame(w, k, slot);
+    if (k == 0) write_fsol_payload(w, *static_cast<const fsol*>(slot.object), fsol_version_without_colours);
+    if (k == 1) write_fsol2_payload(w, *static_cast<const fsol2*>(slot.object), fsol_version_without_colours);
+    if (k == 2) {
+      csol* c = static_cast<csol*>(slot.object);
+      c->extra_count = 0;  // version 3 carries no extras
+      write_csol_payload(w, *c, 3);
+    }
+  }
+  free_gco_model(&model);
+  return w.finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +136,20 @@ int main(int argc, char** argv) {
       free_gco_model(&model);
     }
   }
+  // Every geometry record, unmarked and with marked fsols, in both encodings.
+  for (int variant = 0; variant < 3; ++variant) {
+    gco_model model;
+    append_sample_records(&model);
+    if (variant > 0) mark_fsols(&model, variant == 2);
+    std::string stem = "records_" + std::to_string(variant);
+    put(stem + ".bin.gco", gco_model_bytes(model, gco_encoding::binary));
+    gco_file_options options;
+    options.layout = layouts[variant];
+    put(stem + ".txt.gco", gco_model_bytes(model, gco_encoding::text, options));
+    free_gco_model(&model);
+  }
+  put("record_versions.bin.gco", version_payloads(gco_encoding::binary));
+  put("record_versions.txt.gco", version_payloads(gco_encoding::text));
   // Hand-made layouts of the encoding rules.
   put("magic_value.txt.gco", "QLX GCO 1,1,1.0,#0,0,0,1,0,0,109,121,121,110,1,0,1,0\n");
   put("double_comma.txt.gco", "QLX GCO 1,,1 ,1.0\n#0 0 0\n1 0 0 109\n121 121 110\n1 0 1 0\n");
