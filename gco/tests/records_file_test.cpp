@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gco/analytic_surfaces.h"
+#include "gco/attributes.h"
 #include "gco/composites.h"
 #include "gco/polys_to_tris.h"
 #include "gco/writer/sample_records.h"
@@ -57,6 +58,38 @@ TEST_P(AllRecords, ReadToTheEndWithTheRightModel) {
     progress_capture quiet;
     ASSERT_EQ(read_gco_memory(second.data(), second.size(), "again", n.get()), m->count);
     EXPECT_TRUE(gco_models_equal(m.model, n.model, &why)) << why;
+  }
+}
+
+TEST_P(AllRecords, AGroupTakesItsMemberCountAsNumAlloc) {
+  const int32_t members[3] = {4, 5, 6};
+  owned_model source;
+  for (int32_t k = 0; k < 3; ++k) {
+    const bool group = k < 2;
+    gco_entity* slot = gco_append_entity(source.get(), group ? 45 : 35);
+    slot->object = create_detail(group ? group_fill : detail_fill, 3, members);
+    attribute_value_arg v;
+    v.i = k == 1 ? 0 : 1;
+    attribute_arg a;
+    a.id = attribute_id_num_alloc;
+    a.name = "NUM_ALLOC";
+    a.value_type = 'i';
+    a.value_count = 1;
+    a.value_args = &v;
+    slot->attributes = create_attributes(attributes_from_values, 1, &a);
+  }
+  const std::string bytes = gco_model_bytes(source.model, GetParam());
+  owned_model m;
+  progress_capture capture;
+  ASSERT_EQ(read_gco_memory(bytes.data(), bytes.size(), "groups", m.get()), 3);
+  EXPECT_EQ(capture.lines(), std::vector<std::string>({"gco id 0 - group entity read", "gco id 1 - group entity read",
+                                                       "gco id 2 - detail entity read"}));
+  const int32_t expected[3] = {3, 0, 1};  // a value above 0 becomes the count; a detail keeps its own
+  for (int32_t k = 0; k < 3; ++k) {
+    int32_t value = -1;
+    get_num_alloc(m->table, k, &value);
+    EXPECT_EQ(value, expected[k]) << k;
+    EXPECT_EQ(static_cast<detail*>(m->table[k].object)->type, k < 2 ? 45 : 35);
   }
 }
 

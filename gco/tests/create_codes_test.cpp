@@ -1,0 +1,110 @@
+// The create codes of every geometry record as one table: the defaults (-1), the empty
+// record (0) where the record has one, and a code the routine does not know (error 2,
+// with the record as far as it was filled, or NULL where the routine gives none).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "gco/analytic_surfaces.h"
+#include "gco/brep.h"
+#include "gco/composites.h"
+#include "gco/curves.h"
+#include "gco/facet_solids.h"
+#include "gco/generator.h"
+#include "gco/psurface.h"
+#include "gco/swept_surfaces.h"
+#include "record_test_util.h"
+
+namespace {
+
+using namespace gco_test;
+
+struct create_case {
+  const char* routine;
+  int32_t type;                             ///< the record's type code
+  std::function<void*(int32_t)> create;
+  std::function<void(void*)> release;
+  bool has_empty_code = true;               ///< code 0 is an empty record (else error 2)
+  bool unknown_gives_null = false;
+};
+
+template <class T, T* (*Create)(int32_t), void (*Free)(T**)>
+create_case row(const char* routine, int32_t type, bool has_empty_code = true, bool unknown_gives_null = false) {
+  return {routine, type, [](int32_t code) -> void* { return Create(code); },
+          [](void* r) { T* t = static_cast<T*>(r); Free(&t); }, has_empty_code, unknown_gives_null};
+}
+
+fsol* fsol_code(int32_t code) { return create_fsol(code); }
+fsol2* fsol2_code(int32_t code) { return create_fsol2(code); }
+
+std::vector<create_case> create_cases() {
+  return {
+      row<point, create_point, free_point>("create_point", 1),
+      row<conic, create_conic, free_conic>("create_conic", 2, true, true),
+      row<pcurve, create_pcurve, free_pcurve>("create_pcurve", 6),
+      row<psurface, create_psurface, free_psurface>("create_psurface", 7),
+      row<generator, create_generator, free_generator>("create_generator", 20, true, true),
+      row<tcylinder, create_tcylinder, free_tcylinder>("create_tcylinder", 8),
+      row<srevolution, create_srevolution, free_srevolution>("create_srevolution", 9),
+      row<rsurface, create_rsurface, free_rsurface>("create_rsurface", 10),
+      row<plane, create_plane, free_block<plane>>("create_plane", 22),
+      row<cylinder, create_cylinder, free_cylinder>("create_cylinder", 31, false),
+      row<cone, create_cone, free_cone>("create_cone", 32, false),
+      row<sphere, create_sphere, free_sphere>("create_sphere", 33, false),
+      row<torus, create_torus, free_torus>("create_torus", 34, false),
+      row<vertex, create_vertex, free_vertex>("create_vertex", 23),
+      row<edge, create_edge, free_block<edge>>("create_edge", 24),
+      row<face, create_face, free_face>("create_face", 25),
+      row<brep, create_bsolid, free_brep>("create_bsolid", 26),
+      row<fsol, fsol_code, free_fsol>("create_fsol", 28),
+      row<fsol2, fsol2_code, free_fsol2>("create_fsol2", 47),
+      row<csol, create_csol, free_csol>("create_csol", 30),
+      row<detail, create_detail, free_detail>("create_detail", 35),
+      row<ditto, create_ditto, free_ditto>("create_ditto", 36),
+  };
+}
+
+TEST(CreateCodes, DefaultsEmptyRecordsAndUnknownCodes) {
+  for (const create_case& c : create_cases()) {
+    void* record = nullptr;
+    EXPECT_EQ(stdout_of([&] { record = c.create(-1); }), "") << c.routine;
+    ASSERT_NE(record, nullptr) << c.routine;
+    EXPECT_EQ(*static_cast<int32_t*>(record), c.type) << c.routine;
+    c.release(record);
+
+    std::string out = stdout_of([&] { record = c.create(0); });
+    EXPECT_EQ(out, c.has_empty_code ? "" : gco_err(2, c.routine)) << c.routine;
+    ASSERT_NE(record, nullptr) << c.routine;
+    c.release(record);
+
+    // 0x10000 - 1 is -1 as a 16-bit code: the defaults again.
+    EXPECT_EQ(stdout_of([&] { record = c.create(0xFFFF); }), "") << c.routine;
+    ASSERT_NE(record, nullptr) << c.routine;
+    c.release(record);
+
+    EXPECT_EQ(stdout_of([&] { record = c.create(4321); }), gco_err(2, c.routine)) << c.routine;
+    if (c.unknown_gives_null) {
+      EXPECT_EQ(record, nullptr) << c.routine;
+      continue;
+    }
+    ASSERT_NE(record, nullptr) << c.routine;
+    EXPECT_EQ(*static_cast<int32_t*>(record), c.type) << c.routine;
+    c.release(record);
+  }
+}
+
+TEST(CreateCodes, AFailedRecordAllocationIsError6AndNull) {
+  for (const create_case& c : create_cases()) {
+    void* record = reinterpret_cast<void*>(1);
+    std::string out = stdout_of([&] {
+      gco_fail_allocation_after(0);
+      record = c.create(-1);
+      gco_fail_allocation_after(-1);
+    });
+    EXPECT_EQ(record, nullptr) << c.routine;
+    EXPECT_EQ(out, gco_err(6, c.routine));
+  }
+}
+
+}  // namespace
