@@ -108,3 +108,33 @@ TEST(CreateCodes, AFailedRecordAllocationIsError6AndNull) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace gco_test;
+
+/// Content tests of the records with a copy routine or generators: the empty record (code
+/// 0) has none, the defaults (code -1) have content.
+TEST(CheckNullStructure, EmptyAndDefaultRecords) {
+  const std::vector<create_case> all = create_cases();
+  for (const create_case& c : all) {
+    if (c.type != 2 && c.type != 6 && c.type != 7 && c.type != 8 && c.type != 9 && c.type != 10 &&
+        c.type != 20) {
+      continue;
+    }
+    void* empty = c.create(0);
+    void* defaults = c.create(-1);
+    EXPECT_EQ(check_null_structure(c.type, &empty), 0) << c.routine;
+    EXPECT_EQ(check_null_structure(c.type, &defaults), -1) << c.routine;
+    c.release(empty);
+    c.release(defaults);
+  }
+  gco_string* empty = create_string({{0}});
+  gco_string* defaults = create_string({{-1}});
+  EXPECT_EQ(check_null_structure(3, &empty), 0);
+  EXPECT_EQ(check_null_structure(3, &defaults), -1);
+  free_string(&empty);
+  free_string(&defaults);
+}
+
+}  // namespace
