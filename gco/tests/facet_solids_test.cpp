@@ -110,25 +110,33 @@ TEST_P(Facets, BadFsolCountsFailBeforeSizingAnything) {
 }
 
 TEST_P(Facets, Fsol2Payloads) {
-  for (int32_t groups : {2, 0, -3}) {
+  struct fsol2_case {
+    int32_t version;
+    int32_t groups;
+  } cases[] = {{fsol_version_without_colours, 2}, {1, 2}, {3, 0}, {fsol_version_without_colours, -3}};
+  for (const fsol2_case& c : cases) {
+    const bool colours = c.version != fsol_version_without_colours;
     auto r = read_payload<fsol2>(GetParam(), [&](gco_value_writer& w) {
-      put_ints(w, {fsol_version_without_colours, 3, 2});
+      put_ints(w, {c.version, 3, 2});
       for (int k = 0; k < 18; ++k) w.put_double(k);
       put_ints(w, {10, 1, 11, 12, 3, 0, 1, 2});
+      if (colours) w.put_int(0x123456);
       put_ints(w, {20, 0, 21, 22});
-      w.put_int(groups);
-      if (groups > 0) put_ints(w, {100, 2, 0, 1, 101, 0});
+      if (colours) w.put_int(5);
+      w.put_int(c.groups);
+      if (c.groups > 0) put_ints(w, {100, 2, 0, 1, 101, 0});
     }, get_fsol2);
-    ASSERT_EQ(r.status, 0) << groups;
+    ASSERT_EQ(r.status, 0) << c.version << " " << c.groups;
     const fsol2* f = r.record;
     EXPECT_EQ(f->vertex_normals[0][0], 9);
     EXPECT_EQ(f->faces[0].value3, 12);
     EXPECT_EQ(loops_of(f->faces[0].loops, 1), std::vector<int32_t>({3, 0, 1, 2}));
     EXPECT_EQ(f->faces[1].loops, nullptr);
-    EXPECT_EQ(f->faces[1].colour, fsol_no_colour);
-    EXPECT_EQ(f->group_count, groups);  // a negative count is kept as read
-    EXPECT_EQ(f->Face_facets != nullptr, groups > 0);
-    if (groups > 0) {
+    EXPECT_EQ(f->faces[0].colour, colours ? 0x123456 : fsol_no_colour);
+    EXPECT_EQ(f->faces[1].colour, colours ? 5 : fsol_no_colour);
+    EXPECT_EQ(f->group_count, c.groups);  // a negative count is kept as read
+    EXPECT_EQ(f->Face_facets != nullptr, c.groups > 0);
+    if (c.groups > 0) {
       EXPECT_EQ(f->Face_facets[0]->value, 100);
       EXPECT_EQ(f->Face_facets[0]->ifacet[1], 1);
       EXPECT_EQ(f->Face_facets[1]->count, 0);
