@@ -8,6 +8,7 @@
 #include "platform/sim_exit_codes.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "runtime/progress.h"
 
 namespace {
 
@@ -44,21 +45,6 @@ std::optional<writer_command> parse_command(const std::vector<std::string>& args
   return cmd;
 }
 
-std::string xml_escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // The progress lines of the run, in the progress file's form.
 class progress_lines {
  public:
@@ -69,7 +55,7 @@ class progress_lines {
 
  private:
   void add(const char* prefix, const char* kind, const std::string& text) {
-    if (xml_) text_ += std::string("<ql_") + kind + "> " + xml_escaped(text) + " </ql_" + kind + ">\n";
+    if (xml_) text_ += std::string("<ql_") + kind + "> " + xml_attribute_text(text) + " </ql_" + kind + ">\n";
     else text_ += prefix + text + "\n";
   }
   bool xml_;
