@@ -96,17 +96,17 @@ void move_assembly_batch_file(const std::string& output_path) {
   port::remove_file(source);
 }
 
-// The word that would break the read script's command line, if any: 0 when all are sound.
-std::size_t refused_word(const std::string& script) {
+// The words of the read script's command line as they reach the script: the script and
+// the connection values in their order.
+std::vector<std::string> read_command_words(const std::string& script) {
   const export_plm_connection& c = g_plm_connection;
-  const std::optional<std::string>* values[] = {
-      &c.repository, &c.server, &c.user_name, &c.password, &c.context, &c.plm_type, &c.report_directory,
-      &c.license_data, &c.batch_xml, &c.external_id_key, &c.external_id_value, &c.version_key,
-      &c.version_value, &c.minor_version_key, &c.minor_version_value};
-  if (!command_word_allowed(script)) return 0 + 1;
-  for (std::size_t i = 0; i < std::size(values); ++i)
-    if (*values[i] && !command_word_allowed(**values[i])) return i + 2;
-  return 0;
+  std::vector<std::string> words{script};
+  for (const std::optional<std::string>* v :
+       {&c.repository, &c.server, &c.user_name, &c.password, &c.context, &c.plm_type, &c.report_directory,
+        &c.license_data, &c.batch_xml, &c.external_id_key, &c.external_id_value, &c.version_key,
+        &c.version_value, &c.minor_version_key, &c.minor_version_value})
+    if (*v) words.push_back(**v);
+  return words;
 }
 
 int finish(int outcome) {
@@ -183,9 +183,9 @@ int read_plm_leg(const std::string& output_path) {
   port::set_env("QL_V6_GCO_PROG_FILE", read_leg_progress_file());
 
   int exit_code;
-  if (std::size_t bad = refused_word(*script)) {
-    msg_error("Error: command word %d holds a double quote or a control character - not started\n", static_cast<int>(bad - 1));
-    exit_code = 103;
+  if (const std::optional<std::size_t> bad = first_refused_word(read_command_words(*script))) {
+    report_refused_word(*bad);
+    exit_code = refused_command_result;
   } else {
     exit_code = run_plm_read_script(*command_line, masked_command_line(command));
   }

@@ -131,12 +131,9 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
   msg_info("CMD LINE : %s\n", command_line.c_str());
 
   int exit_code = 0;
-  std::size_t refused = 0;
-  for (std::size_t i = 0; i < words.items.size() && !refused; ++i)
-    if (!command_word_allowed(words.items[i])) refused = i + 1;
-  if (refused) {
-    msg_error("Error: command word %d holds a double quote or a control character - not started\n", static_cast<int>(refused - 1));
-    exit_code = 103;
+  if (const std::optional<std::size_t> refused = first_refused_word(words.items)) {
+    report_refused_word(*refused);
+    exit_code = refused_command_result;
     delete_gco_file();
   } else {
     exit_code = run_with_progress_handover(command_line);

@@ -71,3 +71,14 @@ bool command_word_allowed(const std::string& word) {
     if (c == '"' || c < 32 || c == 127) return false;
   return true;
 }
+
+std::optional<std::size_t> first_refused_word(const std::vector<std::string>& words) {
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (!command_word_allowed(words[i])) return i;
+  return std::nullopt;
+}
+
+void report_refused_word(std::size_t position) {
+  msg_error("Error: command word %d holds a double quote or a control character - not started\n",
+            static_cast<int>(position));
+}

@@ -3,6 +3,7 @@
 // the installation (the "bin" folder under QL_INST).
 #include <optional>
 #include <string>
+#include <vector>
 
 /// Starts `command_line` (hidden window, inherited handles and environment), waits for it
 /// without a time-out and returns its exit code; 101 to 105 when it could not be started,
@@ -22,3 +23,14 @@ int file_readable(const std::string& path);
 /// True when `word` may stand in a child command line: it holds no double quote and no
 /// control character, either of which would re-split the arguments of the child.
 bool command_word_allowed(const std::string& word);
+
+/// The position of the first word that may not stand in a child command line; nothing
+/// when all may. Such a word is reported with `report_refused_word` and the child is not
+/// started: its result is that of a start with an invalid argument.
+std::optional<std::size_t> first_refused_word(const std::vector<std::string>& words);
+
+/// The result a refused command line stands for.
+inline constexpr int refused_command_result = 103;
+
+/// Reports the refused word at `position` on the error channel.
+void report_refused_word(std::size_t position);

@@ -82,6 +82,8 @@ TEST(CommandWordTest, QuotesAndControlCharactersAreRefused) {
   EXPECT_TRUE(command_word_allowed("C:\\my dir\\a&b %PATH% ;|<>"));
   EXPECT_TRUE(command_word_allowed("caf\xe9"));
   for (const char* bad : {"a\"b", "a\nb", "a\rb", "a\tb", "\x1b[0m"}) EXPECT_FALSE(command_word_allowed(bad)) << bad;
+  EXPECT_EQ(first_refused_word({"prog", "a b", "x\"y", "z\n"}), 2u);
+  EXPECT_EQ(first_refused_word({"prog", "a & b"}), std::nullopt);
 }
 
 }  // namespace
