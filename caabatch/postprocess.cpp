@@ -46,7 +46,7 @@ std::string with_final_extension(const std::string& name, const char* extension)
 }
 
 std::string error_log_name(const std::string& input, const std::string& report_dir) {
-  if (input.size() >= 4 && input.find(".err") == input.size() - 4) return input;
+  if (input.size() >= 4 && input.compare(input.size() - 4, 4, ".err") == 0) return input;
   std::string name = err_log_path(report_dir, input);
   if (file_exists(name)) return name;
   path_parts parts;
