@@ -1,0 +1,3 @@
+#include "platform/caa/CATIExchangeLogError.h"
+
+const IID IID_CATIExchangeLogError = {"CATIExchangeLogError"};
