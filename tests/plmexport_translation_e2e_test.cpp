@@ -15,6 +15,7 @@
 #include "platform/sim_capture.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/process.h"
 #include "port/system.h"
 #include "tests/support/test_support.h"
 
@@ -217,7 +218,7 @@ lines found(const std::string& name) { return {"Found lxf file name {rep}{sep}" 
 
 std::string quoted(const lines& words) {
   std::string out;
-  for (const std::string& w : words) out += " \"" + w + "\"";
+  for (const std::string& w : words) out += " " + port::quote_command_word(w);
   return out;
 }
 
@@ -492,6 +493,14 @@ const std::vector<translation_case>& cases() {
                     {"jt write Successful"}}),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .output_name = "my out & co's.jt"},
+      {.name = "WordsEndingInBackslashesReachTheWriterWhole",
+       .options = {R"(C:\dir\)", R"(my dir\\)"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.options = {R"(C:\dir\)", R"(my dir\\)"}}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .writer_options = {R"(C:\dir\)", R"(my dir\\)"}},
       {.name = "AWordWithAQuoteNeverReachesTheWriter",
        .options = {"say\"hi"},
        .exit_code = 15,
@@ -499,7 +508,7 @@ const std::vector<translation_case>& cases() {
        .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
                     {"Running lxwriter from [{bin}lxwriter.cmd]", "Start sub-process ... ",
                      R"(CMD LINE : "{bin}lxwriter.cmd" "{rep}{sep}prd-0001.gco" "-o" "{out}" "noheader" "nofooter" )"
-                     R"("nooptions" "noprogress_xml" "say"hi" "confirm" "7" "-catia6" "-append_progress" "{progress}")",
+                     R"("nooptions" "noprogress_xml" "say\"hi" "confirm" "7" "-catia6" "-append_progress" "{progress}")",
                      "Error: command word 8 holds a double quote or a control character - not started",
                      "Delete {rep}{sep}prd-0001.gco", "End sub-process - exit 103",
                      "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
