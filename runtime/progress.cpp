@@ -12,7 +12,6 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
-#include "runtime/text_reader.h"
 
 progress_state g_progress;
 completion_state g_completion;
@@ -503,20 +502,49 @@ void close_progress_stream() {
   g_progress.stream = nullptr;
 }
 
+namespace {
+
+// True when `line` (without its LF) is, blanks aside, the closing tag of the document.
+bool is_document_closing_line(std::string_view line) {
+  constexpr std::string_view blanks = " \t\r";
+  const std::size_t first = line.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = line.find_last_not_of(blanks);
+  return line.substr(first, last - first + 1) == "</ql_progress>";
+}
+
+}  // namespace
+
 bool drop_child_closing_tags() {
   const std::string tmp = g_progress.path + "_tmp";
   {
-    port::unique_file in(port::open_file(g_progress.path, "r"));
+    // Byte for byte: every line but the closing tag keeps its bytes and its line end, and
+    // a last line without one gets none.
+    port::unique_file in(port::open_file(g_progress.path, "rb"));
     if (!in) return false;
-    port::unique_file out(port::open_file(tmp, "w"));
+    port::unique_file out(port::open_file(tmp, "wb"));
     if (!out) return false;
-    text_reader reader(in.get());
     std::string line;
     bool ok = true;
-    while (reader.next_line(line)) {
-      if (line.find("/ql_progress") != std::string::npos) continue;
-      if (std::fprintf(out.get(), "%s\n", line.c_str()) < 0) ok = false;
+    auto flush_line = [&]() {
+      std::string_view body(line);
+      if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+      if (!is_document_closing_line(body) && std::fwrite(line.data(), 1, line.size(), out.get()) != line.size())
+        ok = false;
+      line.clear();
+    };
+    std::array<char, 65536> buf;
+    std::size_t got;
+    while ((got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0) {
+      std::string_view chunk(buf.data(), got);
+      for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(lf + 1)) {
+        line.append(chunk.substr(0, lf + 1));
+        flush_line();
+      }
+      line.append(chunk);
     }
+    if (std::ferror(in.get())) ok = false;
+    if (!line.empty()) flush_line();
     if (std::fclose(out.release()) != 0) ok = false;
     if (!ok) {
       port::remove_file(tmp);

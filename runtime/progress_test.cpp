@@ -184,13 +184,42 @@ TEST_F(ProgressFile, AppendingKeepsTheFileAndWritesNoProlog) {
 TEST_F(ProgressFile, ChildClosingTagsAreDroppedAndTheFileIsReopened) {
   open(true);
   close_progress_stream();
-  testing_support::write_file(g_progress.path, std::string(xml_prolog) +
-                                                   "<ql_info> child </ql_info>\r\n</ql_progress>\n<ql_x/></ql_progress>\n");
+  testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info>\n</ql_progress>\n");
   ASSERT_TRUE(drop_child_closing_tags());
   ASSERT_EQ(reopen_progress_file(), 0);
   msg_error("parent\n");
   EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> parent </ql_error>\n");
   EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+}
+
+TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
+  const std::string long_line = "<ql_info> " + std::string(70000, 'x') + " </ql_info>\n";
+  const struct {
+    const char* name;
+    std::string child;  // what the child left after the prolog
+    std::string kept;
+  } cases[] = {
+      {"the closing tag alone", "<ql_info> a </ql_info>\n</ql_progress>\n", "<ql_info> a </ql_info>\n"},
+      {"blanks and a CR aside", "  </ql_progress> \t\r\n<ql_info> b </ql_info>\n", "<ql_info> b </ql_info>\n"},
+      {"a closing tag without a line end", "<ql_info> c </ql_info>\n</ql_progress>", "<ql_info> c </ql_info>\n"},
+      {"a path through a ql_progress folder",
+       "<ql_opt Name=\"progress_file\" >/tmp/ql_progress/run/ql_progress.log</ql_opt>\n"
+       "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n</ql_progress>\n",
+       "<ql_opt Name=\"progress_file\" >/tmp/ql_progress/run/ql_progress.log</ql_opt>\n"
+       "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n"},
+      {"an element on the closing tag's line", "<ql_x/></ql_progress>\n", "<ql_x/></ql_progress>\n"},
+      {"CR LF line ends stay", "<ql_info> d </ql_info>\r\n</ql_progress>\r\n", "<ql_info> d </ql_info>\r\n"},
+      {"a last line without a line end gets none", "<ql_info> e </ql_info>", "<ql_info> e </ql_info>"},
+      {"a long line", long_line + "</ql_progress>\n", long_line},
+      {"other bytes", std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26), std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::write_file(g_progress.path = dir.file("progress.log"), xml_prolog + c.child);
+    ASSERT_TRUE(drop_child_closing_tags());
+    EXPECT_EQ(testing_support::read_file(g_progress.path), xml_prolog + c.kept);
+    EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+  }
 }
 
 TEST_F(ProgressFile, ReadLegSectionIsWrittenOnlyInXmlForm) {
