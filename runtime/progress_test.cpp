@@ -123,6 +123,48 @@ TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
   EXPECT_EQ(latin1_to_utf8("\xe9t\xff"), "\xc3\xa9t\xc3\xbf");
 }
 
+TEST_F(ProgressFile, NonAsciiTextsReachTheXmlFileAsUtf8Once) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string posix;    // where the system's texts are UTF-8
+    std::string windows;  // where they are code-page texts, taken as Latin-1
+  } cases[] = {
+      {"a UTF-8 path", "/home/jos\xc3\xa9/caf\xc3\xa9.jt", "/home/jos\xc3\xa9/caf\xc3\xa9.jt",
+       "/home/jos\xc3\x83\xc2\xa9/caf\xc3\x83\xc2\xa9.jt"},
+      {"Latin-1 bytes", "caf\xe9", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"both in one text", "\xc3\xa9 \xe9", "\xc3\xa9 \xc3\xa9", "\xc3\x83\xc2\xa9 \xc3\xa9"},
+      {"three and four bytes", "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80",
+       "\xc3\xa2\xc2\x82\xc2\xac \xc3\xb0\xc2\x9f\xc2\x98\xc2\x80"},
+      {"an overlong form", "\xc0\xaf", "\xc3\x80\xc2\xaf", "\xc3\x80\xc2\xaf"},
+      {"a surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+      {"a sequence cut short", "a\xe2\x82", "a\xc3\xa2\xc2\x82", "a\xc3\xa2\xc2\x82"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& expected = port::texts_are_utf8 ? c.posix : c.windows;
+    EXPECT_EQ(xml_attribute_text(c.text), expected);
+    open(true);
+    msg_text(channel::error, c.text + "\n");
+    EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_error> " + expected + " </ql_error>\n");
+  }
+}
+
+TEST_F(ProgressFile, ClassifyLinesInAnXmlFileEscapeTheirMarkupCharacters) {
+  open(true, true, xml_section_options);
+  msg_option("| %s | %s |\n", "mask", "a&b<c>");
+  msg_header("Input : %s\n", "x<y>&z");
+  msg_option("%s\n", "plain 'quoted' \"text\"");
+  EXPECT_EQ(text(), std::string(xml_prolog) +
+                        "OPTS : | mask | a&amp;b&lt;c&gt; |\n"
+                        "HDR : Input : x&lt;y&gt;&amp;z\n"
+                        "OPTS : plain 'quoted' \"text\"\n");
+  open(false, true);
+  msg_option("| %s |\n", "a&b<c>");
+  msg_header("%s\n", "x<y>");
+  EXPECT_EQ(text(), "OPTS : | a&b<c> |\nHDR : x<y>\n");
+}
+
 TEST_F(ProgressFile, SwitchesAndLastShownGovernPlainLines) {
   open(false);
   g_progress.debug = 0;
