@@ -144,7 +144,11 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
 // The cases.
 
 enum class connection { full, missing, no_password };
-enum class output_kind { writer_jt, template_default, template_hidden, template_empty, none };
+enum class output_kind { writer_jt, template_default, template_hidden, template_empty, template_untouched, none };
+
+/// Where the case's output stands against a template of its own ({dir}/tmpl.jt, a copy of
+/// the installation's empty template named by QL_JT_TEMPLATE_FILE_EMPTY).
+enum class own_template { none, output, output_linked };
 
 struct translation_case {
   const char* name;
@@ -172,6 +176,7 @@ struct translation_case {
   lines rd_opts = {"enable_points", "enable_wireframe"};  ///< read options after the 4 fixed lines
   bool rd_opts_left = false;
   std::string output_name = "out.jt";
+  own_template tmpl = own_template::none;
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -317,6 +322,47 @@ const std::vector<translation_case>& cases() {
        .output = output_kind::template_hidden,
        .writer_runs = false,
        .report_files = {"prd-0001.gco"}},
+      {.name = "ATemplateThatIsTheOutputIsLeftAsItWas",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 15,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful",
+                     "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> JT Template file {dir}{sep}tmpl.jt could not be copied to {out} </ql_error>"}}),
+       .output = output_kind::template_untouched,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .output_name = "tmpl.jt",
+       .tmpl = own_template::output},
+      {.name = "ATemplateThatIsTheOutputUnderAnotherSpellingIsLeftAsItWas",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 15,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful",
+                     "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> JT Template file {dir}{sep}tmpl.jt could not be copied to {out} </ql_error>"}}),
+       .output = output_kind::template_untouched,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .output_name = std::string("report") + sep + ".." + sep + "tmpl.jt",
+       .tmpl = own_template::output},
+      {.name = "ATemplateLinkedToTheOutputIsLeftAsItWas",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 15,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful",
+                     "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> JT Template file {dir}{sep}tmpl.jt could not be copied to {out} </ql_error>"}}),
+       .output = output_kind::template_untouched,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .tmpl = own_template::output_linked},
       {.name = "TwoEntitiesWithoutMarkerAreWritten",
        .env = {{"QL_SIM_READ_RESULT", "two_entities"}},
        .exit_code = 0,
@@ -637,6 +683,10 @@ struct case_run {
     port::make_directory(dir.file("capture"));
     write_connection_file();
     if (c.without_writer) make_installation_without_writer();
+    if (c.tmpl != own_template::none) {
+      fs::copy_file(var("{jt}") + "template_empty.jt", dir.file("tmpl.jt"));
+      if (c.tmpl == own_template::output_linked) fs::create_hard_link(dir.file("tmpl.jt"), var("{out}"));
+    }
 
     std::vector<std::unique_ptr<scoped_env>> env;
     auto set = [&env](const std::string& name, const std::optional<std::string>& value) {
@@ -658,6 +708,7 @@ struct case_run {
     set("QLX_PROG_FILE", var("{progress}"));
     set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
     for (const auto& [name, value] : c.env) set(name, value);
+    if (c.tmpl != own_template::none) set("QL_JT_TEMPLATE_FILE_EMPTY", dir.file("tmpl.jt"));
 
     std::vector<std::string> words = {sibling_program("plmexport"), var("{conn}"), "-o", var("{out}")};
     for (const std::string& o : c.options) words.push_back(expand(o));
@@ -848,6 +899,12 @@ TEST_P(Translation, RunsAsDesigned) {
   const std::optional<std::string> out = read_file(r.var("{out}"));
   if (c.output == output_kind::none) {
     EXPECT_FALSE(out);
+  } else if (c.output == output_kind::template_untouched) {
+    const std::optional<std::string> original = read_file(r.var("{jt}") + "template_empty.jt");
+    ASSERT_TRUE(original);
+    EXPECT_FALSE(original->empty());
+    EXPECT_EQ(read_file(r.dir.file("tmpl.jt")), original);
+    EXPECT_EQ(out, original);
   } else if (tmpl) {
     EXPECT_EQ(out, read_file(r.var("{jt}") + *tmpl));
   } else {
