@@ -53,8 +53,8 @@ struct gco_reader {
   int32_t length = 0;     ///< number of characters of the line
   int32_t position = 0;   ///< index of the next character to take
 
-  /// The type value of the latest entity header block, as read (before it is narrowed
-  /// into the header's 8-bit field): the dispatch uses it.
+  /// The type value of the latest entity header block (a binary byte taken signed): the
+  /// dispatch uses it, and the header keeps the same value.
   int32_t header_type = 0;
 
   gco_reader() = default;
