@@ -45,12 +45,12 @@ TEST_P(Brep, VertexPayloads) {
   }
 }
 
-TEST_P(Brep, EdgePayloadsKeepAtMostTwoVertices) {
+TEST_P(Brep, EdgePayloadsKeepTheirVertexCountAndTwoVertexSlots) {
   struct edge_case {
     int32_t vertex_count;
     int32_t stored;
     std::vector<int32_t> vertices;
-  } cases[] = {{2, 2, {5, 6}}, {1, 1, {5, -1}}, {0, 0, {-1, -1}}, {3, 2, {5, 6}}, {-4, 0, {-1, -1}}};
+  } cases[] = {{2, 2, {5, 6}}, {1, 1, {5, -1}}, {0, 0, {-1, -1}}, {3, 3, {5, 6}}, {-4, -4, {-1, -1}}};
   for (const edge_case& c : cases) {
     auto r = read_payload<edge>(GetParam(), [&](gco_value_writer& w) {
       put_ints(w, {1, 9, c.vertex_count, 5, 6, 7, 8, 1, 2, 3, 4});
