@@ -108,8 +108,9 @@ int32_t gco_read_matrix(gco_reader* reader, double values[9]);
 int32_t gco_read_polyline(gco_reader* reader, int32_t* count, double** points);
 
 /// `count` integers (`gco_read_int`) stored `stride` bytes apart from `first`; stops at
-/// the first failing read. In binary whole runs of values are decoded straight from the
-/// buffer.
+/// the first failing read. As with one value, a text token that does not convert leaves
+/// its destination unchanged. In binary whole runs of values are decoded straight from
+/// the buffer.
 int32_t gco_read_ints(gco_reader* reader, void* first, std::size_t count, std::size_t stride);
 /// `count` doubles stored `stride` bytes apart.
 int32_t gco_read_doubles(gco_reader* reader, void* first, std::size_t count, std::size_t stride);

@@ -135,6 +135,22 @@ TEST_P(Brep, FacePayloads) {
   }
 }
 
+TEST(BrepText, FaceSensesThatDoNotConvertKeepTheirDefault) {
+  // Version, value1, value2, one loop of two uses, edges 40 and 41, senses "x x", no
+  // pcurves, tail 6.
+  literal_reader r("QLX GCO 1 100 200 1 2 40 41 x x 0 6\n");
+  ASSERT_EQ(r.open_status, 0);
+  face* f = nullptr;
+  progress_capture capture;
+  ASSERT_EQ(get_face(r.get(), &f), 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->edges[1], 41);
+  EXPECT_EQ(f->senses[0], 1);
+  EXPECT_EQ(f->senses[1], 1);
+  EXPECT_EQ(f->tail, 6);
+  free_face(&f);
+}
+
 TEST_P(Brep, BrepPayloads) {
   struct brep_case {
     const char* name;
