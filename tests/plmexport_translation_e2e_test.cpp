@@ -177,6 +177,7 @@ struct translation_case {
   bool rd_opts_left = false;
   std::string output_name = "out.jt";
   own_template tmpl = own_template::none;
+  std::string progress_name = "progress.log";
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -547,6 +548,14 @@ const std::vector<translation_case>& cases() {
                     writer_leg({.options = {R"(C:\dir\)", R"(my dir\\)"}}), {"jt write Successful"}}),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .writer_options = {R"(C:\dir\)", R"(my dir\\)"}},
+      {.name = "AProgressFileInAFolderNamedQlProgressKeepsEveryLine",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                    {"jt write Successful"}}),
+       .xml = cat({{"<ql_head>     Progress File : {progress} </ql_head>"}, xml_read_section,
+                   xml_writer_says("prd-0001.gco", 3)}),
+       .progress_name = std::string("ql_progress") + sep + "progress.log"},
       {.name = "AWordWithAQuoteNeverReachesTheWriter",
        .options = {"say\"hi"},
        .exit_code = 15,
@@ -623,7 +632,7 @@ struct case_run {
             {"{conn}", dir.file("conn.xml")},
             {"{rep}", report},
             {"{out}", dir.file(c.output_name)},
-            {"{progress}", dir.file("progress.log")},
+            {"{progress}", dir.file(c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{jt}", inst + sep + "data" + sep + "jt" + sep},
@@ -680,6 +689,7 @@ struct case_run {
 
   testing_support::run_result run() {
     port::make_directory(dir.file("report"));
+    port::make_directory(port::dir_name(var("{progress}")));
     port::make_directory(dir.file("capture"));
     write_connection_file();
     if (c.without_writer) make_installation_without_writer();
