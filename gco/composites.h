@@ -50,9 +50,8 @@ csol* create_csol(int32_t code, int32_t entry_count, const int32_t* entries,
 void free_csol(csol** record);
 /// Payload: version, n, 3n entry values, n entry values; from version 4 on also m and m
 /// extras; a count of 0 or below means none. A failed read (or a count larger than the
-/// rest of the file) returns -1 without a line and
-/// makes no record; a record that cannot be made gives "Error in creation of csol
-/// object\n" and -1.
+/// rest of the file) returns -1 without a line and makes no record; a record that cannot
+/// be made gives "Error in creation of csol object\n" and -1.
 int32_t get_csol(gco_reader* reader, csol** object);
 
 /// Code 0 or -1: an empty detail; 2 or -2: an empty group.

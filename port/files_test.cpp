@@ -39,11 +39,11 @@ TEST(FilesTest, ACopyOntoItselfFailsAndLeavesTheFileAsItWas) {
   std::filesystem::create_hard_link(from, dir.file("link.jt"));
   const std::string sep(1, port::path_sep);
   std::vector<std::string> spellings = {
-      from,                                                    // the same path
-      dir.path() + sep + "." + sep + "template.jt",            // through "."
-      dir.path() + sep + sep + "template.jt",                  // a doubled separator
-      dir.file("sub") + sep + ".." + sep + "template.jt",      // through ".."
-      dir.file("link.jt"),                                     // a hard link
+      from,                                                // the same path
+      dir.path() + sep + "." + sep + "template.jt",        // through "."
+      dir.path() + sep + sep + "template.jt",              // a doubled separator
+      dir.file("sub") + sep + ".." + sep + "template.jt",  // through ".."
+      dir.file("link.jt"),                                 // a hard link
   };
   if (port::path_sep == '\\') {
     spellings.push_back(dir.path() + "/template.jt");  // the other separator
