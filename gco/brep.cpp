@@ -119,9 +119,9 @@ edge* create_edge(int32_t code, int32_t value, int32_t vertex_count, const int32
   edge* e = new_gco_record<edge>(24, "create_edge");
   if (e == nullptr) return nullptr;
   e->value = value;
-  // Two vertex slots: a count outside 0 to 2 keeps what the slots can hold.
-  e->vertex_count = vertex_count < 0 ? 0 : vertex_count > 2 ? 2 : vertex_count;
-  for (int32_t k = 0; k < 2; ++k) e->vertices[k] = k < e->vertex_count ? vertices[k] : -1;
+  // The count is kept as given; the two slots hold the vertices it covers, the others -1.
+  e->vertex_count = vertex_count;
+  for (int32_t k = 0; k < 2; ++k) e->vertices[k] = k < vertex_count ? vertices[k] : -1;
   e->links[0] = links[0];
   e->links[1] = links[1];
   return e;

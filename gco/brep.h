@@ -24,7 +24,7 @@ struct vertex {
 struct edge {
   int32_t type;          ///< 24
   int32_t value;         ///< kept
-  int32_t vertex_count;  ///< vertex slots in use, 0 to 2
+  int32_t vertex_count;  ///< as read: 0 to 2 vertex slots in use (0 or below: none)
   int32_t vertices[2];   ///< vertex ids; a slot at or beyond `vertex_count` holds -1
   int32_t links[2];      ///< kept
   int32_t reserved[4];   ///< always 0
@@ -67,8 +67,8 @@ void free_vertex(vertex** record);
 int32_t get_vertex(gco_reader* reader, vertex** object);
 
 edge* create_edge(int32_t code);
-/// Code 2200: value and vertex count (kept within 0 to 2), the first `vertex_count` vertex
-/// ids (the other slots -1), the links; `reserved` 0.
+/// Code 2200: value and vertex count (as given), the first `vertex_count` vertex ids of the
+/// two slots (the other slots -1), the links; `reserved` 0.
 edge* create_edge(int32_t code, int32_t value, int32_t vertex_count, const int32_t vertices[2],
                   const int32_t links[2]);
 /// Payload: version, value, vertex count, two vertex ids, two links, four values (passed

@@ -22,7 +22,7 @@ csol* create_csol(int32_t code) {
 csol* create_csol(int32_t code, int32_t entry_count, const int32_t* entries,
                   const int32_t* entry_values, int32_t extra_count, const int32_t* extras) {
   if (static_cast<int16_t>(code) != csol_fill) return create_csol(code);
-  if (entry_count < 0 || extra_count < 0 || entry_count >= gco_int32_max / 3) {
+  if (entry_count >= gco_int32_max / 3) {
     report_gco_error(gco_error_create, "create_csol");
     return nullptr;
   }
@@ -33,12 +33,14 @@ csol* create_csol(int32_t code, int32_t entry_count, const int32_t* entries,
   }
   csol* c = new_gco_record<csol>(30, "create_csol");
   if (c == nullptr) return nullptr;
-  const std::size_t n = static_cast<std::size_t>(entry_count);
+  // A count of 0 or below means none: the counts are kept as given, nothing is sized or
+  // copied from a negative one.
+  const std::size_t n = entry_count > 0 ? static_cast<std::size_t>(entry_count) : 0;
+  const std::size_t m = extra_count > 0 ? static_cast<std::size_t>(extra_count) : 0;
   c->entries = gco_new_array<int32_t>(3 * (n + 1));
   c->entry_values = gco_new_array<int32_t>(n + 1);
-  c->extras = gco_copy_array(extras, static_cast<std::size_t>(extra_count));
-  if (c->entries == nullptr || c->entry_values == nullptr ||
-      (extra_count > 0 && c->extras == nullptr)) {
+  c->extras = gco_copy_array(extras, m);
+  if (c->entries == nullptr || c->entry_values == nullptr || (m > 0 && c->extras == nullptr)) {
     report_gco_error(gco_error_allocation, "create_csol");
     free_csol(&c);
     return nullptr;
@@ -64,8 +66,10 @@ void free_csol(csol** record) {
 int32_t get_csol(gco_reader* r, csol** object) {
   int32_t version = 0, n = 0, m = 0;
   if (gco_read_int(r, &version) != 0 || gco_read_int(r, &n) != 0) return -1;
-  if (!gco_payload_count_ok(r, n, gco_int32_max / 3 - 1, 4, 0)) return -1;
-  const std::size_t count = static_cast<std::size_t>(n);
+  // Counts of 0 or below mean none: no entries, no extras.
+  const std::int64_t entries_in_file = n > 0 ? n : 0;
+  if (!gco_payload_count_ok(r, entries_in_file, gco_int32_max / 3 - 1, 4, 0)) return -1;
+  const std::size_t count = static_cast<std::size_t>(entries_in_file);
   gco_array<int32_t> entries(3 * count);
   gco_array<int32_t> values(count);
   if (entries.get() == nullptr || values.get() == nullptr ||
@@ -75,11 +79,15 @@ int32_t get_csol(gco_reader* r, csol** object) {
   }
   gco_array<int32_t> extras;
   if (version >= 4) {
-    if (gco_read_int(r, &m) != 0 || !gco_payload_count_ok(r, m, gco_int32_max, 1, 0)) return -1;
-    extras.reset(gco_new_array<int32_t>(static_cast<std::size_t>(m)));
-    if (extras.get() == nullptr ||
-        gco_read_ints(r, extras.get(), static_cast<std::size_t>(m), sizeof(int32_t)) != 0) {
-      return -1;
+    if (gco_read_int(r, &m) != 0) return -1;
+    const std::int64_t extras_in_file = m > 0 ? m : 0;
+    if (!gco_payload_count_ok(r, extras_in_file, gco_int32_max, 1, 0)) return -1;
+    if (extras_in_file > 0) {
+      extras.reset(gco_new_array<int32_t>(static_cast<std::size_t>(extras_in_file)));
+      if (extras.get() == nullptr ||
+          gco_read_ints(r, extras.get(), static_cast<std::size_t>(extras_in_file), sizeof(int32_t)) != 0) {
+        return -1;
+      }
     }
   }
   *object = create_csol(csol_fill, n, entries.get(), values.get(), m, extras.get());

@@ -13,11 +13,11 @@ struct gco_reader;
 
 struct csol {
   int32_t type;            ///< 30
-  int32_t entry_count;     ///< n
+  int32_t entry_count;     ///< n as read; 0 or below: no entries
   int32_t* entries;        ///< owned; three int32 per entry (room for n + 1 entries)
   int32_t* entry_values;   ///< owned; one int32 per entry (room for n + 1)
-  int32_t extra_count;     ///< m (0 for record versions below 4)
-  int32_t* extras;         ///< owned; m values; NULL when m is 0
+  int32_t extra_count;     ///< m as read (0 for record versions below 4); 0 or below: none
+  int32_t* extras;         ///< owned; m values; NULL when m <= 0
 };
 
 /// The detail (type 35) and the group (type 45).
@@ -43,14 +43,15 @@ enum : int32_t {
 };
 
 csol* create_csol(int32_t code);
-/// Code 2800: copies of the n entries (3n values), the n entry values and the m extras.
+/// Code 2800: copies of the n entries (3n values), the n entry values and the m extras;
+/// the counts are kept as given, and one of 0 or below copies nothing.
 csol* create_csol(int32_t code, int32_t entry_count, const int32_t* entries,
                   const int32_t* entry_values, int32_t extra_count, const int32_t* extras);
 void free_csol(csol** record);
 /// Payload: version, n, 3n entry values, n entry values; from version 4 on also m and m
-/// extras. A failed read (or a count that cannot be right) returns -1 without a line and
-/// makes no record; a record that cannot be made gives "Error in creation of csol
-/// object\n" and -1.
+/// extras; a count of 0 or below means none. A failed read (or a count larger than the
+/// rest of the file) returns -1 without a line and makes no record; a record that cannot
+/// be made gives "Error in creation of csol object\n" and -1.
 int32_t get_csol(gco_reader* reader, csol** object);
 
 /// Code 0 or -1: an empty detail; 2 or -2: an empty group.

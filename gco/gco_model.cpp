@@ -123,7 +123,7 @@ entity_header* create_entity_header(int32_t code, int32_t type, int32_t value1, 
   }
   switch (static_cast<int16_t>(code)) {
     case 600:
-      header->type = static_cast<int8_t>(type);
+      header->type = type;
       header->value1 = value1;
       header->letter = letter;
       header->value2 = 0;
@@ -133,7 +133,7 @@ entity_header* create_entity_header(int32_t code, int32_t type, int32_t value1, 
       break;
     case 601:
     case -1:
-      header->type = static_cast<int16_t>(code) == -1 ? 1 : static_cast<int8_t>(type);
+      header->type = static_cast<int16_t>(code) == -1 ? 1 : type;
       header->value1 = 0;
       header->letter = 'm';
       header->value2 = 0;

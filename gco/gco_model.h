@@ -39,7 +39,7 @@ struct gco_object {
 
 /// The header of one entity (made by `create_entity_header`, released with its slot).
 struct entity_header {
-  int8_t type;      ///< entity type code
+  int32_t type;     ///< entity type code, the value dispatch used (a binary byte read signed)
   int32_t value1;   ///< kept, not interpreted
   char letter;      ///< kept, not interpreted
   int32_t value2;   ///< version-2 header blocks only; else 0

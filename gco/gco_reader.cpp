@@ -533,7 +533,9 @@ int32_t gco_read_ints(gco_reader* r, void* first, std::size_t count, std::size_t
       k += whole;
       if (k == count) break;
     }
-    int32_t v = 0;
+    // A text token that does not convert leaves its destination as it was.
+    int32_t v;
+    std::memcpy(&v, out + k * stride, sizeof v);
     if (gco_read_int(r, &v) != 0) return -1;
     std::memcpy(out + k * stride, &v, sizeof v);
     ++k;
@@ -556,7 +558,8 @@ int32_t gco_read_doubles(gco_reader* r, void* first, std::size_t count, std::siz
       k += whole;
       if (k == count) break;
     }
-    double v = 0;
+    double v;
+    std::memcpy(&v, out + k * stride, sizeof v);
     if (gco_read_double(r, &v) != 0) return -1;
     std::memcpy(out + k * stride, &v, sizeof v);
     ++k;
@@ -576,7 +579,7 @@ int32_t gco_read_byte_chars(gco_reader* r, void* first, std::size_t count, std::
       k += whole;
       if (k == count) break;
     }
-    int32_t v = 0;
+    int32_t v = out[k * stride];
     if (gco_read_byte(r, &v) != 0) return -1;
     out[k * stride] = static_cast<unsigned char>(v);
     ++k;

@@ -53,8 +53,8 @@ struct gco_reader {
   int32_t length = 0;     ///< number of characters of the line
   int32_t position = 0;   ///< index of the next character to take
 
-  /// The type value of the latest entity header block, as read (before it is narrowed
-  /// into the header's 8-bit field): the dispatch uses it.
+  /// The type value of the latest entity header block (a binary byte taken signed): the
+  /// dispatch uses it, and the header keeps the same value.
   int32_t header_type = 0;
 
   gco_reader() = default;
@@ -108,8 +108,9 @@ int32_t gco_read_matrix(gco_reader* reader, double values[9]);
 int32_t gco_read_polyline(gco_reader* reader, int32_t* count, double** points);
 
 /// `count` integers (`gco_read_int`) stored `stride` bytes apart from `first`; stops at
-/// the first failing read. In binary whole runs of values are decoded straight from the
-/// buffer.
+/// the first failing read. As with one value, a text token that does not convert leaves
+/// its destination unchanged. In binary whole runs of values are decoded straight from
+/// the buffer.
 int32_t gco_read_ints(gco_reader* reader, void* first, std::size_t count, std::size_t stride);
 /// `count` doubles stored `stride` bytes apart.
 int32_t gco_read_doubles(gco_reader* reader, void* first, std::size_t count, std::size_t stride);

@@ -216,6 +216,9 @@ int32_t get_entity_header(gco_reader* r, gco_entity* slot) {
   int32_t flag1 = 0, flag2 = 0, flag3 = 0;
   int32_t s = gco_read_int(r, &version);
   if (s == 0) s = gco_read_byte(r, &type);
+  // The type is a signed small integer: a binary byte 0xE8 is type -24. A text value is
+  // taken as written, so that one outside the byte is reported as it stands.
+  if (s == 0 && r->encoding == gco_binary) type = static_cast<int8_t>(static_cast<uint8_t>(type));
   if (s == 0) s = gco_read_int(r, &value1);
   if (s == 0) s = gco_read_byte(r, &letter);
   if (s == 0 && version == 2) s = gco_read_int(r, &value2);

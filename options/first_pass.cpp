@@ -33,7 +33,7 @@ bool simplify_tolerance(const use& u, double& v) {
 
 // The member rows of "simplify_faces", "simplify_faces_cadds" and "simplify_faces_srev".
 keyword_row<target> simplify_faces_row(std::string_view form, int mode) {
-  return {.forms = {form}, .spell = listed, .value = optional, .act = [mode](target& t, const use& u) {
+  return {.forms = {form}, .value = optional, .act = [mode](target& t, const use& u) {
             t.options.simplify_faces = mode;
             double v = 0;
             if (!simplify_tolerance(u, v)) return value_use::unused;
@@ -44,7 +44,7 @@ keyword_row<target> simplify_faces_row(std::string_view form, int mode) {
 
 // An "as_" member: the named text takes the value word.
 keyword_row<target> assembly_script_text(std::string_view form, std::optional<std::string> common_options::*field) {
-  return {.forms = {form}, .spell = listed, .value = required,
+  return {.forms = {form}, .value = required,
           .act = fx::takes([field](target& t, std::string_view v) { t.options.*field = std::string(v); })};
 }
 
@@ -101,29 +101,29 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
       {.forms = {"stroke_all_pmi"},
        .act = fx::sets([](target& t) { t.options.stroke_pmi = t.options.stroke_all_pmi = 1; })},
       {.forms = {"pp_pmi"}, .act = fx::sets([](target& t) { t.options.pp_pmi = 1; })},
-      {.forms = {"stroke_debug"}, .match = contains, .spell = listed},
+      {.forms = {"stroke_debug"}, .match = contains},
       {.forms = {"pmi_attr"}, .act = fx::sets([](target& t) { t.options.pmi_attr = 1; })},
-      {.forms = {"mprops"}, .match = prefix, .spell = listed,
-       .members = {{.forms = {"mprops"}, .spell = listed,
+      {.forms = {"mprops"}, .match = prefix,
+       .members = {{.forms = {"mprops"},
                     .act = fx::sets([](target& t) { t.options.mprops = 11295; })},
-                   {.forms = {"mprops_off"}, .spell = listed,
+                   {.forms = {"mprops_off"},
                     .act = fx::sets([](target& t) { t.options.mprops = 0; })},
-                   {.forms = {"mprops_tol"}, .spell = listed, .value = required,
+                   {.forms = {"mprops_tol"}, .value = required,
                     .act = [](target& t, const use& u) {
                       if (u.floating() > 0) t.options.mprops_tol = u.floating();
                       return accept_or_ignore(u.floating() > 0);
                     }}}},
-      {.forms = {"smart"}, .match = prefix, .spell = listed,
-       .members = {{.forms = {"smart"}, .spell = listed, .act = fx::sets([](target& t) { t.options.smart = 1; })},
-                   {.forms = {"smart_sketch"}, .spell = listed,
+      {.forms = {"smart"}, .match = prefix,
+       .members = {{.forms = {"smart"}, .act = fx::sets([](target& t) { t.options.smart = 1; })},
+                   {.forms = {"smart_sketch"},
                     .act = fx::sets([](target& t) { t.options.smart = t.options.smart_sketch = 1; })}}},
-      {.forms = {"assoc"}, .match = contains, .spell = listed,
-       .members = {{.forms = {"non_assoc"}, .spell = listed,
+      {.forms = {"assoc"}, .match = contains,
+       .members = {{.forms = {"non_assoc"},
                     .act = fx::sets([](target& t) { t.options.assoc = 25497; })},
-                   {.forms = {"assoc"}, .spell = listed, .act = fx::sets([](target& t) { t.options.assoc = 0; })},
-                   {.forms = {"pt_assoc"}, .spell = listed,
+                   {.forms = {"assoc"}, .act = fx::sets([](target& t) { t.options.assoc = 0; })},
+                   {.forms = {"pt_assoc"},
                     .act = fx::sets([](target& t) { t.options.pt_assoc = 1; })},
-                   {.forms = {"no_pt_assoc"}, .spell = listed,
+                   {.forms = {"no_pt_assoc"},
                     .act = fx::sets([](target& t) { t.options.pt_assoc = 0; })}}},
       {.forms = {"quiet"}, .act = fx::sets([](target& t) { t.options.quiet = 1; })},
       {.forms = {"verbose"}, .act = fx::sets([](target& t) { t.options.quiet = 0; })},
@@ -137,14 +137,14 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
          return value_use::used;
        }},
       {.forms = {"draft"}, .act = fx::sets([](target& t) { t.options.draft = 2; })},
-      {.forms = {"component"}, .match = prefix, .spell = listed,
-       .members = {{.forms = {"component"}, .spell = listed, .value = required,
+      {.forms = {"component"}, .match = prefix,
+       .members = {{.forms = {"component"}, .value = required,
                     .missing = "COMPONENT command line argument specified with no name - ignored",
                     .act = fx::takes([](target& t, std::string_view v) {
                       t.options.component = 1;
                       t.options.component_name = std::string(v);
                     })},
-                   {.forms = {"components"}, .spell = listed, .value = required,
+                   {.forms = {"components"}, .value = required,
                     .missing = "COMPONENTS command line argument specified with no name - ignored",
                     .act = fx::takes([](target& t, std::string_view v) {
                       t.options.component = 2;
@@ -169,9 +169,9 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
          t.options.max_nerr = u.has_value() ? u.integer() : 50;
          return u.has_value() ? value_use::used : value_use::unused;
        }},
-      {.forms = {"print_mask"}, .match = prefix, .spell = listed,
-       .members = {{.forms = {"print_mask"}, .spell = listed, .act = fx::sets([](target&) { g_display.print_mask = 1; })},
-                   {.forms = {"print_mask_layer"}, .spell = listed,
+      {.forms = {"print_mask"}, .match = prefix,
+       .members = {{.forms = {"print_mask"}, .act = fx::sets([](target&) { g_display.print_mask = 1; })},
+                   {.forms = {"print_mask_layer"},
                     .act = fx::sets([](target&) { g_display.print_mask = 2; })}}},
       {.forms = {"concat_assy", "contained"}, .match = contains,
        .members = {{.forms = {"no_concat_assy", "uncontained"},
@@ -246,8 +246,8 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
       {.forms = {"cops_data"}, .value = required,
        .act = fx::takes([](target& t, std::string_view v) { t.options.cops_data = std::string(v); })},
       {.forms = {"make_face_force"}, .act = fx::sets([](target& t) { t.options.make_face_force = 1; })},
-      {.forms = {"simplify_"}, .match = prefix, .spell = listed,
-       .members = {{.forms = {"simplify_solids"}, .spell = listed, .value = optional,
+      {.forms = {"simplify_"}, .match = prefix,
+       .members = {{.forms = {"simplify_solids"}, .value = optional,
                     .act = [](target& t, const use& u) {
                       t.options.simplify_faces = t.options.simplify_edges = 1;
                       double v = 0;
@@ -259,7 +259,7 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
                    simplify_faces_row("simplify_faces", 1),
                    simplify_faces_row("simplify_faces_cadds", 2),
                    simplify_faces_row("simplify_faces_srev", 3),
-                   {.forms = {"simplify_edges"}, .spell = listed, .value = optional,
+                   {.forms = {"simplify_edges"}, .value = optional,
                     .act = [](target& t, const use& u) {
                       t.options.simplify_edges = 1;
                       double v = 0;
@@ -267,11 +267,11 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
                       t.options.simp_edges_tol = v;
                       return value_use::used;
                     }},
-                   {.forms = {"simplify_diags"}, .spell = listed,
+                   {.forms = {"simplify_diags"},
                     .act = fx::sets([](target& t) { t.options.simplify_diags = 1; })}}},
       {.forms = {"validate"}, .act = fx::sets([](target& t) { t.options.validate = 1; })},
       {.forms = {"assy_script"}, .act = fx::sets([](target& t) { t.options.assy_script = 1; })},
-      {.forms = {"as_"}, .match = prefix, .spell = listed,
+      {.forms = {"as_"}, .match = prefix,
        .members = {assembly_script_text("as_command", &common_options::as_command),
                    assembly_script_text("as_out_dir", &common_options::as_out_dir),
                    assembly_script_text("as_out_type", &common_options::as_out_type),
@@ -292,13 +292,13 @@ const keyword_chain<first_pass_target>& first_pass_main_chain() {
          if (v > 0 && v < 10) t.options.line_tol = v;
          return accept_or_ignore(v > 0 && v < 10);
        }},
-      {.forms = {"strip_"}, .match = prefix, .spell = listed,
-       .members = {{.forms = {"strip_val"}, .spell = listed, .value = required,
+      {.forms = {"strip_"}, .match = prefix,
+       .members = {{.forms = {"strip_val"}, .value = required,
                     .act = [](target& t, const use& u) {
                       if (u.floating() > 0) t.options.strip_val = u.floating();
                       return accept_or_ignore(u.floating() > 0);
                     }},
-                   {.forms = {"strip_voids"}, .spell = listed,
+                   {.forms = {"strip_voids"},
                     .act = fx::sets([](target& t) { t.options.strip_voids = 1; })}}},
       {.forms = {"append_progress_file"}, .value = required,
        .missing = "Error - 'append_progress_file' option specified but no filename supplied\n",

@@ -160,8 +160,6 @@ TEST_F(ExportOptions, FamiliesMatchByPrefixOrContainedTextAndThenByMember) {
       {"mprops members", {"mprops", "mprops_tol", "0.5"},
        [] { EXPECT_EQ(o().mprops, 11295); EXPECT_EQ(o().mprops_tol, 0.5); }},
       {"mprops_off", {"mprops", "mprops_off"}, [] { EXPECT_EQ(o().mprops, 0); }},
-      {"a lower-case family has no capital form", {"MPROPS", "SMART"},
-       [] { EXPECT_EQ(o().mprops, 0); EXPECT_EQ(o().smart, 0); }},
       {"smart_sketch", {"smart_sketch"}, [] { EXPECT_EQ(o().smart, 1); EXPECT_EQ(o().smart_sketch, 1); }},
       {"assoc members", {"assoc", "pt_assoc"}, [] { EXPECT_EQ(o().assoc, 0); EXPECT_EQ(o().pt_assoc, 1); }},
       {"non_assoc", {"assoc", "non_assoc", "pmi_assoc_inst"},
@@ -205,6 +203,48 @@ TEST_F(ExportOptions, FamiliesMatchByPrefixOrContainedTextAndThenByMember) {
        [] { EXPECT_EQ(o().disable_axes, 0); EXPECT_EQ(o().disable_points, 0); EXPECT_EQ(o().read_views, 0); }},
       {"spec_tree turns body_names off", {"body_names", "spec_tree"},
        [] { EXPECT_EQ(o().body_names, 0); EXPECT_EQ(o().spec_tree, 1); }},
+  });
+}
+
+TEST_F(ExportOptions, PrefixAndContainsFamiliesHaveTheirCapitalForms) {
+  run_cases({
+      {"MPROPS", {"MPROPS"}, [] { EXPECT_EQ(o().mprops, 11295); }},
+      {"MPROPS_OFF and MPROPS_TOL", {"mprops", "MPROPS_OFF", "MPROPS_TOL", "0.25"},
+       [] { EXPECT_EQ(o().mprops, 0); EXPECT_EQ(o().mprops_tol, 0.25); }},
+      {"SMART", {"SMART"}, [] { EXPECT_EQ(o().smart, 1); EXPECT_EQ(o().smart_sketch, 0); }},
+      {"SMART_SKETCH", {"SMART_SKETCH"}, [] { EXPECT_EQ(o().smart, 1); EXPECT_EQ(o().smart_sketch, 1); }},
+      {"ASSOC and PT_ASSOC", {"ASSOC", "PT_ASSOC"}, [] { EXPECT_EQ(o().assoc, 0); EXPECT_EQ(o().pt_assoc, 1); }},
+      {"NON_ASSOC", {"assoc", "NON_ASSOC"}, [] { EXPECT_EQ(o().assoc, 25497); }},
+      {"COMPONENT", {"COMPONENT", "C1"},
+       [] { EXPECT_EQ(o().component, 1); EXPECT_EQ(o().component_name, "C1"); }},
+      {"COMPONENTS", {"COMPONENTS", "C2"},
+       [] { EXPECT_EQ(o().component, 2); EXPECT_EQ(o().component_name, "C2"); }},
+      {"COMPONENTS without a name", {"COMPONENTS"}, [] { EXPECT_EQ(o().component, 0); },
+       "COMPONENTS command line argument specified with no name - ignored"},
+      {"PRINT_MASK", {"PRINT_MASK"}, [] { EXPECT_EQ(g_display.print_mask, 1); }},
+      {"PRINT_MASK_LAYER", {"PRINT_MASK_LAYER"}, [] { EXPECT_EQ(g_display.print_mask, 2); }},
+      {"SIMPLIFY_SOLIDS", {"SIMPLIFY_SOLIDS", "5"}, [] {
+         EXPECT_EQ(o().simplify_faces, 1);
+         EXPECT_EQ(o().simplify_edges, 1);
+         EXPECT_EQ(o().simp_edges_tol, 0.5);
+       }},
+      {"SIMPLIFY_FACES_CADDS and SIMPLIFY_DIAGS", {"SIMPLIFY_FACES_CADDS", "SIMPLIFY_DIAGS"},
+       [] { EXPECT_EQ(o().simplify_faces, 2); EXPECT_EQ(o().simplify_diags, 1); }},
+      {"AS_OUT_DIR", {"AS_OUT_DIR", "d", "AS_COMMAND", "c"},
+       [] { EXPECT_EQ(o().as_out_dir, "d"); EXPECT_EQ(o().as_command, "c"); }},
+      {"STRIP_VAL and STRIP_VOIDS", {"STRIP_VAL", "2.5", "STRIP_VOIDS"},
+       [] { EXPECT_EQ(o().strip_val, 2.5); EXPECT_EQ(o().strip_voids, 1); }},
+      // A word holding the keyword ends the chain before the map_font family, in either form.
+      {"STROKE_DEBUG", {"MAP_FONT_STROKE_DEBUG", "map_font_stroke_debug"}, [] { EXPECT_EQ(o().map_font, 0); }},
+      {"mixed case is no form", {"Mprops", "Smart", "Assoc", "Print_Mask", "Strip_Voids", "As_Out_Dir", "x"}, [] {
+         EXPECT_EQ(o().mprops, 0);
+         EXPECT_EQ(o().smart, 0);
+         EXPECT_EQ(o().assoc, 25497);
+         EXPECT_EQ(g_display.print_mask, 0);
+         EXPECT_EQ(o().strip_voids, 0);
+         EXPECT_FALSE(o().as_out_dir);
+       }},
+      {"a lower-only family keeps its one form", {"REMOVE_FEATURES"}, [] { EXPECT_EQ(o().remove_features, 0); }},
   });
 }
 

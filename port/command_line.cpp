@@ -43,4 +43,23 @@ std::vector<std::string> split_command_line(const std::string& line) {
   return words;
 }
 
+std::string quote_command_word(const std::string& word) {
+  std::string out = "\"";
+  std::size_t slashes = 0;
+  for (char c : word) {
+    if (c == '\\') {
+      ++slashes;
+      continue;
+    }
+    // Backslashes count only before a quote: there they are doubled, and one more makes
+    // the quote a literal one.
+    out.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+    slashes = 0;
+    out += c;
+  }
+  out.append(2 * slashes, '\\');
+  out += '"';
+  return out;
+}
+
 }  // namespace port

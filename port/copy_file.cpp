@@ -5,6 +5,8 @@
 namespace port {
 
 bool copy_file(const std::string& from, const std::string& to) {
+  // Opening `to` for writing would empty `from` itself.
+  if (same_file(from, to)) return false;
   unique_file in(open_file(from, "rb"));
   if (!in) return false;
   bool ok = false;

@@ -32,8 +32,14 @@ bool remove_file(const std::string& path);
 /// Renames `from` to `to`, replacing any file at `to`; false on failure.
 bool rename_file(const std::string& from, const std::string& to);
 
+/// True when `a` and `b` both exist and name one file: the same path, another spelling of
+/// it or another link to it (file identity, not the texts).
+bool same_file(const std::string& a, const std::string& b);
+
 /// Copies the bytes of `from` to `to`, replacing any file there; false when either file
-/// could not be opened or a write failed (a partial `to` is then removed).
+/// could not be opened or a write failed (a partial `to` is then removed). When both name
+/// the same file the copy fails before anything is opened for writing, and the file stays
+/// as it was.
 bool copy_file(const std::string& from, const std::string& to);
 
 /// Creates the directory `path` (its parent must exist); true when it exists afterwards.

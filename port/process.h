@@ -36,4 +36,10 @@ process_outcome run_command_line(const std::string& command_line, const std::str
 /// backslashes not before a quote are literal; "" inside quotes gives a literal quote.
 std::vector<std::string> split_command_line(const std::string& command_line);
 
+/// `word` between double quotes, written so that `split_command_line` (and the Windows C
+/// runtime) give it back unchanged: a run of backslashes before an inner quote is doubled
+/// and the quote escaped with one more; a run before the closing quote is doubled;
+/// every other backslash stays as it is.
+std::string quote_command_word(const std::string& word);
+
 }  // namespace port

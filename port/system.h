@@ -23,3 +23,15 @@ namespace port {
 std::string executable_path();
 
 }  // namespace port
+
+namespace port {
+
+/// True where the system's texts (paths, environment values, command lines) are UTF-8
+/// already (POSIX); false where they are 8-bit code-page texts (Windows).
+#ifdef _WIN32
+inline constexpr bool texts_are_utf8 = false;
+#else
+inline constexpr bool texts_are_utf8 = true;
+#endif
+
+}  // namespace port

@@ -5,10 +5,13 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
+#include "runtime/string_list.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using testing_support::lines_of;
+using testing_support::read_file;
 using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
@@ -48,6 +51,26 @@ TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
   EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);
   EXPECT_EQ(run_process(child() + " 5"), 5);
   EXPECT_EQ(read_text_file(g_progress.path), "");
+}
+
+TEST_F(ChildProcessTest, EveryWordOfAQuotedJoinReachesTheChildExactly) {
+  // Words as the legs pass them: paths ending in backslashes, runs of backslashes, blanks
+  // and the characters a command processor would act on.
+  const std::vector<std::string> table = {
+      R"(C:\dir\)",         R"(C:\dir\\)",       R"(\\server\share\)", R"(a\\b)",
+      R"(\)",               "two  blanks",        " lead and trail ", "a&b",
+      "100%",               "%PATH%",             "^caret^",          "x|y<z>w",
+      "caf\xc3\xa9 \xe9t\xe9", R"(C:\my dir\sub dir\)", "", "last",
+  };
+  string_list words;
+  string_list_append(words, sibling_program("ql_test_child"));
+  string_list_append(words, "0");
+  for (const std::string& w : table) string_list_append(words, w);
+  const std::string record = dir.file("argv.txt");
+  scoped_env out("QL_TEST_CHILD_OUT", record);
+  EXPECT_EQ(run_process(*string_list_join_quoted(words, " ")), 0);
+  std::vector<std::string> arrived = lines_of(read_file(record).value_or(""));
+  EXPECT_EQ(arrived, table);
 }
 
 TEST(InstFileTest, FindsProgramsInTheBinFolderUnderQlInst) {

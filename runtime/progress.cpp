@@ -12,7 +12,6 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
-#include "runtime/text_reader.h"
 
 progress_state g_progress;
 completion_state g_completion;
@@ -165,13 +164,49 @@ int prefixed_message(const prefixed_channel& ch, const message& msg, bool is_nul
   return finish(sw);
 }
 
+// Appends the two-byte UTF-8 form of the Latin-1 byte `c`.
+void append_latin1(std::string& out, unsigned char c) {
+  out += static_cast<char>(0xC0 | (c >> 6));
+  out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// The length of the well-formed UTF-8 sequence that starts at text[i] (a byte of 128 or
+// more), or 0 when none starts there.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = at(i);
+  std::size_t n = 0;
+  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() - i < n) return 0;
+  if (at(i + 1) < low || at(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  return n;
+}
+
 // `text` with the XML escapes; control characters become blanks, each reported to
-// `report`, and with `to_utf8` Latin-1 bytes become UTF-8.
+// `report`. With `to_utf8` the bytes of 128 or more become UTF-8: where the system's
+// texts are UTF-8 already, a well-formed sequence stays as it is and only other bytes
+// are taken as Latin-1; elsewhere every such byte is taken as Latin-1.
 template <typename Report>
 std::string escaped(std::string_view text, bool to_utf8, Report report) {
   std::string out;
   out.reserve(text.size() + 16);
-  for (unsigned char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -183,8 +218,13 @@ std::string escaped(std::string_view text, bool to_utf8, Report report) {
           out += ' ';
           report(c);
         } else if (c >= 128 && to_utf8) {
-          out += static_cast<char>(0xC0 | (c >> 6));
-          out += static_cast<char>(0x80 | (c & 0x3F));
+          const std::size_t n = port::texts_are_utf8 ? utf8_sequence_length(text, i) : 0;
+          if (n > 0) {
+            out.append(text.substr(i, n));
+            i += n - 1;
+          } else {
+            append_latin1(out, c);
+          }
         } else {
           out += static_cast<char>(c);
         }
@@ -237,6 +277,24 @@ void put_option_row(const message& msg, const std::vector<std::string>& fields) 
   put("</ql_opt>\n");
 }
 
+// The text of an "OPTS : " or "HDR : " line. Such lines stand as text between the
+// elements of an XML progress file, so there the characters that would open markup are
+// escaped; a text file gets the text unchanged.
+std::string classified_text(std::string text) {
+  if (!g_progress.progress_xml) return text;
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 int option_message(const message& msg, bool is_null) {
   const int sw = g_progress.options;
   if (!sw) return finish(0);
@@ -244,7 +302,7 @@ int option_message(const message& msg, bool is_null) {
   std::string_view pattern = msg.pattern();
   if (g_progress.classify) {
     if (!pattern.empty()) put("OPTS : ");
-    put(msg.formatted());
+    put(classified_text(msg.formatted()));
   } else if (g_progress.progress_xml) {
     if (g_progress.xml_section != xml_section_none) {
       std::vector<std::string> fields = row_fields(pattern);
@@ -266,7 +324,7 @@ int header_message(const message& msg, bool is_null) {
   if (!g_progress.stream || is_null) return finish(sw);
   if (g_progress.classify) {
     if (!msg.pattern().empty()) put("HDR : ");
-    put(msg.formatted());
+    put(classified_text(msg.formatted()));
   } else if (g_progress.progress_xml) {
     write_xml_element(g_progress.xml_section == xml_section_header ? "head" : "info", msg.formatted());
   } else {
@@ -458,12 +516,8 @@ std::string latin1_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (c >= 128) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(c);
-    }
+    if (c >= 128) append_latin1(out, c);
+    else out += static_cast<char>(c);
   }
   return out;
 }
@@ -503,20 +557,49 @@ void close_progress_stream() {
   g_progress.stream = nullptr;
 }
 
+namespace {
+
+// True when `line` (without its LF) is, blanks aside, the closing tag of the document.
+bool is_document_closing_line(std::string_view line) {
+  constexpr std::string_view blanks = " \t\r";
+  const std::size_t first = line.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return false;
+  const std::size_t last = line.find_last_not_of(blanks);
+  return line.substr(first, last - first + 1) == "</ql_progress>";
+}
+
+}  // namespace
+
 bool drop_child_closing_tags() {
   const std::string tmp = g_progress.path + "_tmp";
   {
-    port::unique_file in(port::open_file(g_progress.path, "r"));
+    // Byte for byte: every line but the closing tag keeps its bytes and its line end, and
+    // a last line without one gets none.
+    port::unique_file in(port::open_file(g_progress.path, "rb"));
     if (!in) return false;
-    port::unique_file out(port::open_file(tmp, "w"));
+    port::unique_file out(port::open_file(tmp, "wb"));
     if (!out) return false;
-    text_reader reader(in.get());
     std::string line;
     bool ok = true;
-    while (reader.next_line(line)) {
-      if (line.find("/ql_progress") != std::string::npos) continue;
-      if (std::fprintf(out.get(), "%s\n", line.c_str()) < 0) ok = false;
+    auto flush_line = [&]() {
+      std::string_view body(line);
+      if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+      if (!is_document_closing_line(body) && std::fwrite(line.data(), 1, line.size(), out.get()) != line.size())
+        ok = false;
+      line.clear();
+    };
+    std::array<char, 65536> buf;
+    std::size_t got;
+    while ((got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0) {
+      std::string_view chunk(buf.data(), got);
+      for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(lf + 1)) {
+        line.append(chunk.substr(0, lf + 1));
+        flush_line();
+      }
+      line.append(chunk);
     }
+    if (std::ferror(in.get())) ok = false;
+    if (!line.empty()) flush_line();
     if (std::fclose(out.release()) != 0) ok = false;
     if (!ok) {
       port::remove_file(tmp);

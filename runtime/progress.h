@@ -122,9 +122,10 @@ int close_text_file(std::FILE* file);
 /// Closes the progress stream (the run's end, or a child about to append to the file).
 void close_progress_stream();
 
-/// After a child appended to the file in XML form: removes every line that holds the
-/// child's closing "/ql_progress" tag. The filtered copy is written beside the file and
-/// renamed over it, so the file is never lost. True when the file was rewritten.
+/// After a child appended to the file in XML form: removes the child's closing tag, every
+/// line that is, blanks aside, "</ql_progress>", and keeps every other byte. The filtered
+/// copy is written beside the file and renamed over it, so the file is never lost. True
+/// when the file was rewritten.
 bool drop_child_closing_tags();
 
 /// Reopens the progress stream for appending when the file exists: 0, or -1.

@@ -123,6 +123,48 @@ TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
   EXPECT_EQ(latin1_to_utf8("\xe9t\xff"), "\xc3\xa9t\xc3\xbf");
 }
 
+TEST_F(ProgressFile, NonAsciiTextsReachTheXmlFileAsUtf8Once) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string posix;    // where the system's texts are UTF-8
+    std::string windows;  // where they are code-page texts, taken as Latin-1
+  } cases[] = {
+      {"a UTF-8 path", "/home/jos\xc3\xa9/caf\xc3\xa9.jt", "/home/jos\xc3\xa9/caf\xc3\xa9.jt",
+       "/home/jos\xc3\x83\xc2\xa9/caf\xc3\x83\xc2\xa9.jt"},
+      {"Latin-1 bytes", "caf\xe9", "caf\xc3\xa9", "caf\xc3\xa9"},
+      {"both in one text", "\xc3\xa9 \xe9", "\xc3\xa9 \xc3\xa9", "\xc3\x83\xc2\xa9 \xc3\xa9"},
+      {"three and four bytes", "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80",
+       "\xc3\xa2\xc2\x82\xc2\xac \xc3\xb0\xc2\x9f\xc2\x98\xc2\x80"},
+      {"an overlong form", "\xc0\xaf", "\xc3\x80\xc2\xaf", "\xc3\x80\xc2\xaf"},
+      {"a surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
+      {"a sequence cut short", "a\xe2\x82", "a\xc3\xa2\xc2\x82", "a\xc3\xa2\xc2\x82"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string& expected = port::texts_are_utf8 ? c.posix : c.windows;
+    EXPECT_EQ(xml_attribute_text(c.text), expected);
+    open(true);
+    msg_text(channel::error, c.text + "\n");
+    EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_error> " + expected + " </ql_error>\n");
+  }
+}
+
+TEST_F(ProgressFile, ClassifyLinesInAnXmlFileEscapeTheirMarkupCharacters) {
+  open(true, true, xml_section_options);
+  msg_option("| %s | %s |\n", "mask", "a&b<c>");
+  msg_header("Input : %s\n", "x<y>&z");
+  msg_option("%s\n", "plain 'quoted' \"text\"");
+  EXPECT_EQ(text(), std::string(xml_prolog) +
+                        "OPTS : | mask | a&amp;b&lt;c&gt; |\n"
+                        "HDR : Input : x&lt;y&gt;&amp;z\n"
+                        "OPTS : plain 'quoted' \"text\"\n");
+  open(false, true);
+  msg_option("| %s |\n", "a&b<c>");
+  msg_header("%s\n", "x<y>");
+  EXPECT_EQ(text(), "OPTS : | a&b<c> |\nHDR : x<y>\n");
+}
+
 TEST_F(ProgressFile, SwitchesAndLastShownGovernPlainLines) {
   open(false);
   g_progress.debug = 0;
@@ -184,13 +226,42 @@ TEST_F(ProgressFile, AppendingKeepsTheFileAndWritesNoProlog) {
 TEST_F(ProgressFile, ChildClosingTagsAreDroppedAndTheFileIsReopened) {
   open(true);
   close_progress_stream();
-  testing_support::write_file(g_progress.path, std::string(xml_prolog) +
-                                                   "<ql_info> child </ql_info>\r\n</ql_progress>\n<ql_x/></ql_progress>\n");
+  testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info>\n</ql_progress>\n");
   ASSERT_TRUE(drop_child_closing_tags());
   ASSERT_EQ(reopen_progress_file(), 0);
   msg_error("parent\n");
   EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> parent </ql_error>\n");
   EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+}
+
+TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
+  const std::string long_line = "<ql_info> " + std::string(70000, 'x') + " </ql_info>\n";
+  const struct {
+    const char* name;
+    std::string child;  // what the child left after the prolog
+    std::string kept;
+  } cases[] = {
+      {"the closing tag alone", "<ql_info> a </ql_info>\n</ql_progress>\n", "<ql_info> a </ql_info>\n"},
+      {"blanks and a CR aside", "  </ql_progress> \t\r\n<ql_info> b </ql_info>\n", "<ql_info> b </ql_info>\n"},
+      {"a closing tag without a line end", "<ql_info> c </ql_info>\n</ql_progress>", "<ql_info> c </ql_info>\n"},
+      {"a path through a ql_progress folder",
+       "<ql_opt Name=\"progress_file\" >/tmp/ql_progress/run/ql_progress.log</ql_opt>\n"
+       "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n</ql_progress>\n",
+       "<ql_opt Name=\"progress_file\" >/tmp/ql_progress/run/ql_progress.log</ql_opt>\n"
+       "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n"},
+      {"an element on the closing tag's line", "<ql_x/></ql_progress>\n", "<ql_x/></ql_progress>\n"},
+      {"CR LF line ends stay", "<ql_info> d </ql_info>\r\n</ql_progress>\r\n", "<ql_info> d </ql_info>\r\n"},
+      {"a last line without a line end gets none", "<ql_info> e </ql_info>", "<ql_info> e </ql_info>"},
+      {"a long line", long_line + "</ql_progress>\n", long_line},
+      {"other bytes", std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26), std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::write_file(g_progress.path = dir.file("progress.log"), xml_prolog + c.child);
+    ASSERT_TRUE(drop_child_closing_tags());
+    EXPECT_EQ(testing_support::read_file(g_progress.path), xml_prolog + c.kept);
+    EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+  }
 }
 
 TEST_F(ProgressFile, ReadLegSectionIsWrittenOnlyInXmlForm) {

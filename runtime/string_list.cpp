@@ -1,5 +1,7 @@
 #include "runtime/string_list.h"
 
+#include "port/process.h"
+
 void string_list_init(string_list& list) { list.items.clear(); }
 
 int string_list_append(string_list& list, std::string_view text) {
@@ -20,9 +22,7 @@ std::optional<std::string> join(const string_list& list, std::string_view separa
   std::string out;
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     if (i) out += separator;
-    if (quoted) out += '"';
-    out += list.items[i];
-    if (quoted) out += '"';
+    out += quoted ? port::quote_command_word(list.items[i]) : list.items[i];
   }
   return out;
 }

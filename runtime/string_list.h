@@ -25,7 +25,9 @@ std::size_t string_list_count(const string_list& list);
 /// The items in order with `separator` between them; nothing for an empty list.
 std::optional<std::string> string_list_join(const string_list& list, std::string_view separator);
 
-/// The same with every item wrapped in double quotes.
+/// The same with every item wrapped in double quotes, as a command-line word: backslashes
+/// before a quote (the closing one included) are doubled, so that the child reads every
+/// item back exactly.
 std::optional<std::string> string_list_join_quoted(const string_list& list, std::string_view separator);
 
 /// Frees every item and leaves the list empty.

@@ -35,4 +35,24 @@ TEST(StringListTest, JoinsPlainAndQuoted) {
   EXPECT_EQ(string_list_count(l), 0u);
 }
 
+TEST(StringListTest, AQuotedJoinDoublesTheBackslashesBeforeAQuote) {
+  const struct {
+    const char* item;
+    const char* quoted;
+  } cases[] = {
+      {R"(C:\dir\)", R"("C:\dir\\")"},            // before the closing quote: doubled
+      {R"(a\\)", R"("a\\\\")"},                   // a run of two becomes four
+      {R"(C:\a\b)", R"("C:\a\b")"},               // inside a word: as they are
+      {R"(\\server\share)", R"("\\server\share")"},
+      {R"(say"hi)", R"("say\"hi")"},              // an inner quote is escaped
+      {R"(a\"b)", R"("a\\\"b")"},                 // and the backslashes before it doubled
+      {"", R"("")"},
+  };
+  for (const auto& c : cases) {
+    string_list l;
+    string_list_append(l, c.item);
+    EXPECT_EQ(string_list_join_quoted(l, " "), std::string(c.quoted)) << c.item;
+  }
+}
+
 }  // namespace

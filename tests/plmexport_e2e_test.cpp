@@ -154,4 +154,16 @@ TEST_F(PlmexportRun, XmlFormEndsWithTheFooterAndOneClosingTag) {
   EXPECT_NE(text.find("<ql_options Description=\"Print of Selected and Default Options\">\n"), std::string::npos);
 }
 
+TEST_F(PlmexportRun, XmlFormWithClassifyEscapesTheOptionAndHeaderLines) {
+  const std::string out = dir.file("a&b<c>.jt");
+  auto r = run({"conn.xml", "-o", out, "progress_xml", "classify", "mask", "m&<x>.msk"});
+  EXPECT_EQ(r.exit_code, 5);
+  const std::string text = progress();
+  EXPECT_NE(text.find("HDR :     JT File       : " + dir.file("a&amp;b&lt;c&gt;.jt") + "\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("OPTS : | mask          | m&amp;&lt;x&gt;.msk "), std::string::npos) << text;
+  EXPECT_EQ(text.find("a&b<c>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("m&<x>"), std::string::npos) << text;
+}
+
 }  // namespace

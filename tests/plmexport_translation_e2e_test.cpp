@@ -15,6 +15,7 @@
 #include "platform/sim_capture.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/process.h"
 #include "port/system.h"
 #include "tests/support/test_support.h"
 
@@ -143,7 +144,11 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
 // The cases.
 
 enum class connection { full, missing, no_password };
-enum class output_kind { writer_jt, template_default, template_hidden, template_empty, none };
+enum class output_kind { writer_jt, template_default, template_hidden, template_empty, template_untouched, none };
+
+/// Where the case's output stands against a template of its own ({dir}/tmpl.jt, a copy of
+/// the installation's empty template named by QL_JT_TEMPLATE_FILE_EMPTY).
+enum class own_template { none, output, output_linked };
 
 struct translation_case {
   const char* name;
@@ -171,6 +176,8 @@ struct translation_case {
   lines rd_opts = {"enable_points", "enable_wireframe"};  ///< read options after the 4 fixed lines
   bool rd_opts_left = false;
   std::string output_name = "out.jt";
+  own_template tmpl = own_template::none;
+  std::string progress_name = "progress.log";
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -217,7 +224,7 @@ lines found(const std::string& name) { return {"Found lxf file name {rep}{sep}" 
 
 std::string quoted(const lines& words) {
   std::string out;
-  for (const std::string& w : words) out += " \"" + w + "\"";
+  for (const std::string& w : words) out += " " + port::quote_command_word(w);
   return out;
 }
 
@@ -256,6 +263,25 @@ const lines xml_read_section = {"<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\"
 lines xml_writer_says(const std::string& gco, int entities, bool jt = true) {
   return {"<ql_info> lxwriter - GCO file {rep}{sep}" + gco + " holds " + std::to_string(entities) + " entities </ql_info>",
           jt ? "<ql_info> lxwriter - JT file {out} written </ql_info>" : "<ql_error> lxwriter - no JT file written </ql_error>"};
+}
+
+// An empty product whose template is the output file itself: the copy fails with code 15
+// and the template keeps its bytes.
+translation_case template_onto_itself(const char* name, const std::string& output_name, own_template tmpl) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+          .exit_code = 15,
+          .confirm_code = 0,
+          .legs = cat({read_run(), found("prd-0001.gco"),
+                       {"3DExperience read found no data in product", "3DExperience read Successful",
+                        "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
+          .xml = cat({xml_read_section,
+                      {"<ql_error> JT Template file {dir}{sep}tmpl.jt could not be copied to {out} </ql_error>"}}),
+          .output = output_kind::template_untouched,
+          .writer_runs = false,
+          .report_files = {"prd-0001.gco"},
+          .output_name = output_name,
+          .tmpl = tmpl};
 }
 
 const std::vector<translation_case>& cases() {
@@ -316,6 +342,10 @@ const std::vector<translation_case>& cases() {
        .output = output_kind::template_hidden,
        .writer_runs = false,
        .report_files = {"prd-0001.gco"}},
+      template_onto_itself("ATemplateThatIsTheOutputIsLeftAsItWas", "tmpl.jt", own_template::output),
+      template_onto_itself("ATemplateThatIsTheOutputUnderAnotherSpellingIsLeftAsItWas",
+                           std::string("report") + sep + ".." + sep + "tmpl.jt", own_template::output),
+      template_onto_itself("ATemplateLinkedToTheOutputIsLeftAsItWas", "out.jt", own_template::output_linked),
       {.name = "TwoEntitiesWithoutMarkerAreWritten",
        .env = {{"QL_SIM_READ_RESULT", "two_entities"}},
        .exit_code = 0,
@@ -492,6 +522,22 @@ const std::vector<translation_case>& cases() {
                     {"jt write Successful"}}),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .output_name = "my out & co's.jt"},
+      {.name = "WordsEndingInBackslashesReachTheWriterWhole",
+       .options = {R"(C:\dir\)", R"(my dir\\)"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.options = {R"(C:\dir\)", R"(my dir\\)"}}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .writer_options = {R"(C:\dir\)", R"(my dir\\)"}},
+      {.name = "AProgressFileInAFolderNamedQlProgressKeepsEveryLine",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                    {"jt write Successful"}}),
+       .xml = cat({{"<ql_head>     Progress File : {progress} </ql_head>"}, xml_read_section,
+                   xml_writer_says("prd-0001.gco", 3)}),
+       .progress_name = std::string("ql_progress") + sep + "progress.log"},
       {.name = "AWordWithAQuoteNeverReachesTheWriter",
        .options = {"say\"hi"},
        .exit_code = 15,
@@ -499,7 +545,7 @@ const std::vector<translation_case>& cases() {
        .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
                     {"Running lxwriter from [{bin}lxwriter.cmd]", "Start sub-process ... ",
                      R"(CMD LINE : "{bin}lxwriter.cmd" "{rep}{sep}prd-0001.gco" "-o" "{out}" "noheader" "nofooter" )"
-                     R"("nooptions" "noprogress_xml" "say"hi" "confirm" "7" "-catia6" "-append_progress" "{progress}")",
+                     R"("nooptions" "noprogress_xml" "say\"hi" "confirm" "7" "-catia6" "-append_progress" "{progress}")",
                      "Error: command word 8 holds a double quote or a control character - not started",
                      "Delete {rep}{sep}prd-0001.gco", "End sub-process - exit 103",
                      "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
@@ -568,7 +614,7 @@ struct case_run {
             {"{conn}", dir.file("conn.xml")},
             {"{rep}", report},
             {"{out}", dir.file(c.output_name)},
-            {"{progress}", dir.file("progress.log")},
+            {"{progress}", dir.file(c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{jt}", inst + sep + "data" + sep + "jt" + sep},
@@ -625,9 +671,14 @@ struct case_run {
 
   testing_support::run_result run() {
     port::make_directory(dir.file("report"));
+    port::make_directory(port::dir_name(var("{progress}")));
     port::make_directory(dir.file("capture"));
     write_connection_file();
     if (c.without_writer) make_installation_without_writer();
+    if (c.tmpl != own_template::none) {
+      fs::copy_file(var("{jt}") + "template_empty.jt", dir.file("tmpl.jt"));
+      if (c.tmpl == own_template::output_linked) fs::create_hard_link(dir.file("tmpl.jt"), var("{out}"));
+    }
 
     std::vector<std::unique_ptr<scoped_env>> env;
     auto set = [&env](const std::string& name, const std::optional<std::string>& value) {
@@ -649,6 +700,7 @@ struct case_run {
     set("QLX_PROG_FILE", var("{progress}"));
     set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
     for (const auto& [name, value] : c.env) set(name, value);
+    if (c.tmpl != own_template::none) set("QL_JT_TEMPLATE_FILE_EMPTY", dir.file("tmpl.jt"));
 
     std::vector<std::string> words = {sibling_program("plmexport"), var("{conn}"), "-o", var("{out}")};
     for (const std::string& o : c.options) words.push_back(expand(o));
@@ -839,6 +891,12 @@ TEST_P(Translation, RunsAsDesigned) {
   const std::optional<std::string> out = read_file(r.var("{out}"));
   if (c.output == output_kind::none) {
     EXPECT_FALSE(out);
+  } else if (c.output == output_kind::template_untouched) {
+    const std::optional<std::string> original = read_file(r.var("{jt}") + "template_empty.jt");
+    ASSERT_TRUE(original);
+    EXPECT_FALSE(original->empty());
+    EXPECT_EQ(read_file(r.dir.file("tmpl.jt")), original);
+    EXPECT_EQ(out, original);
   } else if (tmpl) {
     EXPECT_EQ(out, read_file(r.var("{jt}") + *tmpl));
   } else {

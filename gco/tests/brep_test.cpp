@@ -45,12 +45,12 @@ TEST_P(Brep, VertexPayloads) {
   }
 }
 
-TEST_P(Brep, EdgePayloadsKeepAtMostTwoVertices) {
+TEST_P(Brep, EdgePayloadsKeepTheirVertexCountAndTwoVertexSlots) {
   struct edge_case {
     int32_t vertex_count;
     int32_t stored;
     std::vector<int32_t> vertices;
-  } cases[] = {{2, 2, {5, 6}}, {1, 1, {5, -1}}, {0, 0, {-1, -1}}, {3, 2, {5, 6}}, {-4, 0, {-1, -1}}};
+  } cases[] = {{2, 2, {5, 6}}, {1, 1, {5, -1}}, {0, 0, {-1, -1}}, {3, 3, {5, 6}}, {-4, -4, {-1, -1}}};
   for (const edge_case& c : cases) {
     auto r = read_payload<edge>(GetParam(), [&](gco_value_writer& w) {
       put_ints(w, {1, 9, c.vertex_count, 5, 6, 7, 8, 1, 2, 3, 4});
@@ -133,6 +133,22 @@ TEST_P(Brep, FacePayloads) {
     c.check(r.record);
     free_face(&r.record);
   }
+}
+
+TEST(BrepText, FaceSensesThatDoNotConvertKeepTheirDefault) {
+  // Version, value1, value2, one loop of two uses, edges 40 and 41, senses "x x", no
+  // pcurves, tail 6.
+  literal_reader r("QLX GCO 1 100 200 1 2 40 41 x x 0 6\n");
+  ASSERT_EQ(r.open_status, 0);
+  face* f = nullptr;
+  progress_capture capture;
+  ASSERT_EQ(get_face(r.get(), &f), 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->edges[1], 41);
+  EXPECT_EQ(f->senses[0], 1);
+  EXPECT_EQ(f->senses[1], 1);
+  EXPECT_EQ(f->tail, 6);
+  free_face(&f);
 }
 
 TEST_P(Brep, BrepPayloads) {

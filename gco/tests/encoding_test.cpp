@@ -100,6 +100,21 @@ TEST(TextValues, SignsAndTokensThatDoNotConvert) {
             V({5, -6, 7, kUnchanged, 8, kUnchanged, INT32_MIN}));
 }
 
+TEST(TextValues, ArrayReadsLeaveUnconvertedDestinationsUnchanged) {
+  // As with one value: a token that does not convert counts as read and leaves its place.
+  literal_reader r("QLX GCO 5,x,7,y\n1.5,z,2.5\n3,q,4\n");
+  ASSERT_EQ(r.open_status, 0);
+  int32_t ints[4] = {1, 1, 1, 1};
+  ASSERT_EQ(gco_read_ints(r.get(), ints, 4, sizeof(int32_t)), 0);
+  EXPECT_EQ(V(ints, ints + 4), V({5, 1, 7, 1}));
+  double doubles[3] = {9.0, 9.0, 9.0};
+  ASSERT_EQ(gco_read_doubles(r.get(), doubles, 3, sizeof(double)), 0);
+  EXPECT_EQ(std::vector<double>(doubles, doubles + 3), std::vector<double>({1.5, 9.0, 2.5}));
+  char bytes[6] = {'a', 0, 'b', 0, 'c', 0};
+  ASSERT_EQ(gco_read_byte_chars(r.get(), bytes, 3, 2), 0);
+  EXPECT_EQ(std::string(bytes, 6), std::string("\x03\0b\0\x04\0", 6));
+}
+
 TEST(TextValues, Doubles) {
   literal_reader r("QLX GCO 1.5,-2e3,0x1p4,inf,+7,.5,abc,-0,1e400,-1e-400,nan,1E2\n");
   ASSERT_EQ(r.open_status, 0);

@@ -189,8 +189,10 @@ TEST_P(Facets, CsolPayloads) {
       {"version 4 carries extras", {4, 1, 1, 2, 3, 9, 2, 50, 51}, 0, 1, 2},
       {"version 4 with no extras", {4, 1, 1, 2, 3, 9, 0}, 0, 1, 0},
       {"no entries", {4, 0, 0}, 0, 0, 0},
-      {"negative entry count", {4, -1, 0}, -1, 0, 0},
-      {"negative extra count", {4, 0, -1}, -1, 0, 0},
+      {"a negative entry count means none", {4, -1, 0}, 0, -1, 0},
+      {"a negative extra count means none", {4, 1, 1, 2, 3, 9, -1}, 0, 1, -1},
+      {"a very negative extra count reads nothing more", {4, 0, -2147483647 - 1}, 0, 0, -2147483647 - 1},
+      {"version 3 with a negative entry count", {3, -5}, 0, -5, 0},
       {"cut in the entries", {3, 2, 1, 2, 3}, -1, 0, 0},
   };
   for (const csol_case& c : cases) {
@@ -276,6 +278,13 @@ TEST(Composites, CreateCodesAndFree) {
   free_ditto(&d);
   csol* c = nullptr;
   EXPECT_EQ(stdout_of([&] { c = create_csol(2801); }), gco_err(2, "create_csol"));
+  free_csol(&c);
+  // Negative counts mean none: kept as given, nothing sized or copied from them.
+  EXPECT_EQ(stdout_of([&] { c = create_csol(csol_fill, -3, nullptr, nullptr, -2147483647 - 1, nullptr); }), "");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->entry_count, -3);
+  EXPECT_EQ(c->extra_count, -2147483647 - 1);
+  EXPECT_EQ(c->extras, nullptr);
   free_csol(&c);
   EXPECT_EQ(stdout_of([&] { free_csol(&c); free_detail(&g); free_ditto(&d); }), "");
 }

@@ -181,7 +181,7 @@ TEST_P(ReadGcoFile, MissingMarkerIsAHeaderError) {
 }
 
 TEST_P(ReadGcoFile, UnrecognisedTypesEndTheRead) {
-  for (int32_t type : {12, 5, 17, 21, 43, 49, 200}) {
+  for (int32_t type : {12, 5, 17, 21, 43, 49, 127}) {
     auto frames = redundant_frames(3);
     frames[1].type = type;
     owned_model m;
@@ -194,6 +194,24 @@ TEST_P(ReadGcoFile, UnrecognisedTypesEndTheRead) {
   }
 }
 
+TEST_P(ReadGcoFile, TheTypeIsSignedAndTheHeaderKeepsTheValueDispatchUsed) {
+  // In binary the type is one byte taken signed; in text it is written as a signed number.
+  const struct {
+    int32_t written;  // what the writer is given (binary: its low byte is written)
+    int32_t type;     // the type read
+  } cases[] = {{-24, -24}, {0xE8, -24}, {200, -56}, {-128, -128}, {255, -1}};
+  for (const auto& c : cases) {
+    if (enc() == gco_encoding::text && c.written != c.type) continue;
+    auto frames = redundant_frames(1);
+    frames[0].type = c.written;
+    owned_model m;
+    EXPECT_EQ(read(file_of(enc(), 1, frames), m.get()), -1);
+    EXPECT_EQ(lines.back(), "Error - unrecognised entity type " + std::to_string(c.type)) << c.written;
+    ASSERT_NE(m->table[0].header, nullptr);
+    EXPECT_EQ(m->table[0].header->type, c.type) << c.written;
+  }
+}
+
 TEST_P(ReadGcoFile, TypesOutsideTheByteAreNotNarrowed) {
   if (enc() == gco_encoding::binary) GTEST_SKIP() << "a binary small integer is 0 to 255";
   for (int32_t type : {300, 256 + 26, -5}) {
@@ -202,6 +220,7 @@ TEST_P(ReadGcoFile, TypesOutsideTheByteAreNotNarrowed) {
     owned_model m;
     EXPECT_EQ(read(file_of(enc(), 1, frames), m.get()), -1);
     EXPECT_EQ(lines.back(), "Error - unrecognised entity type " + std::to_string(type));
+    EXPECT_EQ(m->table[0].header->type, type);
   }
 }
 

@@ -219,7 +219,7 @@ bool write_entity_frame(gco_value_writer& w, int32_t id, const gco_entity& slot,
   w.put_int(slot.second);
   int32_t version = options.header_version != 0 ? options.header_version : (h.value2 != 0 ? 2 : 1);
   w.put_int(version);
-  w.put_byte(static_cast<uint8_t>(h.type));
+  w.put_byte(h.type);
   w.put_int(h.value1);
   w.put_byte(static_cast<unsigned char>(h.letter));
   if (version == 2) w.put_int(h.value2);

@@ -96,32 +96,11 @@ std::string sibling_program(const std::string& name) {
 
 namespace testing_support {
 
-std::string quote_word(const std::string& word) {
-  std::string out = "\"";
-  std::size_t slashes = 0;
-  for (char c : word) {
-    if (c == '\\') {
-      ++slashes;
-      continue;
-    }
-    if (c == '"') {
-      out.append(slashes * 2 + 1, '\\');
-    } else {
-      out.append(slashes, '\\');
-    }
-    slashes = 0;
-    out += c;
-  }
-  out.append(slashes * 2, '\\');
-  out += '"';
-  return out;
-}
-
 run_result run_program(const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& w : words) {
     if (!line.empty()) line += ' ';
-    line += quote_word(w);
+    line += port::quote_command_word(w);
   }
   scratch_dir dir;
   const std::string out_path = dir.file("console.txt");

@@ -67,9 +67,6 @@ struct run_result {
 /// Windows rules, and captures its standard output and standard error.
 run_result run_program(const std::vector<std::string>& words);
 
-/// A command-line word quoted so that the Windows rules give it back unchanged.
-std::string quote_word(const std::string& word);
-
 /// `text` with every line that holds a run date replaced by "<date>" and every
 /// processing time by "<time>", so that runs compare byte for byte.
 std::string normalise_run_text(const std::string& text);

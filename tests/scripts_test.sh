@@ -1,0 +1,106 @@
+#!/bin/bash
+# The two commands a new user meets, scripts/demo and scripts/test, run on a copy of the
+# repository's scripts with stand-ins for cmake, ctest, dpkg-query and plmexport, so that
+# their own behaviour is checked in seconds: arguments, build errors, exit codes and the
+# summary counts.
+#
+#   tests/scripts_test.sh <repository folder>
+set -uo pipefail
+
+repo=${1:?usage: tests/scripts_test.sh <repository folder>}
+work=$(mktemp -d "${TMPDIR:-/tmp}/ql_scripts_test.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() { echo "FAILED: $*"; failures=$(( failures + 1 )); }
+
+# A copy of the scripts and the demo input.
+mkdir -p "$work/repo/scripts" "$work/repo/demo" "$work/repo/cmake" "$work/fake"
+cp "$repo/scripts/demo" "$repo/scripts/test" "$repo/scripts/setup" "$work/repo/scripts/"
+cp "$repo/demo/product.xml" "$work/repo/demo/"
+
+# Stand-ins. cmake: FAKE_BUILD_ERROR makes the build fail with that text. ctest: writes one
+# GoogleTest report with a skipped case where GTEST_OUTPUT asks for it. plmexport: ends
+# with FAKE_PLMEXPORT_EXIT after writing its progress file.
+cat >"$work/fake/dpkg-query" <<'EOF'
+#!/bin/bash
+printf installed
+EOF
+cat >"$work/fake/cmake" <<'EOF'
+#!/bin/bash
+if [ "$1" = --build ] && [ -n "${FAKE_BUILD_ERROR:-}" ]; then
+  echo "[1/2] Building CXX object plmexport/main.cpp.o"  # ninja prints compiler errors on standard output
+  echo "$FAKE_BUILD_ERROR"
+  exit 1
+fi
+if [ "$1" = --preset ]; then mkdir -p "build/$2/bin"; fi
+exit 0
+EOF
+cat >"$work/fake/ctest" <<'EOF'
+#!/bin/bash
+if [ -n "${GTEST_OUTPUT:-}" ]; then
+  dir=${GTEST_OUTPUT#xml:}
+  cat >"$dir/unit_test.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="5" failures="0" disabled="0" errors="0" time="0.1" name="AllTests">
+  <testsuite name="A" tests="3" failures="0" disabled="0" skipped="2" errors="0" time="0.1">
+  </testsuite>
+  <testsuite name="B" tests="2" failures="0" disabled="0" skipped="0" errors="0" time="0.1">
+  </testsuite>
+</testsuites>
+XML
+fi
+echo "100% tests passed, 0 tests failed out of 2"
+EOF
+cat >"$work/fake/plmexport" <<'EOF'
+#!/bin/bash
+echo "progress of the stand-in" >"$QLX_PROG_FILE"
+exit "${FAKE_PLMEXPORT_EXIT:-0}"
+EOF
+chmod +x "$work/fake/"*
+mkdir -p "$work/repo/build/linux/bin"
+cp "$work/fake/plmexport" "$work/repo/build/linux/bin/plmexport"
+export PATH="$work/fake:$PATH"
+
+# Runs a command; fills $out (standard output and error) and $code.
+run() {
+  out=$("$@" 2>&1)
+  code=$?
+}
+
+# scripts/demo
+run "$work/repo/scripts/demo" bogus
+[ "$code" -eq 2 ] || fail "demo bogus: exit $code, not 2"
+grep -q "^usage: scripts/demo \[data|empty\]$" <<<"$out" || fail "demo bogus: no usage line in: $out"
+grep -q "^== plmexport" <<<"$out" && fail "demo bogus: ran a translation"
+
+run "$work/repo/scripts/demo" data extra
+[ "$code" -eq 2 ] || fail "demo with two arguments: exit $code, not 2"
+
+FAKE_BUILD_ERROR="plmexport/main.cpp:3: error: something broke" run "$work/repo/scripts/demo"
+[ "$code" -ne 0 ] || fail "demo with a failing build: exit 0"
+grep -q "plmexport/main.cpp:3: error: something broke" <<<"$out" || fail "demo hides the build errors: $out"
+
+FAKE_PLMEXPORT_EXIT=0 run "$work/repo/scripts/demo"
+[ "$code" -eq 0 ] || fail "demo data ending with 0: exit $code: $out"
+FAKE_PLMEXPORT_EXIT=16 run "$work/repo/scripts/demo" data
+[ "$code" -eq 1 ] || fail "demo data ending with 16: exit $code, not 1"
+FAKE_PLMEXPORT_EXIT=16 run "$work/repo/scripts/demo" empty
+[ "$code" -eq 0 ] || fail "demo empty ending with 16: exit $code: $out"
+FAKE_PLMEXPORT_EXIT=0 run "$work/repo/scripts/demo" empty
+[ "$code" -eq 1 ] || fail "demo empty ending with 0: exit $code, not 1"
+grep -q "^== exit code 0 (the empty scenario expects 16)$" <<<"$out" || fail "demo empty: no expected code in: $out"
+
+# scripts/test
+run "$work/repo/scripts/test" linux
+[ "$code" -eq 0 ] || fail "test linux: exit $code: $out"
+grep -q "^linux: 2 of 2 tests passed, test cases: 3 passed, 2 skipped " <<<"$out" ||
+  fail "test: the preset's summary does not count the skipped cases: $out"
+grep -q "^total: 2 tests passed, 0 failed; test cases: 3 passed, 2 skipped$" <<<"$out" ||
+  fail "test: the total does not count the skipped cases: $out"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all checks passed"
