@@ -174,6 +174,12 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
   }
   msg_error("JT Template file %s could not be copied to %s\n", path->c_str(), output_path.c_str());
   g_completion.completion_code = 15;
+  // The copy stands in for the writer: a caller waiting on the confirm file must not read
+  // a run without an output file as a success.
+  if (g_completion.read_status == 0) {
+    g_completion.read_status = -997;
+    g_completion.write_status = outcome;
+  }
 }
 
 int export_main(int argc, char** argv) {

@@ -91,6 +91,19 @@ TEST_F(TemplateSubstitution, AFailedCopyIsAnErrorNotASubstitution) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(g_completion.completion_code, 15);
   EXPECT_EQ(log(), "JT Template file " + dir.file("empty.jt") + " could not be copied to " + out + "\n");
+  // The confirm file reports the missing output as a failed write, as for a failed writer.
+  EXPECT_EQ(g_completion.read_status, -997);
+  EXPECT_EQ(g_completion.write_status, 3);
+}
+
+TEST_F(TemplateSubstitution, AFailedCopyKeepsTheStatusOfAFailedRead) {
+  scoped_env e("QL_JT_TEMPLATE_FILE", dir.file("empty.jt"));
+  g_completion.completion_code = 6;
+  g_completion.read_status = -996;
+  substitute_jt_template(0, dir.file("missing_dir") + port::path_sep + "out.jt");
+  EXPECT_EQ(g_completion.completion_code, 15);
+  EXPECT_EQ(g_completion.read_status, -996);
+  EXPECT_EQ(g_completion.write_status, 0);
 }
 
 TEST_F(TemplateSubstitution, WithoutAnyTemplatePathNothingIsPrinted) {

@@ -271,7 +271,7 @@ translation_case template_onto_itself(const char* name, const std::string& outpu
   return {.name = name,
           .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
           .exit_code = 15,
-          .confirm_code = 0,
+          .confirm_code = 16,
           .legs = cat({read_run(), found("prd-0001.gco"),
                        {"3DExperience read found no data in product", "3DExperience read Successful",
                         "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
