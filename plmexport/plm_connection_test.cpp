@@ -126,8 +126,8 @@ TEST_F(PlmConnectionTest, TheCommandCarriesTheValuesInBackslashQuotesAndTheListi
             "\\\"s3cret\\\" \\\"VPLMDesigner.Company.Common\\\" \\\"VPMReference\\\" \\\"" + d +
                 "\\\" \\\"lic\\\" \\\"default\\\" \\\"PLM_ExternalID\\\" \\\"prd-00042\\\" \\\"V_version\\\" \\\"A\\\"");
   EXPECT_EQ(g_export.expected_gco_file, d + port::path_sep + "prd-00042.gco");
-  EXPECT_EQ(masked_command_line(command).find("s3cret"), std::string::npos);
-  EXPECT_NE(masked_command_line(command).find("\\\"jdoe\\\" \\\"********\\\" \\\"********\\\" \\\"VPMReference"),
+  EXPECT_EQ(masked_read_command_line(command).find("s3cret"), std::string::npos);
+  EXPECT_NE(masked_read_command_line(command).find("\\\"jdoe\\\" \\\"********\\\" \\\"********\\\" \\\"VPMReference"),
             std::string::npos);
   const std::string text = log();
   EXPECT_EQ(text.find("s3cret"), std::string::npos);

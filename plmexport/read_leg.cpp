@@ -9,6 +9,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
+#include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
 #include "runtime/text_reader.h"
@@ -117,15 +118,7 @@ int finish(int outcome) {
 
 }  // namespace
 
-std::string read_script_name() {
-  std::string name = "3DEXR2013x_GCO.cmd";
-  for (int release = 2013; release <= 2024; ++release) {
-    const std::string r = std::to_string(release);
-    if (port::get_env("V6R" + r + "x_INST")) name = "3DEXR" + r + "x_GCO.cmd";
-  }
-  if (auto chosen = port::get_env("V6_JT_3DEXR_LXF_CMD_NAME")) name = *chosen;
-  return name;
-}
+std::string read_script_name() { return latest_release_script("3DEXR", "x_GCO.cmd", "V6_JT_3DEXR_LXF_CMD_NAME"); }
 
 int run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string options_path = g_export.args.size() > 3 ? g_export.args[3] + "_rd_opts" : std::string();
@@ -187,7 +180,7 @@ int read_plm_leg(const std::string& output_path) {
     report_refused_word(*bad);
     exit_code = refused_command_result;
   } else {
-    exit_code = run_plm_read_script(*command_line, masked_command_line(command));
+    exit_code = run_plm_read_script(*command_line, masked_read_command_line(command));
   }
   if (exit_code != 0) {
     set_code(6);
