@@ -52,19 +52,6 @@ void copy_error_section() {
   close_read_leg_section();
 }
 
-// Finds the GCO file under its expected name, else with the extension "lxf", else
-// "jt.gco"; the name found stays the expected name. False when none is readable.
-bool find_gco_file() {
-  std::string& name = g_export.expected_gco_file;
-  if (file_readable(name)) return true;
-  for (const char* ext : {"lxf", "jt.gco"}) {
-    replace_extension(name, ext);
-    msg_info("Expected lxf file name %s (updated)\n", name.c_str());
-    if (file_readable(name)) return true;
-  }
-  return false;
-}
-
 std::string with_bat_extension(std::string path) {
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos) return std::string();
@@ -195,7 +182,7 @@ int read_plm_leg(const std::string& output_path) {
     g_completion.read_status = -997;
     return finish(read_failed);
   }
-  if (!find_gco_file()) {
+  if (!find_gco_file(g_export.expected_gco_file)) {
     msg_error("LXF file not found\n");
     set_code(6);
     g_completion.read_status = -996;

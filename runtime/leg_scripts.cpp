@@ -5,6 +5,7 @@
 #include "port/path.h"
 #include "runtime/child_process.h"
 #include "runtime/progress.h"
+#include "runtime/text_utils.h"
 
 namespace {
 
@@ -81,4 +82,14 @@ int run_with_lent_progress(const string_list& words, const std::function<void()>
   if (while_lent) while_lent();
   take_progress_file_back();
   return exit_code;
+}
+
+bool find_gco_file(std::string& name) {
+  if (file_readable(name)) return true;
+  for (const char* ext : {"lxf", "jt.gco"}) {
+    replace_extension(name, ext);
+    msg_info("Expected lxf file name %s (updated)\n", name.c_str());
+    if (file_readable(name)) return true;
+  }
+  return false;
 }

@@ -36,3 +36,9 @@ std::string find_program_script(const std::string& program_path, const std::stri
 /// with the stream open and the result is `refused_command_result`. Returns the child's
 /// exit code or `run_process`'s own result.
 int run_with_lent_progress(const string_list& words, const std::function<void()>& while_lent = {});
+
+/// Finds the GCO file a leg expects: `name` itself, else `name` with the extension
+/// "lxf", else with "jt.gco" (each change announced as "Expected lxf file name ...
+/// (updated)" on the info channel). `name` is left at the last name tried; false when no
+/// name is a readable file.
+bool find_gco_file(std::string& name);
