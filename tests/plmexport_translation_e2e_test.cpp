@@ -16,6 +16,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
+#include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -30,95 +31,20 @@ using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::sibling_program;
 using testing_support::write_file;
-using lines = std::vector<std::string>;
+using testing_support::cat;
+using testing_support::files_in;
+using testing_support::hostile_word;
+using testing_support::in_order;
+using testing_support::installation;
+using testing_support::joined;
+using testing_support::lines;
+using testing_support::occurrences;
+using testing_support::xml_escaped;
+using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
 const std::string password = "s3cret-pw";
 const std::string context = "VPLMDesigner.Company.Common";
-
-// The simulated installation that the build lays out beside the programs.
-std::string installation() {
-  return port::join_path(port::dir_name(port::dir_name(port::executable_path())), "qlinst");
-}
-
-lines cat(std::initializer_list<lines> parts) {
-  lines out;
-  for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// ---------------------------------------------------------------------------------------
-// A well-formedness check of the XML progress file: one root, balanced tags, quoted
-// attributes, and no raw '<' or '&' in texts.
-
-std::string xml_problem(const std::string& text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  const std::string prolog = "<?xml version=\"1.0\" ?>";
-  if (text.compare(0, prolog.size(), prolog) != 0) return "no XML prolog";
-  i = prolog.size();
-  std::vector<std::string> open;
-  int roots = 0;
-  auto is_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
-  auto entity_ok = [&](std::size_t at) {
-    for (const char* e : {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"})
-      if (text.compare(at, std::strlen(e), e) == 0) return true;
-    return false;
-  };
-  while (i < n) {
-    const char c = text[i];
-    if (c == '<') {
-      const bool closing = i + 1 < n && text[i + 1] == '/';
-      std::size_t j = i + (closing ? 2 : 1);
-      const std::size_t start = j;
-      while (j < n && is_name(text[j])) ++j;
-      const std::string name = text.substr(start, j - start);
-      if (name.empty()) return "a tag without a name";
-      if (closing) {
-        if (j >= n || text[j] != '>') return "a bad closing tag </" + name;
-        if (open.empty() || open.back() != name) return "</" + name + "> closes nothing open";
-        open.pop_back();
-        i = j + 1;
-        continue;
-      }
-      if (open.empty() && ++roots > 1) return "a second root element <" + name + ">";
-      for (;;) {
-        while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-        if (j < n && text[j] == '>') {
-          open.push_back(name);
-          break;
-        }
-        if (j + 1 < n && text[j] == '/' && text[j + 1] == '>') {
-          ++j;
-          break;
-        }
-        const std::size_t attr = j;
-        while (j < n && is_name(text[j])) ++j;
-        if (j == attr || j + 1 >= n || text[j] != '=' || text[j + 1] != '"') return "a bad attribute in <" + name;
-        j += 2;
-        while (j < n && text[j] != '"') {
-          if (text[j] == '<' || (text[j] == '&' && !entity_ok(j))) return "a raw character in an attribute of <" + name;
-          ++j;
-        }
-        if (j++ >= n) return "an unterminated attribute in <" + name;
-      }
-      i = j + 1;
-      continue;
-    }
-    if (c == '&' && !entity_ok(i)) return "a raw '&' in a text";
-    if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside the root element";
-    ++i;
-  }
-  if (!open.empty()) return "<" + open.back() + "> is never closed";
-  if (roots != 1) return "no root element";
-  return "";
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
 
 TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
   const std::string head = "<?xml version=\"1.0\" ?>\n";
@@ -521,39 +447,8 @@ const std::vector<translation_case>& cases() {
   return table;
 }
 
-#ifdef _WIN32
-// The command processor expands percent signs in a batch file's arguments, so a word that
-// holds one cannot reach the simulated programs unchanged (nor the real scripts).
-constexpr const char* percent = "";
-#else
-constexpr const char* percent = " 50%";
-#endif
-
-// A word that a shell or the command processor would take as several commands, each of
-// which leaves a file behind in the case's folder.
-std::string hostile_word(const std::string& dir) {
-  const std::string d = dir + sep;
-  return "a b & echo x>" + d + "hacked1.txt | echo y>" + d + "hacked2.txt ; touch " + d + "hacked3.txt" + percent +
-         " $(touch " + d + "hacked4.txt) `touch " + d + "hacked5.txt` ^&& echo z>" + d + "hacked6.txt";
-}
-
 // ---------------------------------------------------------------------------------------
 // One run of a case.
-
-std::string xml_escaped(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
 
 struct case_run {
   const translation_case& c;
@@ -744,35 +639,6 @@ const char* footer_message(int code) {
   if (code <= 3) return "  Message=\"File successfully created\"/>";
   if (code == 16 || code == 17) return "  Message=\"File sucessfully substituted\"/>";
   return "  Message=\"Incomplete file created\"/>";
-}
-
-// True when `wanted` appears in `have` in this order (other lines may stand between).
-bool in_order(const lines& have, const lines& wanted, std::string& missing) {
-  std::size_t at = 0;
-  for (const std::string& w : wanted) {
-    while (at < have.size() && have[at] != w) ++at;
-    if (at == have.size()) {
-      missing = w;
-      return false;
-    }
-    ++at;
-  }
-  return true;
-}
-
-// Lines as one text, so that a failure shows the lines that differ.
-std::string joined(const lines& l) {
-  std::string out;
-  for (const std::string& s : l) out += s + "\n";
-  return out;
-}
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 void PrintTo(const translation_case& c, std::ostream* os) { *os << c.name; }

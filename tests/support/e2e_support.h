@@ -1,0 +1,44 @@
+#pragma once
+// Helpers of the end-to-end tables that run the programs against the simulated
+// installation: where the installation is, checks of the progress file and of the lines
+// a run leaves, and a word that a shell or the command processor would split into
+// several commands.
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+using lines = std::vector<std::string>;
+
+/// The simulated installation that the build lays out beside the programs.
+std::string installation();
+
+/// The groups of lines one after the other.
+lines cat(std::initializer_list<lines> parts);
+
+/// The first well-formedness fault of an XML progress file (one root, balanced tags,
+/// quoted attributes, no raw '<' or '&' in texts), or an empty text.
+std::string xml_problem(const std::string& text);
+
+/// How often `what` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& what);
+
+/// A word that a shell or the command processor would take as several commands, each of
+/// which would leave a file "hacked<N>.txt" in `dir`.
+std::string hostile_word(const std::string& dir);
+
+/// `text` as it stands in an XML progress file: the five special characters escaped.
+std::string xml_escaped(const std::string& text);
+
+/// True when `wanted` appears in `have` in this order (other lines may stand between);
+/// otherwise `missing` names the first line not found.
+bool in_order(const lines& have, const lines& wanted, std::string& missing);
+
+/// Lines as one text, so that a failure shows the lines that differ.
+std::string joined(const lines& l);
+
+/// The names in `dir`, sorted.
+std::vector<std::string> files_in(const std::string& dir);
+
+}  // namespace testing_support
