@@ -46,29 +46,20 @@ const char* footer_message(int code) {
 
 completion_message export_completion_table(int code) {
   switch (code) {
-    case 1: return {"\nCompleted with read errors\n", "\nCompleted with read errors\n"};
-    case 2: return {"\nCompleted with write errors\n", "\nCompleted with write errors\n"};
-    case 3: return {"\nCompleted with read and write errors\n", "\nCompleted with read and write errors\n"};
+    case 1: return same_text("\nCompleted with read errors\n");
+    case 2: return same_text("\nCompleted with write errors\n");
+    case 3: return same_text("\nCompleted with read and write errors\n");
     case 4: return {"\nUnable to open progress file - program terminating\n", nullptr};
-    case 5:
-      return {"\nCatia6 Read Commmand Script Missing - program terminating\n",
-              "\nCatia6 Read Commmand Script Missing - program terminating\n"};
+    case 5: return same_text("\nCatia6 Read Commmand Script Missing - program terminating\n");
     case 6: return {"\nFailed to create GCO file\n", "Failed to create GCO file\n"};
-    case 7: return {"\nIssues with writing JT\n", "\nIssues with writing JT\n"};
-    case 10:
-      return {"\nCatia6 XML file not found - program terminating\n",
-              "\nCatia6 XML file not found - program terminating\n"};
-    case 11:
-      return {"\nCatia6 XML file invalid content - program terminating\n",
-              "\nCatia6 XML file invalid content - program terminating\n"};
-    case 12: return {"\nJT write issue - output created\n", "\nJT write issue - output created\n"};
-    case 13: return {"\nNo GCO File to process\n", "\nNo GCO File to process\n"};
-    case 15: return {"\nJT write issue - output not crated\n", "\nJT write issue - output not crated\n"};
-    case 16:
-      return {"\nCATIA read issue - no geometry was found\n", "\nCATIA read issue - no geometry was found\n"};
-    case 17:
-      return {"\nCATIA read issue - no visible geometry was found\n",
-              "\nCATIA read issue - no visible geometry was found\n"};
+    case 7: return same_text("\nIssues with writing JT\n");
+    case 10: return same_text("\nCatia6 XML file not found - program terminating\n");
+    case 11: return same_text("\nCatia6 XML file invalid content - program terminating\n");
+    case 12: return same_text("\nJT write issue - output created\n");
+    case 13: return same_text("\nNo GCO File to process\n");
+    case 15: return same_text("\nJT write issue - output not crated\n");
+    case 16: return same_text("\nCATIA read issue - no geometry was found\n");
+    case 17: return same_text("\nCATIA read issue - no visible geometry was found\n");
     default: return {};
   }
 }

@@ -162,13 +162,8 @@ int read_plm_leg(const std::string& output_path) {
   }
   port::set_env("QL_V6_GCO_PROG_FILE", read_leg_progress_file());
 
-  int exit_code;
-  if (const std::optional<std::size_t> bad = first_refused_word(read_command_words(*script))) {
-    report_refused_word(*bad);
-    exit_code = refused_command_result;
-  } else {
-    exit_code = run_plm_read_script(*command_line, masked_read_command_line(command));
-  }
+  int exit_code = refuse_unsafe_words(read_command_words(*script));
+  if (exit_code == 0) exit_code = run_plm_read_script(*command_line, masked_read_command_line(command));
   if (exit_code != 0) {
     set_code(6);
     g_completion.read_status = -997;

@@ -76,13 +76,13 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
     g_completion.completion_code = 13;
     return 0;
   }
-  const std::string script = find_writer_script(program_path);
-  if (!file_readable(script)) {
-    msg_error("lxwriter.cmd : %s does not exists\n", script.c_str());
+  const std::optional<std::string> script =
+      readable_program_script(program_path, "lxwriter", inst_join::always_separator);
+  if (!script) {
     g_completion.completion_code = 14;
     return 0;
   }
-  const int exit_code = run_with_lent_progress(writer_words(script, output_path), delete_gco_file);
+  const int exit_code = run_with_lent_progress(writer_words(*script, output_path), delete_gco_file);
 
   const bool output_exists = file_readable(output_path) != 0;
   if (exit_code == 0) {

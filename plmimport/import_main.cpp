@@ -31,29 +31,19 @@ completion_message import_completion_table(int code, int read_status) {
   switch (code) {
     case 1:
       if (read_status != option_failure_status) return {};
-      return {"\nInvalid Args - program terminating\n", "\nInvalid Args - program terminating\n"};
+      return same_text("\nInvalid Args - program terminating\n");
     case 4: return {"\nUnable to open progress file - program terminating\n", nullptr};
-    case 5:
-      return {"\nCatia6 Write Commmand Script Missing - program terminating\n",
-              "\nCatia6 Write Commmand Script Missing - program terminating\n"};
+    case 5: return same_text("\nCatia6 Write Commmand Script Missing - program terminating\n");
     case 6: return {"\nFailed to run CATIA6 import program\n", "Failed to run CATIA6 import program\n"};
-    case 7: return {"\nIssues with reading JT\n", "\nIssues with reading JT\n"};
-    case 10:
-      return {"\nCatia6 XML file not found - program terminating\n",
-              "\nCatia6 XML file not found - program terminating\n"};
-    case 11:
-      return {"\nCatia6 XML file invalid content - program terminating\n",
-              "\nCatia6 XML file invalid content - program terminating\n"};
-    case 12: return {"\nCATIA6 write errors - output created\n", "\nCATIA6 write errors - output created\n"};
-    case 13: return {"\nCATIA6 write warnings - output created\n", "\nCATIA6 write warnings - output created\n"};
-    case 15: return {"\nCATIA6 write issue - output not created\n", "\nCATIA6 write issue - output not created\n"};
-    case 19: return {"\nCATIA6 data preperation issue found\n", "\nCATIA6 data preperation issue found\n"};
-    case 20:
-      return {"\nRead error, Body processed as Open Shell due to failed face read\n",
-              "\nRead error, Body processed as Open Shell due to failed face read\n"};
-    case 21:
-      return {"\nCATIA6 Write error, Degenerated Body created due to failed face write\n",
-              "\nCATIA6 Write error, Degenerated Body created due to failed face write\n"};
+    case 7: return same_text("\nIssues with reading JT\n");
+    case 10: return same_text("\nCatia6 XML file not found - program terminating\n");
+    case 11: return same_text("\nCatia6 XML file invalid content - program terminating\n");
+    case 12: return same_text("\nCATIA6 write errors - output created\n");
+    case 13: return same_text("\nCATIA6 write warnings - output created\n");
+    case 15: return same_text("\nCATIA6 write issue - output not created\n");
+    case 19: return same_text("\nCATIA6 data preperation issue found\n");
+    case 20: return same_text("\nRead error, Body processed as Open Shell due to failed face read\n");
+    case 21: return same_text("\nCATIA6 Write error, Degenerated Body created due to failed face write\n");
     default: return {};
   }
 }

@@ -51,10 +51,7 @@ void import_option_defaults() {
   g_options.axis_label = 1;
   g_options.zema_fixup = 0;
 
-  progress_defaults();
-  g_completion.read_status = 0;
-  g_completion.write_status = 0;
-  g_display = display_settings{};
+  first_pass_state_defaults();
 }
 
 int import_parse_options(int argc, char** argv, std::string& mask_file, std::optional<std::string>& config_path) {
@@ -70,16 +67,12 @@ int import_parse_options(int argc, char** argv, std::string& mask_file, std::opt
   mask_file.clear();
   import_option_defaults();
 
-  const std::vector<std::string> config = read_config_words(words, first_command_line_option, cfile_code, config_path);
-  if (!config.empty()) {
-    // The configuration file's words are parsed as a call of their own, which marks the
-    // latest channel as shown again after the defaults cleared it; the call ends with the
-    // connection-path rule on its own words, whose result is not used.
-    const std::vector<std::string_view> config_words(config.begin(), config.end());
-    g_progress.last_shown = 1;
-    parse_words(config_words, 0, mask_file);
-    connection_path_rule(config_words);
-  }
-  parse_words(words, first_command_line_option, mask_file);
+  // Every call, the configuration file's included, ends with the connection-path rule on
+  // its own words; only the command line's result counts.
+  parse_config_then_command_line(words, first_command_line_option, cfile_code, config_path,
+                                 [&mask_file](std::span<const std::string_view> w, std::size_t first) {
+                                   parse_words(w, first, mask_file);
+                                   connection_path_rule(w);
+                                 });
   return connection_path_rule(words);
 }

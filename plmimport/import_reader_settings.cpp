@@ -10,11 +10,7 @@ using options = translator_options;
 using fx = effects<options>;
 using use = keyword_use;
 
-constexpr match_kind any_case = match_kind::any_case;
-constexpr match_kind prefix = match_kind::prefix;
-constexpr match_kind contains = match_kind::contains;
-constexpr spelling listed = spelling::listed;
-constexpr value_kind required = value_kind::required;
+using namespace keyword_terms;
 
 // A screen message that names a value word: the word in place of the message's "%s",
 // then "using default.\n". The word is never part of a format.

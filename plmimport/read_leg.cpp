@@ -77,14 +77,14 @@ int run_reader(const std::string& program_path, const std::string& input_path) {
     g_completion.completion_code = 13;
     return 0;
   }
-  const std::string script = find_reader_script(program_path);
-  if (!file_readable(script)) {
-    msg_error("lxreader.cmd : %s does not exists\n", script.c_str());
+  const std::optional<std::string> script =
+      readable_program_script(program_path, "lxreader", inst_join::separator_if_missing);
+  if (!script) {
     g_completion.completion_code = 14;
     return 0;
   }
   remove_earlier_gco_files(g_import.gco_file);
-  const int exit_code = run_with_lent_progress(reader_words(script, input_path));
+  const int exit_code = run_with_lent_progress(reader_words(*script, input_path));
   if (exit_code == 0) {
     msg_info("End sub-process - okay\n");
     return 1;

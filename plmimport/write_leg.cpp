@@ -94,13 +94,8 @@ int write_plm_leg() {
     return finish();
   }
 
-  int exit_code;
-  if (const std::optional<std::size_t> bad = first_refused_word(write_command_words(*script, g_import.gco_file).items)) {
-    report_refused_word(*bad);
-    exit_code = refused_command_result;
-  } else {
-    exit_code = run_plm_write_script(*command_line, masked_write_command_line(command));
-  }
+  int exit_code = refuse_unsafe_words(write_command_words(*script, g_import.gco_file).items);
+  if (exit_code == 0) exit_code = run_plm_write_script(*command_line, masked_write_command_line(command));
   if (exit_code != 0) {
     set_code(6);
     g_completion.write_status = -997;

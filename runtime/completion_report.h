@@ -13,6 +13,9 @@ struct completion_message {
   const char* progress = nullptr;  ///< the progress-file text (nothing: console only)
 };
 
+/// A message with the same text on the console and in the progress file.
+constexpr completion_message same_text(const char* text) { return {text, text}; }
+
 /// Writes `text` directly to the progress stream (outside every channel) and flushes it;
 /// nothing while the stream is closed.
 void put_progress(const std::string& text);

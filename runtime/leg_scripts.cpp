@@ -68,14 +68,28 @@ std::string find_program_script(const std::string& program_path, const std::stri
   return script;
 }
 
+std::optional<std::string> readable_program_script(const std::string& program_path, const std::string& program,
+                                                   inst_join join) {
+  std::string script = find_program_script(program_path, program, join);
+  if (file_readable(script)) return script;
+  msg_error("%s.cmd : %s does not exists\n", program.c_str(), script.c_str());
+  return std::nullopt;
+}
+
+int refuse_unsafe_words(const std::vector<std::string>& words) {
+  const std::optional<std::size_t> refused = first_refused_word(words);
+  if (!refused) return 0;
+  report_refused_word(*refused);
+  return refused_command_result;
+}
+
 int run_with_lent_progress(const string_list& words, const std::function<void()>& while_lent) {
   msg_info("Start sub-process ... \n");
   const std::string command_line = string_list_join_quoted(words, " ").value_or("");
   msg_info("CMD LINE : %s\n", command_line.c_str());
-  if (const std::optional<std::size_t> refused = first_refused_word(words.items)) {
-    report_refused_word(*refused);
+  if (const int refused = refuse_unsafe_words(words.items)) {
     if (while_lent) while_lent();
-    return refused_command_result;
+    return refused;
   }
   close_progress_stream();
   const int exit_code = run_process(command_line);

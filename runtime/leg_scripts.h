@@ -3,6 +3,7 @@
 // the latest installed release, the start script of the separate reader or writer
 // program, and a run of such a program that appends to the progress file meanwhile.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "runtime/string_list.h"
@@ -26,6 +27,16 @@ enum class inst_join {
 /// generate <program> exe name from [NULL]" goes to the error channel and the write
 /// status is raised by 1.
 std::string find_program_script(const std::string& program_path, const std::string& program, inst_join join);
+
+/// The start script of `program` (find_program_script) when it is a readable file;
+/// otherwise "<program>.cmd : <path> does not exists" goes to the error channel and the
+/// result is nothing.
+std::optional<std::string> readable_program_script(const std::string& program_path, const std::string& program,
+                                                   inst_join join);
+
+/// 0 when every word of `words` may stand in a child command line; otherwise the first
+/// refused word is reported and the result is `refused_command_result`.
+int refuse_unsafe_words(const std::vector<std::string>& words);
 
 /// Runs the child whose words are `words` (word 0 its script), each word quoted, and
 /// lends it the progress file: "Start sub-process ... " and the command line go to the
