@@ -5,6 +5,7 @@
 #include "plmexport/export_state.h"
 #include "port/path.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,27 +32,19 @@ std::string full_connection(const std::string& report_dir, const std::string& ex
          extra + "</PLMConnection>\n";
 }
 
-class PlmConnectionTest : public ::testing::Test {
+class PlmConnectionTest : public testing_support::progress_file_test {
  protected:
   void SetUp() override {
     g_plm_connection = export_plm_connection{};
     g_export = export_run{};
     g_export.connection_path = dir.file("conn.xml");
-    progress_defaults();
-    g_progress.path = dir.file("p.log");
-    ASSERT_EQ(open_progress_file(), 0);
+    progress_file_test::SetUp();
   }
   void TearDown() override {
-    close_progress_stream();
-    progress_defaults();
+    progress_file_test::TearDown();
     g_plm_connection = export_plm_connection{};
     g_export = export_run{};
   }
-  std::string log() {
-    close_progress_stream();
-    return read_text_file(g_progress.path).value_or("");
-  }
-  scratch_dir dir;
 };
 
 TEST_F(PlmConnectionTest, LinesAreMatchedByMarkersWithCaseAndKeysWithoutCase) {

@@ -8,6 +8,7 @@
 
 #include "runtime/banner.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -16,59 +17,22 @@ using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-// One run of the parser: the words after "plmimport in.jt conn.xml", the checks on the
-// settings afterwards and the console text expected.
-struct parse_case {
-  const char* name;
-  std::vector<std::string> options;
-  std::function<void()> expect;
-  std::string console = "";
-};
-
-class ImportOptions : public ::testing::Test {
+class ImportOptions : public testing_support::option_parser_test<translator_options, g_options> {
  protected:
-  ImportOptions() : cfile("QL_CFILE", std::nullopt), home("HOME", dir.path()) { reset(); }
-  ~ImportOptions() override { reset(); }
-
-  static void reset() {
-    g_options = translator_options{};
-    g_progress = progress_state{};
-    g_completion = completion_state{};
-    g_display = display_settings{};
+  std::string parse_words(const std::vector<std::string>& words, int expected_result = 0) {
+    return call(import_parse_options, words, expected_result);
   }
 
-  // Parses `words` (word 0 the program); returns the console text.
-  std::string parse_words(std::vector<std::string> words, int expected_result = 0) {
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStdout();
-    const int result = import_parse_options(static_cast<int>(argv.size()), argv.data(), mask_file, config_path);
-    std::string console = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, expected_result);
-    return console;
-  }
-
+  // Parses "plmimport in.jt conn.xml" and `options`; returns the console text.
   std::string parse(const std::vector<std::string>& options) {
     std::vector<std::string> words{"plmimport", "in.jt", "conn.xml"};
     words.insert(words.end(), options.begin(), options.end());
     return parse_words(words);
   }
 
-  void run_cases(const std::vector<parse_case>& cases) {
-    for (const parse_case& c : cases) {
-      SCOPED_TRACE(c.name);
-      reset();
-      EXPECT_EQ(parse(c.options), c.console);
-      c.expect();
-    }
+  void run_cases(const std::vector<testing_support::parse_case>& cases) {
+    option_parser_test::run_cases(cases, [this](const std::vector<std::string>& options) { return parse(options); });
   }
-
-  static const translator_options& o() { return g_options; }
-
-  scratch_dir dir;
-  scoped_env cfile, home;
-  std::string mask_file;
-  std::optional<std::string> config_path;
 };
 
 TEST_F(ImportOptions, TooFewWordsPrintTheUsage) {

@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "plmimport/import_options.h"
-#include "port/path.h"
-#include "port/system.h"
-#include "runtime/banner.h"
-#include "runtime/progress.h"
-#include "tests/support/test_support.h"
+#include "tests/support/front_end_tests.h"
 
 namespace {
 
-using testing_support::read_file;
-using testing_support::scoped_env;
-using testing_support::scratch_dir;
-using testing_support::write_file;
 
 // A representative run: every row of plmimport's own that a keyword can bring, texts
 // holding printf directives and XML special characters, and the shared rows' mask.
@@ -37,67 +29,12 @@ const std::vector<std::string> selected_options = {
     "no_texture_fix", "empty_nodes", "group_and_sew", "group_sew_tol", "0.001", "reuse_textures", "print_refsets",
     "refset_name", "R1", "old_pmi_assoc", "show_axis_system", "axis_label_off", "zema_fixup"};
 
-class ImportOptionTable : public ::testing::Test {
+class ImportOptionTable : public testing_support::option_table_test<translator_options, g_options> {
  protected:
-  ImportOptionTable() : cfile("QL_CFILE", std::nullopt), home("HOME", dir.path()) { reset(); }
-  ~ImportOptionTable() override { reset(); }
-
-  static void reset() {
-    g_options = translator_options{};
-    g_progress = progress_state{};
-    g_completion = completion_state{};
-    g_display = display_settings{};
-  }
-
-  // The progress file after parsing "plmimport in.jt conn.xml" and `options` and printing
-  // the table into it.
-  std::string table(std::vector<std::string> options) {
-    reset();
-    std::vector<std::string> words{"plmimport", "in.jt", "conn.xml"};
-    words.insert(words.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    std::string mask_file;
-    std::optional<std::string> config_path;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(import_parse_options(static_cast<int>(argv.size()), argv.data(), mask_file, config_path), 0);
-    g_progress.path = dir.file("progress.log");
-    EXPECT_EQ(open_progress_file(), 0);
-    import_print_options(mask_file);
-    close_progress_stream();
-    testing::internal::GetCapturedStdout();
-    // The progress file is a text file: Windows ends its lines with CR LF.
-    std::string text = read_file(g_progress.path).value_or("<none>");
-    std::erase(text, '\r');
-    return text;
-  }
-
-  // Compares `text` with a golden file copied beside the test program; a difference
-  // leaves the text beside it as "<name>.actual" for review.
-  static void expect_golden(const std::string& name, const std::string& text) {
-    const std::string dir = port::join_path(port::dir_name(port::executable_path()), "plmimport_testdata");
-    const std::string path = port::join_path(dir, name);
-    const std::optional<std::string> golden = read_file(path);
-    ASSERT_TRUE(golden) << path;
-    if (*golden != text) write_file(path + ".actual", text);
-    EXPECT_EQ(*golden, text) << name;
-  }
-
-  scratch_dir dir;
-  scoped_env cfile, home;
+  ImportOptionTable() : option_table_test({"plmimport", "in.jt", "conn.xml"}, import_parse_options, import_print_options) {}
 };
 
-TEST_F(ImportOptionTable, AllDefaultsInTextAndXmlForm) {
-  expect_golden("option_table_defaults.txt", table({}));
-  expect_golden("option_table_defaults.xml", table({"progress_xml"}));
-}
-
-TEST_F(ImportOptionTable, ARepresentativeRunInTextAndXmlForm) {
-  expect_golden("option_table_selected.txt", table(selected_options));
-  std::vector<std::string> xml = selected_options;
-  xml.push_back("progress_xml");
-  expect_golden("option_table_selected.xml", table(xml));
-}
+TEST_F(ImportOptionTable, TheGoldenFiles) { expect_table_goldens("plmimport_testdata", selected_options); }
 
 TEST_F(ImportOptionTable, RowsThatDependOnEachOther) {
   struct rows_case {

@@ -4,6 +4,7 @@
 
 #include "plmimport/import_options.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -13,30 +14,21 @@ using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-class ImportConnection : public ::testing::Test {
+class ImportConnection : public testing_support::progress_file_test {
  protected:
   void SetUp() override {
     g_plm_connection = import_plm_connection{};
     g_options = translator_options{};
-    g_completion = completion_state{};
-    progress_defaults();
-    g_progress.path = dir.file("p.log");
-    ASSERT_EQ(open_progress_file(), 0);
     g_options.plm_connect = dir.file("conn.xml");
+    progress_file_test::SetUp();
   }
   void TearDown() override {
-    close_progress_stream();
-    progress_defaults();
+    progress_file_test::TearDown();
     g_plm_connection = import_plm_connection{};
     g_options = translator_options{};
   }
-  std::string log() {
-    close_progress_stream();
-    return read_text_file(g_progress.path).value_or("");
-  }
   void connection_file(const std::string& settings) { write_file(dir.file("conn.xml"), "<PLM>\n" + settings + "</PLM>\n"); }
 
-  scratch_dir dir;
   scoped_env temp{"QLX_TEMP_DIR", std::nullopt}, temp2{"TEMP", std::nullopt};
 };
 

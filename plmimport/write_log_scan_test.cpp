@@ -4,6 +4,7 @@
 
 #include "port/files.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -69,33 +70,12 @@ TEST(WriteLogScan, TheLastUsableOutputDataLineNamesTheLog) {
   }
 }
 
-class WriteLogScanRun : public ::testing::Test {
+class WriteLogScanRun : public testing_support::progress_file_test {
  protected:
-  void SetUp() override {
-    g_completion = completion_state{};
-    progress_defaults();
-    g_progress.path = dir.file("p.log");
-  }
-  void TearDown() override {
-    close_progress_stream();
-    progress_defaults();
-    g_completion = completion_state{};
-  }
-  void open(bool xml) {
-    g_progress.progress_xml = xml ? 1 : 0;
-    ASSERT_EQ(open_progress_file(), 0);
-  }
-  std::string log() {
-    close_progress_stream();
-    return read_text_file(g_progress.path).value_or("");
-  }
-
-  scratch_dir dir;
   scoped_env data{"QL_V6_OUTPUT_DATA", dir.file("outdata")};
 };
 
 TEST_F(WriteLogScanRun, EveryLineIsCopiedAndCountedErrorsGiveTwo) {
-  open(false);
   const std::string long_line = "<E> " + std::string(596, 'x');
   write_file(dir.file("batch.log"), "before\n#ERR_LOG_FILE_START\n" + long_line + "\n#ERR_LOG_FILE_END\nTICKET-9 after\n");
   write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
@@ -109,7 +89,7 @@ TEST_F(WriteLogScanRun, EveryLineIsCopiedAndCountedErrorsGiveTwo) {
 }
 
 TEST_F(WriteLogScanRun, InXmlFormTheCopyOpensTheHeaderSection) {
-  open(true);
+  reopen_as_xml();
   msg_info("before the scan\n");
   write_file(dir.file("batch.log"), "a <b> & c\n");
   write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
@@ -119,7 +99,6 @@ TEST_F(WriteLogScanRun, InXmlFormTheCopyOpensTheHeaderSection) {
 }
 
 TEST_F(WriteLogScanRun, MissingPiecesEndTheScanQuietly) {
-  open(false);
   {
     scoped_env unset("QL_V6_OUTPUT_DATA", std::nullopt);
     EXPECT_EQ(scan_write_log({}), 0);
@@ -135,7 +114,6 @@ TEST_F(WriteLogScanRun, MissingPiecesEndTheScanQuietly) {
 }
 
 TEST_F(WriteLogScanRun, ALogPathWithAnAccentedLetterIsOpened) {
-  open(false);
   const std::string path = dir.file("journal_\xe9t\xe9.log");
   write_file(path, "#ERR_LOG_FILE_START\n<E> [0345] x\n#ERR_LOG_FILE_END\n");
   write_file(dir.file("outdata"), path + "\x01\n");
