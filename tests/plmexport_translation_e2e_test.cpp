@@ -450,11 +450,10 @@ const std::vector<translation_case>& cases() {
 // ---------------------------------------------------------------------------------------
 // One run of a case.
 
-struct case_run {
+struct case_run : testing_support::placeholders {
   const translation_case& c;
   bool xml;
   scratch_dir dir;
-  std::map<std::string, std::string> vars;
 
   case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
     const std::string inst = c.without_writer ? dir.file("inst") : installation();
@@ -471,23 +470,6 @@ struct case_run {
             {"{hostile}", hostile_word(dir.path())}};
     vars["{license}"] = expand(c.license);
   }
-
-  // `text` with every placeholder replaced by its value (values hold no placeholders); in
-  // the lines of an XML progress file the values stand escaped.
-  std::string expand(std::string text, bool xml_text = false) const {
-    for (const auto& [key, raw] : vars) {
-      const std::string value = xml_text ? xml_escaped(raw) : raw;
-      for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    }
-    return text;
-  }
-  lines expand(const lines& in, bool xml_text = false) const {
-    lines out;
-    for (const std::string& s : in) out.push_back(expand(s, xml_text));
-    return out;
-  }
-  std::string var(const char* key) const { return vars.at(key); }
 
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
@@ -524,10 +506,8 @@ struct case_run {
     write_connection_file();
     if (c.without_writer) make_installation_without_writer();
 
-    std::vector<std::unique_ptr<scoped_env>> env;
-    auto set = [&env](const std::string& name, const std::optional<std::string>& value) {
-      env.push_back(std::make_unique<scoped_env>(name, value));
-    };
+    testing_support::env_overrides env;
+    auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
     // Everything plmexport or the simulated programs read: set for the case or unset.
     for (int release = 2013; release <= 2024; ++release) set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
     for (const char* name :
@@ -553,10 +533,8 @@ struct case_run {
     return run_program(words);
   }
 
-  std::optional<std::vector<std::string>> captured(const std::string& role, const char* kind) const {
-    const auto blocks = read_capture_blocks(dir.file("capture") + sep + role + "." + kind);
-    if (blocks.size() != 1) return std::nullopt;
-    return blocks[0];
+  std::optional<lines> captured(const std::string& role, const char* kind) const {
+    return testing_support::captured_block(dir.file("capture"), role, kind);
   }
 };
 

@@ -377,11 +377,10 @@ std::string without_pids(const std::string& text) {
   return std::regex_replace(text, pid, "$1<pid>");
 }
 
-struct case_run {
+struct case_run : testing_support::placeholders {
   const import_case& c;
   bool xml;
   scratch_dir dir;
-  std::map<std::string, std::string> vars;
 
   case_run(const import_case& ic, bool xml_form) : c(ic), xml(xml_form) {
     const std::string inst = c.without_reader ? dir.file("inst") : installation();
@@ -397,37 +396,6 @@ struct case_run {
     vars["{license}"] = expand(c.license);
     vars["{log}"] = dir.file("report") + sep + c.log_name;
     vars["{word2}"] = c.long_form ? "dummy" : vars["{conn}"];
-  }
-
-  // `text` with every placeholder replaced by its value; in the lines of an XML progress
-  // file the values stand escaped, bytes of 128 or more as UTF-8.
-  std::string expand(std::string text, bool xml_text = false) const {
-    for (const auto& [key, raw] : vars) {
-      const std::string value = xml_text ? utf8(xml_escaped(raw)) : raw;
-      for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    }
-    return text;
-  }
-  lines expand(const lines& in, bool xml_text = false) const {
-    lines out;
-    for (const std::string& s : in) out.push_back(expand(s, xml_text));
-    return out;
-  }
-  std::string var(const char* key) const { return vars.at(key); }
-
-  static std::string utf8(const std::string& latin1) {
-    std::string out;
-    for (char ch : latin1) {
-      const auto b = static_cast<unsigned char>(ch);
-      if (b < 128) {
-        out += ch;
-      } else {
-        out += static_cast<char>(0xC0 | (b >> 6));
-        out += static_cast<char>(0x80 | (b & 0x3F));
-      }
-    }
-    return out;
   }
 
   void write_connection_file() const {
@@ -473,10 +441,8 @@ struct case_run {
     write_connection_file();
     if (c.without_reader) make_installation_without_reader();
 
-    std::vector<std::unique_ptr<scoped_env>> env;
-    auto set = [&env](const std::string& name, const std::optional<std::string>& value) {
-      env.push_back(std::make_unique<scoped_env>(name, value));
-    };
+    testing_support::env_overrides env;
+    auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
     // Everything plmimport or the simulated programs read: set for the case or unset.
     for (int release = 2013; release <= 2024; ++release) set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
     for (const char* name :
@@ -496,12 +462,10 @@ struct case_run {
   }
 
   std::optional<std::vector<std::string>> captured(const std::string& role, const char* kind) const {
-    const auto blocks = read_capture_blocks(dir.file("capture") + sep + role + "." + kind);
-    if (blocks.size() != 1) return std::nullopt;
-    if (!blocks[0]) return blocks[0];
-    lines out;
-    for (const std::string& l : *blocks[0]) out.push_back(without_pids(l));
-    return out;
+    std::optional<lines> block = testing_support::captured_block(dir.file("capture"), role, kind);
+    if (block)
+      for (std::string& l : *block) l = without_pids(l);
+    return block;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/sim_capture.h"
 #include "port/path.h"
 #include "port/system.h"
 
@@ -151,6 +152,46 @@ std::vector<std::string> files_in(const std::string& dir) {
   for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+
+namespace {
+
+std::string latin1_as_utf8(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 128) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string placeholders::expand(std::string text, bool xml_text) const {
+  for (const auto& [key, raw] : vars) {
+    const std::string value = xml_text ? latin1_as_utf8(xml_escaped(raw)) : raw;
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+lines placeholders::expand(const lines& in, bool xml_text) const {
+  lines out;
+  for (const std::string& s : in) out.push_back(expand(s, xml_text));
+  return out;
+}
+
+std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind) {
+  const auto blocks = read_capture_blocks(port::join_path(capture_dir, role + "." + kind));
+  if (blocks.size() != 1) return std::nullopt;
+  return blocks[0];
 }
 
 }  // namespace testing_support

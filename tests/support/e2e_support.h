@@ -4,8 +4,13 @@
 // a run leaves, and a word that a shell or the command processor would split into
 // several commands.
 #include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_support.h"
 
 namespace testing_support {
 
@@ -40,5 +45,33 @@ std::string joined(const lines& l);
 
 /// The names in `dir`, sorted.
 std::vector<std::string> files_in(const std::string& dir);
+
+/// The placeholders of a case's expected lines ("{dir}", "{progress}", ...) and their values.
+struct placeholders {
+  std::map<std::string, std::string> vars;
+
+  /// `text` with every placeholder replaced by its value (values hold no placeholders); in
+  /// the lines of an XML progress file the values stand escaped, with their bytes of 128
+  /// or more as UTF-8.
+  std::string expand(std::string text, bool xml_text = false) const;
+  lines expand(const lines& in, bool xml_text = false) const;
+  std::string var(const char* key) const { return vars.at(key); }
+};
+
+/// Environment variables set (or unset, with nothing) for one run and restored afterwards.
+class env_overrides {
+ public:
+  void set(const std::string& name, const std::optional<std::string>& value) {
+    env_.push_back(std::make_unique<scoped_env>(name, value));
+  }
+
+ private:
+  std::vector<std::unique_ptr<scoped_env>> env_;
+};
+
+/// What a simulated program recorded in `capture_dir` under `kind` ("args", "env",
+/// "rd_opts", "wr_opts"): its one block (nothing for "[none]"); nothing when it did not
+/// run exactly once.
+std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind);
 
 }  // namespace testing_support
