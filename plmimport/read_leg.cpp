@@ -13,17 +13,6 @@
 
 namespace {
 
-// The reader writes the GCO file under its name or one of the two other names the leg
-// looks for. A file left there by an earlier run of the same input is removed before the
-// reader starts, so that only this run's output can count as its result.
-void remove_earlier_gco_files(std::string name) {
-  port::remove_file(name);
-  for (const char* ext : {"lxf", "jt.gco"}) {
-    replace_extension(name, ext);
-    port::remove_file(name);
-  }
-}
-
 string_list reader_words(const std::string& script, const std::string& input_path) {
   string_list words;
   for (const std::string& w : {script, input_path, g_import.gco_file, std::string("noheader"),
@@ -83,7 +72,6 @@ int run_reader(const std::string& program_path, const std::string& input_path) {
     g_completion.completion_code = 14;
     return 0;
   }
-  remove_earlier_gco_files(g_import.gco_file);
   const int exit_code = run_with_lent_progress(reader_words(*script, input_path));
   if (exit_code == 0) {
     msg_info("End sub-process - okay\n");
