@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 #include "platform/script_values.h"
@@ -21,24 +20,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::lines_of;
 using testing_support::normalise_run_text;
 using testing_support::read_file;
 using testing_support::read_text_file;
 using testing_support::run_program;
-using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::sibling_program;
 using testing_support::write_file;
 using testing_support::cat;
 using testing_support::files_in;
 using testing_support::hostile_word;
-using testing_support::in_order;
 using testing_support::installation;
 using testing_support::joined;
 using testing_support::lines;
-using testing_support::occurrences;
 using testing_support::xml_escaped;
 using testing_support::xml_problem;
 
@@ -491,13 +486,7 @@ struct case_run : testing_support::placeholders {
 
   // An installation holding the read script and the templates, but no lxwriter.cmd.
   void make_installation_without_writer() const {
-    const fs::path from(installation());
-    const fs::path to(var("{inst}"));
-    fs::create_directories(to / "bin");
-    fs::copy(from / "data", to / "data", fs::copy_options::recursive);
-    fs::copy_file(from / "bin" / "3DEXR2013x_GCO.cmd", to / "bin" / "3DEXR2013x_GCO.cmd");
-    if (fs::exists(from / "bin" / "ql_platform_sim.exe"))
-      fs::copy_file(from / "bin" / "ql_platform_sim.exe", to / "bin" / "ql_platform_sim.exe");
+    testing_support::copy_installation(var("{inst}"), {"3DEXR2013x_GCO.cmd"}, true);
   }
 
   testing_support::run_result run() {
@@ -653,8 +642,6 @@ TEST_P(Translation, RunsAsDesigned) {
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(joined(legs), joined(expected));
   } else {
-    EXPECT_EQ(xml_problem(raw_progress), "");
-    EXPECT_EQ(occurrences(raw_progress, "</ql_progress>"), 1u);
     lines expected = r.expand(c.xml, true);
     if (tmpl) expected.push_back("<ql_blank> " + xml_escaped(template_line.substr(0, template_line.size() - 1)) + " </ql_blank>");
     const lines message = lines_of(completion_message(c.exit_code).xml_progress());
@@ -666,15 +653,10 @@ TEST_P(Translation, RunsAsDesigned) {
     expected.push_back("  Name=\"" + xml_escaped(r.var("{out}")) + "\"");
     expected.push_back(footer_message(c.exit_code));
     expected.push_back("</ql_progress>");
-    std::string missing;
-    EXPECT_TRUE(in_order(file_lines, expected, missing)) << "missing or out of order: " << missing << "\n" << progress;
+    EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));
   }
 
-  // Secrets never appear in clear.
-  for (const std::string& secret : {password, context}) {
-    EXPECT_EQ(console.find(secret), std::string::npos) << secret;
-    EXPECT_EQ(progress.find(secret), std::string::npos) << secret;
-  }
+  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {password, context}));
 
   // Confirm file: one line with the confirm code.
   EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
@@ -20,25 +19,20 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::cat;
 using testing_support::files_in;
 using testing_support::hostile_word;
-using testing_support::in_order;
 using testing_support::installation;
 using testing_support::joined;
 using testing_support::lines;
 using testing_support::lines_of;
 using testing_support::normalise_run_text;
-using testing_support::occurrences;
 using testing_support::read_text_file;
 using testing_support::run_program;
-using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::sibling_program;
 using testing_support::write_file;
 using testing_support::xml_escaped;
-using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
 const std::string root_uri = "https://plm.example.com/3dspace?k=s3cret-root";
@@ -416,12 +410,7 @@ struct case_run : testing_support::placeholders {
 
   // An installation holding the write scripts, but no lxreader.cmd.
   void make_installation_without_reader() const {
-    const fs::path from(installation());
-    const fs::path to(var("{inst}"));
-    fs::create_directories(to / "bin");
-    fs::copy_file(from / "bin" / "GCO_3DEXR2013x.cmd", to / "bin" / "GCO_3DEXR2013x.cmd");
-    if (fs::exists(from / "bin" / "ql_platform_sim.exe"))
-      fs::copy_file(from / "bin" / "ql_platform_sim.exe", to / "bin" / "ql_platform_sim.exe");
+    testing_support::copy_installation(var("{inst}"), {"GCO_3DEXR2013x.cmd"}, false);
   }
 
   std::vector<std::string> words() const {
@@ -550,8 +539,6 @@ TEST_P(Translation, RunsAsDesigned) {
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(joined(legs), joined(expected));
   } else {
-    EXPECT_EQ(xml_problem(raw_progress), "");
-    EXPECT_EQ(occurrences(raw_progress, "</ql_progress>"), 1u);
     lines expected = r.expand(c.xml, true);
     const lines message = lines_of(completion_message(c.exit_code).progress);
     expected.insert(expected.end(), message.begin(), message.end());
@@ -562,15 +549,10 @@ TEST_P(Translation, RunsAsDesigned) {
     expected.push_back(c.exit_code == 0 ? "  Message=\"Output successfully created\"/>"
                                         : "  Message=\"Output created with errors/warnings\"/>");
     expected.push_back("</ql_progress>");
-    std::string missing;
-    EXPECT_TRUE(in_order(file_lines, expected, missing)) << "missing or out of order: " << missing << "\n" << progress;
+    EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));
   }
 
-  // Secrets never appear in clear.
-  for (const std::string& secret : {root_uri, ticket}) {
-    EXPECT_EQ(console.find(secret), std::string::npos) << secret;
-    EXPECT_EQ(progress.find(secret), std::string::npos) << secret;
-  }
+  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {root_uri, ticket}));
 
   // Confirm file: one line with the confirm code, only when asked for.
   const std::optional<std::string> confirm = read_text_file(r.dir.file("ql_confirm7"));

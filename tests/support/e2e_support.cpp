@@ -194,4 +194,33 @@ std::optional<lines> captured_block(const std::string& capture_dir, const std::s
   return blocks[0];
 }
 
+void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data) {
+  const fs::path from(installation());
+  const fs::path target(to);
+  fs::create_directories(target / "bin");
+  if (with_data) fs::copy(from / "data", target / "data", fs::copy_options::recursive);
+  std::vector<std::string> files = scripts;
+  if (fs::exists(from / "bin" / "ql_platform_sim.exe")) files.push_back("ql_platform_sim.exe");
+  for (const std::string& f : files) fs::copy_file(from / "bin" / f, target / "bin" / f);
+}
+
+::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected) {
+  if (const std::string problem = xml_problem(raw); !problem.empty())
+    return ::testing::AssertionFailure() << problem << "\n" << raw;
+  if (occurrences(raw, "</ql_progress>") != 1)
+    return ::testing::AssertionFailure() << "the root is not closed once\n" << raw;
+  std::string missing;
+  if (!in_order(have, expected, missing))
+    return ::testing::AssertionFailure() << "missing or out of order: " << missing << "\n" << raw;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
+                                        std::initializer_list<std::string> secrets) {
+  for (const std::string& text : texts)
+    for (const std::string& secret : secrets)
+      if (text.find(secret) != std::string::npos) return ::testing::AssertionFailure() << secret << " shown";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace testing_support

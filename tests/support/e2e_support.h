@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/test_support.h"
 
 namespace testing_support {
@@ -73,5 +75,18 @@ class env_overrides {
 /// "rd_opts", "wr_opts"): its one block (nothing for "[none]"); nothing when it did not
 /// run exactly once.
 std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind);
+
+/// A copy of the simulated installation in `to` with only the programs `scripts` of its
+/// "bin" folder (and, with `with_data`, its "data" folder), for runs where the others are
+/// missing.
+void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
+
+/// Success when the XML progress file `raw` is well formed, closes its root once and
+/// holds the lines `expected` in this order among its lines `have`.
+::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected);
+
+/// Success when none of `secrets` appears in any of `texts`.
+::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
+                                        std::initializer_list<std::string> secrets);
 
 }  // namespace testing_support
