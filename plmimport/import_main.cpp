@@ -15,9 +15,6 @@ import_run g_import;
 
 namespace {
 
-// The option failure marks the run with this read status before any leg runs.
-constexpr int option_failure_status = -998;
-
 std::string completion_box(int code, const customer_status& customer) {
   const char* result = code == 0                ? "  * Translation Completed - Successfully      *\n"
                        : code >= 1 && code <= 3 ? "  * Translation Completed - With Errors       *\n"
@@ -27,10 +24,10 @@ std::string completion_box(int code, const customer_status& customer) {
 
 }  // namespace
 
-completion_message import_completion_table(int code, int read_status) {
+completion_message import_completion_table(int code, bool option_failure) {
   switch (code) {
     case 1:
-      if (read_status != option_failure_status) return {};
+      if (!option_failure) return {};
       return same_text("\nInvalid Args - program terminating\n");
     case 4: return {"\nUnable to open progress file - program terminating\n", nullptr};
     case 5: return same_text("\nCatia6 Write Commmand Script Missing - program terminating\n");
@@ -49,7 +46,7 @@ completion_message import_completion_table(int code, int read_status) {
 }
 
 void import_print_completion_message() {
-  print_completion_message_once(import_completion_table(g_completion.completion_code, g_completion.read_status));
+  print_completion_message_once(import_completion_table(g_completion.completion_code, g_import.option_failure));
 }
 
 void import_report_completion(const std::string& version) {
@@ -76,7 +73,8 @@ int import_main(int argc, char** argv) {
 
   std::optional<std::string> config_path;
   if (import_parse_options(argc, argv, g_import.mask_file, config_path) != 0) {
-    g_completion.read_status = option_failure_status;
+    g_import.option_failure = true;
+    g_completion.read_status = -998;
     g_completion.completion_code = 1;
     import_print_completion_message();
     return g_completion.completion_code;

@@ -8,10 +8,9 @@
 /// Runs one translation; returns the completion code (the process exit code).
 int import_main(int argc, char** argv);
 
-/// The completion message of `code`. Code 1 has its text only for the option failure
-/// (read status -998); a finished translation with read errors prints none, as codes 2
-/// and 3 do.
-completion_message import_completion_table(int code, int read_status);
+/// The completion message of `code`. Code 1 has its text only for the option failure; a
+/// translation that ran and had read errors prints none, as codes 2 and 3 do.
+completion_message import_completion_table(int code, bool option_failure);
 
 /// Prints the message of the current completion code, once per run.
 void import_print_completion_message();

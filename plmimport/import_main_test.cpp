@@ -9,33 +9,33 @@ namespace {
 TEST(ImportCompletionTest, MessagesOfTheCompletionCodes) {
   struct c {
     int code;
-    int read_status;
+    bool option_failure;
     const char* console;
     const char* progress;
   };
   const c cases[] = {
-      {0, 0, nullptr, nullptr},
-      {1, -998, "\nInvalid Args - program terminating\n", "\nInvalid Args - program terminating\n"},
-      {1, 1, nullptr, nullptr},  // a finished translation with read errors
-      {2, -999, nullptr, nullptr},
-      {3, 1, nullptr, nullptr},
-      {4, 0, "\nUnable to open progress file - program terminating\n", nullptr},
-      {5, -998, "\nCatia6 Write Commmand Script Missing - program terminating\n",
+      {0, false, nullptr, nullptr},
+      {1, true, "\nInvalid Args - program terminating\n", "\nInvalid Args - program terminating\n"},
+      {1, false, nullptr, nullptr},  // a translation that ran, with read errors
+      {2, false, nullptr, nullptr},
+      {3, false, nullptr, nullptr},
+      {4, false, "\nUnable to open progress file - program terminating\n", nullptr},
+      {5, false, "\nCatia6 Write Commmand Script Missing - program terminating\n",
        "\nCatia6 Write Commmand Script Missing - program terminating\n"},
-      {6, -996, "\nFailed to run CATIA6 import program\n", "Failed to run CATIA6 import program\n"},
-      {7, -997, "\nIssues with reading JT\n", "\nIssues with reading JT\n"},
-      {13, 0, "\nCATIA6 write warnings - output created\n", "\nCATIA6 write warnings - output created\n"},
-      {14, 0, nullptr, nullptr},
-      {15, 0, "\nCATIA6 write issue - output not created\n", "\nCATIA6 write issue - output not created\n"},
-      {19, 0, "\nCATIA6 data preperation issue found\n", "\nCATIA6 data preperation issue found\n"},
-      {20, 0, "\nRead error, Body processed as Open Shell due to failed face read\n",
+      {6, false, "\nFailed to run CATIA6 import program\n", "Failed to run CATIA6 import program\n"},
+      {7, false, "\nIssues with reading JT\n", "\nIssues with reading JT\n"},
+      {13, false, "\nCATIA6 write warnings - output created\n", "\nCATIA6 write warnings - output created\n"},
+      {14, false, nullptr, nullptr},
+      {15, false, "\nCATIA6 write issue - output not created\n", "\nCATIA6 write issue - output not created\n"},
+      {19, false, "\nCATIA6 data preperation issue found\n", "\nCATIA6 data preperation issue found\n"},
+      {20, false, "\nRead error, Body processed as Open Shell due to failed face read\n",
        "\nRead error, Body processed as Open Shell due to failed face read\n"},
-      {21, 0, "\nCATIA6 Write error, Degenerated Body created due to failed face write\n",
+      {21, false, "\nCATIA6 Write error, Degenerated Body created due to failed face write\n",
        "\nCATIA6 Write error, Degenerated Body created due to failed face write\n"},
-      {22, 0, nullptr, nullptr},
+      {22, false, nullptr, nullptr},
   };
   for (const c& k : cases) {
-    const completion_message m = import_completion_table(k.code, k.read_status);
+    const completion_message m = import_completion_table(k.code, k.option_failure);
     EXPECT_STREQ(m.console, k.console) << k.code;
     EXPECT_STREQ(m.progress, k.progress) << k.code;
   }

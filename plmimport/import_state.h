@@ -8,5 +8,6 @@ struct import_run {
   std::string version_text;       ///< "27.0.001"
   std::string mask_file;          ///< filled by the option parser
   std::string gco_file;           ///< set by the read leg, imported by the write leg
+  bool option_failure = false;    ///< the options could not be parsed: no leg ran
 };
 extern import_run g_import;

@@ -256,6 +256,15 @@ const std::vector<import_case>& cases() {
        .xml = cat({xml_reader_says(),
                    {"<ql_error> Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME </ql_error>"}}),
        .writer_runs = false},
+      {.name = "AfterReadErrorsAMissingWriteScriptKeepsCodeOne",
+       .env = {{"QL_SIM_READER_EXIT", "4"}, {"JT_V6_LXF_3DEXR_CMD_NAME", "GCO_3DEXR2099x.cmd"}},
+       .exit_code = 1,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(),
+                    {"Output XML [{conn}]", "Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME",
+                     "Catia6 write Successful"}}),
+       .xml = {"<ql_error> Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME </ql_error>"},
+       .writer_runs = false},
       {.name = "AFailingWriteScriptEndsWithCodeSix",
        .env = {{"QL_SIM_WRITE_EXIT", "3"}},
        .exit_code = 6,
@@ -643,6 +652,41 @@ TEST(ImportOptionTableInARun, MatchesTheGoldenFiles) {
     for (std::size_t at = table.find(conn); at != std::string::npos; at = table.find(conn, at))
       table.replace(at, conn.size(), "conn.xml");
     EXPECT_NE(golden.find(table), std::string::npos) << table;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs that end in the option parser: no progress file, no confirm file, the message.
+TEST(ImportOptionFailure, EndsWithCodeOneAndNothingElse) {
+  struct failure_case {
+    std::vector<std::string> words;
+    std::string console;
+  };
+  const std::string invalid = "\nInvalid Args - program terminating\n";
+  const failure_case cases[] = {
+      {{"in.jt"},
+       "  Usage - plmimport <input_file> <dummy_output_file> plm_connect <plm_connection_xml_file> [options] \n"
+       "  Usage - plmimport <input_file> <plm_connection_xml_file> [options] \n"
+       "  e.g. plmimport C:\\TEMP\\sample.jt dummy plm_connect C:\\TEMP\\plm_connection.xml\n" + invalid},
+      {{"in.jt", "dummy", "confirm", "3"}, invalid},
+  };
+  for (const failure_case& c : cases) {
+    scratch_dir dir;
+    testing_support::env_overrides env;
+    env.set("TEMP", dir.path());
+    env.set("QLX_PROG_FILE", dir.file("progress.log"));
+    env.set("QL_CFILE", std::nullopt);
+    env.set("HOME", dir.path());
+    std::vector<std::string> words = {sibling_program("plmimport")};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const testing_support::run_result result = run_program(words);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.console, c.console);
+    EXPECT_FALSE(port::path_exists(dir.file("progress.log")));
+    EXPECT_FALSE(port::path_exists(dir.file("ql_confirm3")));
   }
 }
 
