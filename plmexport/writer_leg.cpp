@@ -82,7 +82,7 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
     g_completion.completion_code = 14;
     return 0;
   }
-  const int exit_code = run_with_lent_progress(writer_words(*script, output_path), delete_gco_file);
+  const int exit_code = progress_handover(writer_words(*script, output_path), delete_gco_file);
 
   const bool output_exists = file_readable(output_path) != 0;
   if (exit_code == 0) {

@@ -72,7 +72,7 @@ int run_reader(const std::string& program_path, const std::string& input_path) {
     g_completion.completion_code = 14;
     return 0;
   }
-  const int exit_code = run_with_lent_progress(reader_words(*script, input_path));
+  const int exit_code = progress_handover(reader_words(*script, input_path));
   if (exit_code == 0) {
     msg_info("End sub-process - okay\n");
     return 1;

@@ -47,24 +47,24 @@ std::string write_options_text() {
 int run_plm_write_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string base = exchange_directory();
   const std::string pid = std::to_string(port::process_id());
-  const std::string options_path = base + "qlwriteopts" + pid;
-  const std::string output_data = base + "qlv6outdata" + pid;
+  const std::string write_options_file = base + "qlwriteopts" + pid;
+  const std::string output_data_file = base + "qlv6outdata" + pid;
   // Files of an earlier process with the same id must not pass for this run's.
-  port::remove_file(options_path);
-  port::remove_file(output_data);
+  port::remove_file(write_options_file);
+  port::remove_file(output_data_file);
 
-  port::set_env("QL_MCAD_WRITE_OPTION_FILE", options_path);
-  port::set_env("QL_V6_OUTPUT_DATA", output_data);
+  port::set_env("QL_MCAD_WRITE_OPTION_FILE", write_options_file);
+  port::set_env("QL_V6_OUTPUT_DATA", output_data_file);
   msg_info("QL_V6_OUTPUT_DATA set to : %s\n", port::get_env("QL_V6_OUTPUT_DATA").value_or("").c_str());
   if (g_import.args.size() > 3) {
-    if (port::unique_file f{port::open_file(options_path, "w")}) std::fputs(write_options_text().c_str(), f.get());
+    if (port::unique_file f{port::open_file(write_options_file, "w")}) std::fputs(write_options_text().c_str(), f.get());
     port::set_env("QLX_IGNORE_JT_CATSETTINGS", "1");
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
   const int exit_code = run_process(command_line);
-  if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::path_exists(options_path)) {
-    msg_info("Delete %s\n", options_path.c_str());
-    port::remove_file(options_path);
+  if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::path_exists(write_options_file)) {
+    msg_info("Delete %s\n", write_options_file.c_str());
+    port::remove_file(write_options_file);
   }
   return exit_code;
 }

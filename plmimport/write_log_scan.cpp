@@ -44,7 +44,7 @@ std::optional<std::string> log_path_of_output_data(std::FILE* output_data) {
   return path;
 }
 
-void examine_log_piece(const std::string& piece, log_section_state& state) {
+void examine_log_piece(const std::string& piece, err_log_section& state) {
   if (holds(piece, "#ERR_LOG_FILE_END")) {
     state.inside = false;
     return;
@@ -77,7 +77,7 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   port::unique_file log(port::open_file(*log_path, "r"));
   if (!log) return 0;
   text_reader reader(log.get());
-  log_section_state state;
+  err_log_section state;
   std::string piece;
   while (reader.next_piece(piece, write_log_piece_chars)) {
     trim_control_tail(piece, 1);

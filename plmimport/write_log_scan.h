@@ -17,7 +17,7 @@ inline constexpr std::size_t write_log_piece_chars = 255;
 std::optional<std::string> log_path_of_output_data(std::FILE* output_data);
 
 /// The outcome of examining one piece of the batch log inside or outside the section.
-struct log_section_state {
+struct err_log_section {
   bool inside = false;
   int errors = 0;
 };
@@ -25,7 +25,7 @@ struct log_section_state {
 /// Examines one piece of the log: the section markers, and inside the section the error
 /// lines ("<E>" within the first nine characters, none of the two excused texts and none
 /// of the excused message ids), which raise the count.
-void examine_log_piece(const std::string& piece, log_section_state& state);
+void examine_log_piece(const std::string& piece, err_log_section& state);
 
 /// Runs the scan on the output-data file named by QL_V6_OUTPUT_DATA and deletes that
 /// file. Each copied line shows `hidden` texts (non-empty ones) as eight asterisks.

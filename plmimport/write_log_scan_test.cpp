@@ -38,7 +38,7 @@ TEST(WriteLogScan, ErrorLinesCountOnlyInsideTheSection) {
       {"<E> [0745] and [0345]\n", true, true, 0},
   };
   for (const piece_case& c : cases) {
-    log_section_state state{c.inside_before, 0};
+    err_log_section state{c.inside_before, 0};
     examine_log_piece(c.piece, state);
     EXPECT_EQ(state.inside, c.inside_after) << c.piece;
     EXPECT_EQ(state.errors, c.counted) << c.piece;

@@ -83,7 +83,7 @@ int refuse_unsafe_words(const std::vector<std::string>& words) {
   return refused_command_result;
 }
 
-int run_with_lent_progress(const string_list& words, const std::function<void()>& while_lent) {
+int progress_handover(const string_list& words, const std::function<void()>& while_lent) {
   msg_info("Start sub-process ... \n");
   const std::string command_line = string_list_join_quoted(words, " ").value_or("");
   msg_info("CMD LINE : %s\n", command_line.c_str());

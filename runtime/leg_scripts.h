@@ -38,15 +38,15 @@ std::optional<std::string> readable_program_script(const std::string& program_pa
 /// refused word is reported and the result is `refused_command_result`.
 int refuse_unsafe_words(const std::vector<std::string>& words);
 
-/// Runs the child whose words are `words` (word 0 its script), each word quoted, and
-/// lends it the progress file: "Start sub-process ... " and the command line go to the
+/// The progress-file hand-over: runs the child whose words are `words` (word 0 its
+/// script), each word quoted, and lends it the progress file: "Start sub-process ... " and the command line go to the
 /// info channel, the progress stream is closed while the child runs, `while_lent` runs
 /// when the child has ended (the stream still closed), then in XML form the child's
 /// closing tags are dropped and the stream is reopened for appending. A word that may
 /// not stand in a command line is reported, the child is not started, `while_lent` runs
 /// with the stream open and the result is `refused_command_result`. Returns the child's
 /// exit code or `run_process`'s own result.
-int run_with_lent_progress(const string_list& words, const std::function<void()>& while_lent = {});
+int progress_handover(const string_list& words, const std::function<void()>& while_lent = {});
 
 /// Finds the GCO file a leg expects: `name` itself, else `name` with the extension
 /// "lxf", else with "jt.gco" (each change announced as "Expected lxf file name ...
