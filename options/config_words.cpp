@@ -2,6 +2,7 @@
 
 #include "options/option_engine.h"
 #include "runtime/cfile.h"
+#include "runtime/progress.h"
 
 std::vector<std::string> read_config_words(std::span<const std::string_view> words, std::size_t first,
                                            const std::string& code, std::optional<std::string>& config_path) {
@@ -15,4 +16,16 @@ std::vector<std::string> read_config_words(std::span<const std::string_view> wor
     args.clear();
   }
   return args;
+}
+
+void parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
+                                    const std::string& code, std::optional<std::string>& config_path,
+                                    const option_call& call) {
+  const std::vector<std::string> config = read_config_words(words, first, code, config_path);
+  if (!config.empty()) {
+    const std::vector<std::string_view> config_words(config.begin(), config.end());
+    g_progress.last_shown = 1;
+    call(config_words, 0);
+  }
+  call(words, first);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The configuration-file words that an option parser reads before its command line.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,3 +16,14 @@
 /// and gives no words.
 std::vector<std::string> read_config_words(std::span<const std::string_view> words, std::size_t first,
                                            const std::string& code, std::optional<std::string>& config_path);
+
+/// One call of a front end's option passes over words[first...].
+using option_call = std::function<void(std::span<const std::string_view> words, std::size_t first)>;
+
+/// The order of a front end's top-level parse: the configuration file's words (found as
+/// `read_config_words` finds them) as a call of their own from word 0, then the command
+/// line from word `first`. Each call marks the latest channel as shown, as every call of
+/// the parsers does.
+void parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
+                                    const std::string& code, std::optional<std::string>& config_path,
+                                    const option_call& call);

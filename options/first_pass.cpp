@@ -10,12 +10,7 @@ using target = first_pass_target;
 using fx = effects<target>;
 using use = keyword_use;
 
-constexpr match_kind any_case = match_kind::any_case;
-constexpr match_kind prefix = match_kind::prefix;
-constexpr match_kind contains = match_kind::contains;
-constexpr spelling listed = spelling::listed;
-constexpr value_kind required = value_kind::required;
-constexpr value_kind optional = value_kind::optional;
+using namespace keyword_terms;
 
 // The switches that "noprogress" and "summary" set together.
 void set_summary_switches(target& t, int shown) {
@@ -422,4 +417,11 @@ const keyword_chain<first_pass_target>& first_pass_channel_chain() {
 
 void run_first_pass(first_pass_target& target, std::span<const std::string_view> words, std::size_t first) {
   run_pass(first_pass_main_chain(), &first_pass_channel_chain(), target, words, first);
+}
+
+void first_pass_state_defaults() {
+  progress_defaults();
+  g_completion.read_status = 0;
+  g_completion.write_status = 0;
+  g_display = display_settings{};
 }

@@ -32,3 +32,8 @@ const keyword_chain<first_pass_target>& first_pass_channel_chain();
 
 /// Runs the first pass over words[first...].
 void run_first_pass(first_pass_target& target, std::span<const std::string_view> words, std::size_t first);
+
+/// Resets what the first pass fills outside the option record to the values a parse
+/// starts from: the progress-file and channel settings, the read and write status and the
+/// display settings.
+void first_pass_state_defaults();

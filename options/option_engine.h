@@ -51,6 +51,19 @@ enum class value_use : unsigned char {
   rejected,  ///< the value was refused: the row's `invalid` message is printed
 };
 
+/// Short names of the row terms, for the files that write keyword tables
+/// (`using namespace keyword_terms;`).
+namespace keyword_terms {
+inline constexpr match_kind any_case = match_kind::any_case;
+inline constexpr match_kind prefix = match_kind::prefix;
+inline constexpr match_kind contains = match_kind::contains;
+inline constexpr spelling listed = spelling::listed;
+inline constexpr value_kind required = value_kind::required;
+inline constexpr value_kind optional = value_kind::optional;
+inline constexpr value_kind kept = value_kind::kept;
+inline constexpr value_kind inline_or_next = value_kind::inline_or_next;
+}  // namespace keyword_terms
+
 /// The word a row matched and the value words it looked at.
 struct keyword_use {
   std::string_view word;                     ///< the keyword word as given

@@ -16,11 +16,6 @@ void put_progress(const char* text) {
 
 bool xml_table() { return g_progress.progress_xml != 0; }
 
-// A two-column row of a text field, when the text is set.
-void text_row(const char* format, const std::optional<std::string>& text) {
-  if (text) msg_option(format, text->c_str());
-}
-
 }  // namespace
 
 void print_option_table_opening() {
@@ -100,8 +95,8 @@ void print_common_option_rows(const common_options& o, const std::string& mask_f
   else
     msg_option("| delete_parts  | ON                 | Delete existing assembly parts   |\n");
 
-  text_row("| search_path   | %-53s |\n", o.search_path);
-  text_row("| Stroked map   | %-53s |\n", o.map_font_stroked);
+  option_text_row("| search_path   | %-53s |\n", o.search_path);
+  option_text_row("| Stroked map   | %-53s |\n", o.map_font_stroked);
   if (!o.env_file.empty()) msg_option("| env_file      | %-53s |\n", o.env_file.c_str());
 
   if (o.analyse == 1) {
@@ -176,13 +171,13 @@ void print_common_option_rows(const common_options& o, const std::string& mask_f
   }
   if (o.assy_script == 1) msg_option("| assy_script   | ON                 | Write assembly script            |\n");
 
-  text_row("| as_command    | %-53s |\n", o.as_command);
-  text_row("| as_out_dir    | %-53s |\n", o.as_out_dir);
-  text_row("| as_out_type   | %-53s |\n", o.as_out_type);
-  text_row("| leaf_node_args| %-53s |\n", o.as_leaf_node_args);
-  text_row("| top_level_args| %-53s |\n", o.as_top_level_args);
-  text_row("| as_update_file| %-53s |\n", o.as_update_file);
-  text_row("| top_level_name| %-53s |\n", o.as_top_level_name);
+  option_text_row("| as_command    | %-53s |\n", o.as_command);
+  option_text_row("| as_out_dir    | %-53s |\n", o.as_out_dir);
+  option_text_row("| as_out_type   | %-53s |\n", o.as_out_type);
+  option_text_row("| leaf_node_args| %-53s |\n", o.as_leaf_node_args);
+  option_text_row("| top_level_args| %-53s |\n", o.as_top_level_args);
+  option_text_row("| as_update_file| %-53s |\n", o.as_update_file);
+  option_text_row("| top_level_name| %-53s |\n", o.as_top_level_name);
 
   if (o.tess_output == 1) msg_option("| tess_output   | ON                 | Tessellated output               |\n");
   if (o.line_tol > 0) msg_option("| line_tol      | %-7g            | Line checking tolerance          |\n", o.line_tol);
@@ -198,7 +193,7 @@ void print_common_option_rows(const common_options& o, const std::string& mask_f
     msg_option("| entity colour | %-3d %-3d %-3d        | Colour all entities              |\n", o.entity_colour[0],
                o.entity_colour[1], o.entity_colour[2]);
   if (o.mprops_tol > 0) msg_option("| Mprops tol    | %-7g            | Mprops calculation tolerance     |\n", o.mprops_tol);
-  text_row("| assy info file| %-53s |\n", o.assembly_info_file);
+  option_text_row("| assy info file| %-53s |\n", o.assembly_info_file);
 
   if (o.no_exploded_views == 1) {
     msg_option("| no_exploded_  | ON                 | Exploded views are not output    |\n");
@@ -256,4 +251,12 @@ void print_common_option_rows(const common_options& o, const std::string& mask_f
   else
     msg_option("| remove_axis_  | %s               | Create file listing attributes   |\n", state);
   msg_option("| system_groups |                    |                                  |\n");
+}
+
+void option_row_on_off(int on, const std::string& on_row, const std::string& off_row) {
+  msg_text(channel::option, on ? on_row : off_row);
+}
+
+void option_text_row(const char* format, const std::optional<std::string>& text) {
+  if (text) msg_option(format, text->c_str());
 }

@@ -7,6 +7,7 @@
 // A row is three columns between bars (name 15 characters, value 20, description 34);
 // values are passed to the channel as arguments, never as part of a format. In XML form
 // the table is the ql_options element; with the options switch off nothing is written.
+#include <optional>
 #include <string>
 
 #include "options/common_options.h"
@@ -26,3 +27,9 @@ void print_common_option_rows(const common_options& options, const std::string& 
 
 /// Closes the table: the closing rule (text form) or the ql_options end tag (XML form).
 void print_option_table_closing();
+
+/// One of two fixed rows, by a switch (non-zero: `on_row`).
+void option_row_on_off(int on, const std::string& on_row, const std::string& off_row);
+
+/// The row of a text option, when the text is set: `format` holds one "%s" for it.
+void option_text_row(const char* format, const std::optional<std::string>& text);

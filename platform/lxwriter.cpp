@@ -5,10 +5,10 @@
 
 #include "gco/gco_model.h"
 #include "gco/read_gco_file.h"
+#include "platform/progress_lines.h"
 #include "platform/sim_exit_codes.h"
 #include "port/files.h"
 #include "port/path.h"
-#include "runtime/progress.h"
 
 namespace {
 
@@ -44,23 +44,6 @@ std::optional<writer_command> parse_command(const std::vector<std::string>& args
   if (!have_output) return std::nullopt;
   return cmd;
 }
-
-// The progress lines of the run, in the progress file's form.
-class progress_lines {
- public:
-  explicit progress_lines(bool xml) : xml_(xml) {}
-  void info(const std::string& text) { add("INFO : ", "info", text); }
-  void error(const std::string& text) { add("ERROR: ", "error", text); }
-  std::string finish() { return xml_ ? text_ + "</ql_progress>\n" : text_; }
-
- private:
-  void add(const char* prefix, const char* kind, const std::string& text) {
-    if (xml_) text_ += std::string("<ql_") + kind + "> " + xml_attribute_text(text) + " </ql_" + kind + ">\n";
-    else text_ += prefix + text + "\n";
-  }
-  bool xml_;
-  std::string text_;
-};
 
 int entity_count(const std::string& gco_path) {
   gco_model model;
@@ -109,8 +92,7 @@ int run_lxwriter(const std::vector<std::string>& args, const sim_steering& steer
   if (exit_code != 0) lines.error("lxwriter - exit code " + std::to_string(exit_code));
 
   if (cmd->progress) {
-    port::unique_file out(port::open_file(*cmd->progress, "a"));
-    if (!out || std::fputs(lines.finish().c_str(), out.get()) < 0) {
+    if (!lines.append_to(*cmd->progress)) {
       std::fprintf(stderr, "lxwriter: cannot append to %s\n", cmd->progress->c_str());
       return sim_io_exit;
     }

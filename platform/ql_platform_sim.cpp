@@ -3,6 +3,8 @@
 //
 //   3DEXR2013x_GCO ... 3DEXR2024x_GCO   the 3DEXPERIENCE read scripts (read_script.h)
 //   lxwriter                            the GCO-to-JT writer (lxwriter.h)
+//   lxreader                            the JT-to-GCO reader (lxreader.h)
+//   GCO_3DEXR2013x ... GCO_3DEXR2024x   the 3DEXPERIENCE write scripts (write_script.h)
 //
 // Tests steer it through environment variables (sim_steering.h):
 //   QL_SIM_READ_RESULT    data | one_entity | two_entities | empty_marker | hidden_marker |
@@ -11,6 +13,12 @@
 //   QL_SIM_READ_EXIT      the read script's exit code        (default 0)
 //   QL_SIM_WRITER_OUTPUT  jt | none                          (default jt)
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code               (default 0)
+//   QL_SIM_READER_RESULT  gco | lxf | none                   (default gco)
+//   QL_SIM_READER_EXIT    lxreader's exit code               (default 0)
+//   QL_SIM_WRITE_LOG      clean | errors | excused | outside | missing | no_data | comments
+//                                                            (default clean)
+//   QL_SIM_WRITE_LOG_NAME the batch log's file name          (default CATIA_import.log)
+//   QL_SIM_WRITE_EXIT     the write script's exit code       (default 0)
 //   QL_SIM_CAPTURE_DIR    folder where every run records its arguments, the variables it
 //                         inherited and the read-options file (sim_capture.h)
 //
@@ -20,12 +28,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/lxreader.h"
 #include "platform/lxwriter.h"
 #include "platform/read_script.h"
 #include "platform/sim_capture.h"
 #include "platform/sim_exit_codes.h"
 #include "platform/sim_invocation.h"
 #include "platform/sim_steering.h"
+#include "platform/write_script.h"
 
 int main(int argc, char** argv) {
   const sim_invocation inv = parse_invocation(std::vector<std::string>(argv, argv + argc));
@@ -41,6 +51,8 @@ int main(int argc, char** argv) {
   }
   if (is_read_script_role(inv.role)) return run_read_script(inv.args, *steering);
   if (inv.role == "lxwriter") return run_lxwriter(inv.args, *steering);
+  if (inv.role == "lxreader") return run_lxreader(inv.args, *steering);
+  if (is_write_script_role(inv.role)) return run_write_script(inv.args, *steering);
   std::fprintf(stderr, "ql_platform_sim: no outside program is called \"%s\"\n", inv.role.c_str());
   return sim_usage_exit;
 }

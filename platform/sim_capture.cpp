@@ -9,9 +9,9 @@
 
 namespace {
 
-std::vector<std::string> inherited_variables() {
+std::vector<std::string> inherited_variables(const capture_profile& profile) {
   std::vector<std::string> lines;
-  for (const char* name : captured_variables) {
+  for (const char* name : profile.variables) {
     const std::optional<std::string> value = port::get_env(name);
     lines.push_back(value ? std::string(name) + "=" + *value : std::string(name));
   }
@@ -19,6 +19,16 @@ std::vector<std::string> inherited_variables() {
 }
 
 }  // namespace
+
+const capture_profile& capture_profile_of(const std::string& role) {
+  static const capture_profile export_side{
+      {"QL_MCAD_READ_OPTION_FILE", "QL_V6_GCO_PROG_FILE", "QL_V6_LAP_INPUT_TEMPLATE", "QLX_IGNORE_JT_CATSETTINGS"},
+      "QL_MCAD_READ_OPTION_FILE", "rd_opts"};
+  static const capture_profile import_side{
+      {"QL_MCAD_WRITE_OPTION_FILE", "QL_V6_OUTPUT_DATA", "QLX_IGNORE_JT_CATSETTINGS"}, "QL_MCAD_WRITE_OPTION_FILE",
+      "wr_opts"};
+  return role == "lxreader" || is_write_script_role(role) ? import_side : export_side;
+}
 
 bool append_capture_block(const std::string& path, const std::optional<std::vector<std::string>>& lines) {
   port::unique_file out(port::open_file(path, "a"));
@@ -53,9 +63,10 @@ std::vector<std::optional<std::vector<std::string>>> read_capture_blocks(const s
 
 bool capture_run(const sim_invocation& inv, const std::string& dir) {
   const std::string base = port::join_path(dir, inv.role);
+  const capture_profile& profile = capture_profile_of(inv.role);
   std::optional<std::vector<std::string>> options;
-  if (const std::optional<std::string> path = port::get_env("QL_MCAD_READ_OPTION_FILE")) options = read_text_lines(*path);
+  if (const std::optional<std::string> path = port::get_env(profile.options_variable)) options = read_text_lines(*path);
   return append_capture_block(base + ".args", inv.args) &&
-         append_capture_block(base + ".env", inherited_variables()) &&
-         append_capture_block(base + ".rd_opts", options);
+         append_capture_block(base + ".env", inherited_variables(profile)) &&
+         append_capture_block(base + "." + profile.options_suffix, options);
 }

@@ -21,3 +21,9 @@ bool is_read_script_role(const std::string& role) {
     if (role == "3DEXR" + std::to_string(release) + "x_GCO") return true;
   return false;
 }
+
+bool is_write_script_role(const std::string& role) {
+  for (int release = 2013; release <= 2024; ++release)
+    if (role == "GCO_3DEXR" + std::to_string(release) + "x") return true;
+  return false;
+}

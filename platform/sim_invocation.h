@@ -20,3 +20,6 @@ sim_invocation parse_invocation(const std::vector<std::string>& words);
 
 /// True for the read scripts "3DEXR2013x_GCO" to "3DEXR2024x_GCO".
 bool is_read_script_role(const std::string& role);
+
+/// True for the write scripts "GCO_3DEXR2013x" to "GCO_3DEXR2024x".
+bool is_write_script_role(const std::string& role);

@@ -57,8 +57,23 @@ std::optional<sim_steering> read_steering(std::string& error) {
       take_exit_code("QL_SIM_READ_EXIT", s.read_exit, error) &&
       take_choice<writer_output>("QL_SIM_WRITER_OUTPUT", {{"jt", writer_output::jt}, {"none", writer_output::none}},
                                  s.writer, error) &&
-      take_exit_code("QL_SIM_WRITER_EXIT", s.writer_exit, error);
+      take_exit_code("QL_SIM_WRITER_EXIT", s.writer_exit, error) &&
+      take_choice<reader_result>("QL_SIM_READER_RESULT",
+                                 {{"gco", reader_result::gco}, {"lxf", reader_result::lxf}, {"none", reader_result::none}},
+                                 s.reader, error) &&
+      take_exit_code("QL_SIM_READER_EXIT", s.reader_exit, error) &&
+      take_choice<batch_log>("QL_SIM_WRITE_LOG",
+                             {{"clean", batch_log::clean},
+                              {"errors", batch_log::errors},
+                              {"excused", batch_log::excused},
+                              {"outside", batch_log::outside},
+                              {"missing", batch_log::missing},
+                              {"no_data", batch_log::no_data},
+                              {"comments", batch_log::comments}},
+                             s.log, error) &&
+      take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error);
   if (!ok) return std::nullopt;
+  if (std::optional<std::string> name = port::get_env("QL_SIM_WRITE_LOG_NAME")) s.log_name = *name;
   s.capture_dir = port::get_env("QL_SIM_CAPTURE_DIR");
   return s;
 }

@@ -15,6 +15,24 @@
 //   QL_SIM_READ_EXIT      the read script's exit code (default 0)
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
+//   QL_SIM_READER_RESULT  what lxreader leaves under the GCO file name it is given:
+//                           gco   the file itself, three entities (default)
+//                           lxf   the same name with the extension "lxf" instead
+//                           none  no file
+//   QL_SIM_READER_EXIT    lxreader's exit code (default 0)
+//   QL_SIM_WRITE_LOG      the batch log that the write script leaves and names in the
+//                         output-data file:
+//                           clean      an error section without counted errors (default)
+//                           errors     a counted error line in the error section
+//                           excused    only error lines that are not counted: excused
+//                                      message ids, a late "<E>" tag, the legend
+//                           outside    error lines before and after the error section
+//                           missing    the output-data file names a log that is not there
+//                           no_data    no output-data file at all
+//                           comments   an output-data file of comment lines only
+//   QL_SIM_WRITE_LOG_NAME the log's file name in the report directory (default
+//                         "CATIA_import.log")
+//   QL_SIM_WRITE_EXIT     the write script's exit code (default 0)
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
 #include <optional>
@@ -28,6 +46,12 @@ enum class read_result { data, one_entity, two_entities, empty_marker, hidden_ma
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none };
 
+/// What lxreader leaves behind.
+enum class reader_result { gco, lxf, none };
+
+/// The batch log of the write script and how the output-data file names it.
+enum class batch_log { clean, errors, excused, outside, missing, no_data, comments };
+
 /// The steering of one run.
 struct sim_steering {
   read_result read = read_result::data;
@@ -35,6 +59,11 @@ struct sim_steering {
   int read_exit = 0;
   writer_output writer = writer_output::jt;
   int writer_exit = 0;
+  reader_result reader = reader_result::gco;
+  int reader_exit = 0;
+  batch_log log = batch_log::clean;
+  std::string log_name = "CATIA_import.log";
+  int write_exit = 0;
   std::optional<std::string> capture_dir;
 };
 

@@ -21,13 +21,6 @@ export_run g_export;
 
 namespace {
 
-// Writes a text directly to the progress stream, outside every channel.
-void put_progress(const std::string& text) {
-  if (!g_progress.stream) return;
-  std::fputs(text.c_str(), g_progress.stream);
-  std::fflush(g_progress.stream);
-}
-
 std::string format_seconds(const char* fmt, double seconds) {
   char buf[128];
   std::snprintf(buf, sizeof buf, fmt, seconds);
@@ -36,26 +29,11 @@ std::string format_seconds(const char* fmt, double seconds) {
 
 // The completion box, as it appears on the console and in a text-form progress file.
 std::string completion_box(int code, const customer_status& customer, double seconds) {
-  std::string box = "\n";
-  box += "  *********************************************\n";
-  box += "  * Catia6 (3DEXPERIENCE) - JT                *\n";
-  box += "  *                                           *\n";
-  if (code >= 0 && code <= 3)
-    box += "  * Translation Completed - Successfully      *\n";
-  else if (code == 16 || code == 17)
-    box += "  * Translation Completed - With Substitution *\n";
-  else
-    box += "  * Translation Completed - With Errors       *\n";
-  box += "  *                                           *\n";
-  if (customer.status >= 0) {
-    char line[96];
-    std::snprintf(line, sizeof line, "  * Customer Status Code: %d                   *\n", customer.status);
-    box += line;
-  }
-  if (customer.message.size() > 1) box += "  * Message: " + customer.message + " *\n";
-  box += format_seconds("  * Processing Time in seconds:%6.0f         *\n", seconds);
-  box += "  *********************************************\n";
-  return box;
+  const char* result = code >= 0 && code <= 3     ? "  * Translation Completed - Successfully      *\n"
+                       : code == 16 || code == 17 ? "  * Translation Completed - With Substitution *\n"
+                                                  : "  * Translation Completed - With Errors       *\n";
+  return summary_box("  * Catia6 (3DEXPERIENCE) - JT                *\n", result, customer,
+                     format_seconds("  * Processing Time in seconds:%6.0f         *\n", seconds));
 }
 
 const char* footer_message(int code) {
@@ -68,47 +46,34 @@ const char* footer_message(int code) {
 
 completion_message export_completion_table(int code) {
   switch (code) {
-    case 1: return {"\nCompleted with read errors\n", "\nCompleted with read errors\n"};
-    case 2: return {"\nCompleted with write errors\n", "\nCompleted with write errors\n"};
-    case 3: return {"\nCompleted with read and write errors\n", "\nCompleted with read and write errors\n"};
+    case 1: return same_text("\nCompleted with read errors\n");
+    case 2: return same_text("\nCompleted with write errors\n");
+    case 3: return same_text("\nCompleted with read and write errors\n");
     case 4: return {"\nUnable to open progress file - program terminating\n", nullptr};
-    case 5:
-      return {"\nCatia6 Read Commmand Script Missing - program terminating\n",
-              "\nCatia6 Read Commmand Script Missing - program terminating\n"};
+    case 5: return same_text("\nCatia6 Read Commmand Script Missing - program terminating\n");
     case 6: return {"\nFailed to create GCO file\n", "Failed to create GCO file\n"};
-    case 7: return {"\nIssues with writing JT\n", "\nIssues with writing JT\n"};
-    case 10:
-      return {"\nCatia6 XML file not found - program terminating\n",
-              "\nCatia6 XML file not found - program terminating\n"};
-    case 11:
-      return {"\nCatia6 XML file invalid content - program terminating\n",
-              "\nCatia6 XML file invalid content - program terminating\n"};
-    case 12: return {"\nJT write issue - output created\n", "\nJT write issue - output created\n"};
-    case 13: return {"\nNo GCO File to process\n", "\nNo GCO File to process\n"};
-    case 15: return {"\nJT write issue - output not crated\n", "\nJT write issue - output not crated\n"};
-    case 16:
-      return {"\nCATIA read issue - no geometry was found\n", "\nCATIA read issue - no geometry was found\n"};
-    case 17:
-      return {"\nCATIA read issue - no visible geometry was found\n",
-              "\nCATIA read issue - no visible geometry was found\n"};
+    case 7: return same_text("\nIssues with writing JT\n");
+    case 10: return same_text("\nCatia6 XML file not found - program terminating\n");
+    case 11: return same_text("\nCatia6 XML file invalid content - program terminating\n");
+    case 12: return same_text("\nJT write issue - output created\n");
+    case 13: return same_text("\nNo GCO File to process\n");
+    case 15: return same_text("\nJT write issue - output not crated\n");
+    case 16: return same_text("\nCATIA read issue - no geometry was found\n");
+    case 17: return same_text("\nCATIA read issue - no visible geometry was found\n");
     default: return {};
   }
 }
 
 void export_print_completion_message() {
   if (g_completion.message_shown) return;
-  const int code = g_completion.completion_code;
-  if (code == 14) {
-    const std::string line = "Program code " + g_program_code + " version " + g_export.version_text + "\n";
-    std::fputs(line.c_str(), stdout);
-    put_progress(line);
-    print_system_info();
-  } else {
-    completion_message m = export_completion_table(code);
-    if (m.console) std::fputs(m.console, stdout);
-    if (code == 4) std::printf("program file %s\n", g_progress.path.c_str());
-    if (m.progress) put_progress(m.progress);
+  if (g_completion.completion_code != 14) {
+    print_completion_message_once(export_completion_table(g_completion.completion_code));
+    return;
   }
+  const std::string line = "Program code " + g_program_code + " version " + g_export.version_text + "\n";
+  std::fputs(line.c_str(), stdout);
+  put_progress(line);
+  print_system_info();
   std::fflush(stdout);
   g_completion.message_shown = 1;
 }
@@ -116,33 +81,17 @@ void export_print_completion_message() {
 void export_report_completion(const std::vector<std::string>& args, const std::string& version) {
   export_print_completion_message();
   const int code = g_completion.completion_code;
-
-  customer_status customer;
-  if (auto rules = port::get_env("QL_ZEMA_LOG_PROCESS_FILE"); rules && port::path_exists(*rules))
-    lookup_exit_code(*rules, code, customer);
-
+  const customer_status customer = customer_status_of(code);
   const double seconds = static_cast<double>(g_export.end_time - g_export.start_time);
   msg_plain("3DExperience->JT returning completion code %d\n", code);
 
-  const std::string box = completion_box(code, customer, seconds);
-  if (g_progress.stream) {
-    if (g_progress.progress_xml) {
-      if (g_progress.footer) {
-        const std::string output = args.size() > 3 ? args[3] : std::string();
-        put_progress(format_seconds("<ql_info>Processing Time in seconds:%6.0f</ql_info>\n", seconds));
-        put_progress("<ql_foot Output_type=\"JT\" Version=\"" + xml_attribute_text(version) + "\" \n");
-        put_progress("  Name=\"" + xml_attribute_text(output) + "\"\n");
-        put_progress(footer_message(code));
-      }
-      put_progress("</ql_progress>\n");
-      close_progress_stream();
-    } else if (g_progress.footer) {
-      put_progress(box);
-      close_progress_stream();
-    }
-  }
-  std::fputs(box.c_str(), stdout);
-  std::fflush(stdout);
+  std::string footer;
+  const std::string output = args.size() > 3 ? args[3] : std::string();
+  footer += format_seconds("<ql_info>Processing Time in seconds:%6.0f</ql_info>\n", seconds);
+  footer += "<ql_foot Output_type=\"JT\" Version=\"" + xml_attribute_text(version) + "\" \n";
+  footer += "  Name=\"" + xml_attribute_text(output) + "\"\n";
+  footer += footer_message(code);
+  finish_progress_file(footer, completion_box(code, customer, seconds));
 }
 
 void substitute_jt_template(int outcome, const std::string& output_path) {

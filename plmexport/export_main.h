@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/completion_report.h"
+
 /// Runs one translation; returns the completion code (the process exit code).
 int export_main(int argc, char** argv);
 
-/// The completion message of `code`: the console text and the progress-file text.
-struct completion_message {
-  const char* console = nullptr;   ///< nothing for codes that print nothing
-  const char* progress = nullptr;  ///< the progress-file text (nothing: console only)
-};
+/// The completion message of `code`.
 completion_message export_completion_table(int code);
 
 /// Prints the message of the current completion code, once per run.

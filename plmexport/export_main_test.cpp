@@ -5,6 +5,7 @@
 #include "plmexport/export_state.h"
 #include "port/path.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -49,26 +50,13 @@ using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-class TemplateSubstitution : public ::testing::Test {
+class TemplateSubstitution : public testing_support::progress_file_test {
  protected:
   void SetUp() override {
-    g_completion = completion_state{};
-    progress_defaults();
-    g_progress.path = dir.file("p.log");
-    ASSERT_EQ(open_progress_file(), 0);
+    progress_file_test::SetUp();
     g_progress.last_shown = 1;
     write_file(dir.file("empty.jt"), std::string("JT\0empty", 8));
   }
-  void TearDown() override {
-    close_progress_stream();
-    progress_defaults();
-    g_completion = completion_state{};
-  }
-  std::string log() {
-    close_progress_stream();
-    return read_text_file(g_progress.path).value_or("");
-  }
-  scratch_dir dir;
 };
 
 TEST_F(TemplateSubstitution, TheTemplateOfTheOutcomeIsCopiedByteForByte) {

@@ -39,10 +39,7 @@ void export_option_defaults() {
   defaults.fixup_face = g_options.fixup_face;
   g_options = std::move(defaults);
 
-  progress_defaults();
-  g_completion.read_status = 0;
-  g_completion.write_status = 0;
-  g_display = display_settings{};
+  first_pass_state_defaults();
 }
 
 int export_parse_options(int argc, char** argv, std::string& mask_file, std::optional<std::string>& config_path) {
@@ -56,14 +53,9 @@ int export_parse_options(int argc, char** argv, std::string& mask_file, std::opt
   mask_file.clear();
   export_option_defaults();
 
-  const std::vector<std::string> config = read_config_words(words, first_command_line_option, cfile_code, config_path);
-  if (!config.empty()) {
-    // The configuration file's words are parsed as a call of their own, which marks the
-    // latest channel as shown again after the defaults cleared it.
-    const std::vector<std::string_view> config_words(config.begin(), config.end());
-    g_progress.last_shown = 1;
-    parse_words(config_words, 0, mask_file);
-  }
-  parse_words(words, first_command_line_option, mask_file);
+  parse_config_then_command_line(words, first_command_line_option, cfile_code, config_path,
+                                 [&mask_file](std::span<const std::string_view> w, std::size_t first) {
+                                   parse_words(w, first, mask_file);
+                                 });
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "runtime/banner.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -18,58 +19,18 @@ using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-// One run of the parser: the option words after "plmexport in.xml -o out.jt", the checks
-// on the settings afterwards and the console text expected.
-struct parse_case {
-  const char* name;
-  std::vector<std::string> options;
-  std::function<void()> expect;
-  std::string console = "";
-  int read_status = 0;
-};
-
-class ExportOptions : public ::testing::Test {
+class ExportOptions : public testing_support::option_parser_test<translator_options, g_options> {
  protected:
-  ExportOptions() : cfile("QL_CFILE", std::nullopt), home("HOME", dir.path()) { reset(); }
-  ~ExportOptions() override { reset(); }
-
-  // Program-start state, the load values included.
-  static void reset() {
-    g_options = translator_options{};
-    g_progress = progress_state{};
-    g_completion = completion_state{};
-    g_display = display_settings{};
-  }
-
   // Parses "plmexport in.xml -o out.jt" and `options`; returns the console text.
-  std::string parse(std::vector<std::string> options, int expected_result = 0) {
+  std::string parse(const std::vector<std::string>& options, int expected_result = 0) {
     std::vector<std::string> words{"plmexport", "in.xml", "-o", "out.jt"};
     words.insert(words.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    testing::internal::CaptureStdout();
-    const int result = export_parse_options(static_cast<int>(argv.size()), argv.data(), mask_file, config_path);
-    std::string console = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(result, expected_result);
-    return console;
+    return call(export_parse_options, words, expected_result);
   }
 
-  void run_cases(const std::vector<parse_case>& cases) {
-    for (const parse_case& c : cases) {
-      SCOPED_TRACE(c.name);
-      reset();
-      EXPECT_EQ(parse(c.options), c.console);
-      EXPECT_EQ(g_completion.read_status, c.read_status);
-      c.expect();
-    }
+  void run_cases(const std::vector<testing_support::parse_case>& cases) {
+    option_parser_test::run_cases(cases, [this](const std::vector<std::string>& options) { return parse(options); });
   }
-
-  static const translator_options& o() { return g_options; }
-
-  scratch_dir dir;
-  scoped_env cfile, home;
-  std::string mask_file;
-  std::optional<std::string> config_path;
 };
 
 TEST_F(ExportOptions, TooFewWordsPrintTheUsageAndSetNothing) {

@@ -6,15 +6,8 @@
 
 namespace {
 
-// One of two fixed rows, by a switch.
-void on_off(int on, const std::string& on_row, const std::string& off_row) {
-  msg_text(channel::option, on ? on_row : off_row);
-}
-
-// The row of a text field (its format holds one %s), when the text is set.
-void text_row(const char* format, const std::optional<std::string>& text) {
-  if (text) msg_option(format, text->c_str());
-}
+constexpr auto on_off = option_row_on_off;
+constexpr auto text_row = option_text_row;
 
 void print_read_settings(const translator_options& o) {
   if (o.export_system) msg_option("| Export System | %s | Export System           |\n", o.export_system->c_str());

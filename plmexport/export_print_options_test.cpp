@@ -6,18 +6,10 @@
 #include <vector>
 
 #include "plmexport/export_options.h"
-#include "port/path.h"
-#include "port/system.h"
-#include "runtime/banner.h"
-#include "runtime/progress.h"
-#include "tests/support/test_support.h"
+#include "tests/support/front_end_tests.h"
 
 namespace {
 
-using testing_support::read_file;
-using testing_support::scoped_env;
-using testing_support::scratch_dir;
-using testing_support::write_file;
 
 // A representative run: a value of nearly every kind, texts holding printf directives and
 // XML special characters, the mask table, and rows that only appear together.
@@ -38,66 +30,12 @@ const std::vector<std::string> selected_options = {
     "12:00", "create_part_lib", "lib.txt", "LA_unique_parts_off", "validate_sol", "check_tol", "ref_set_list", "L1",
     "ref_set_node_only", "occur_tree"};
 
-class ExportOptionTable : public ::testing::Test {
+class ExportOptionTable : public testing_support::option_table_test<translator_options, g_options> {
  protected:
-  ExportOptionTable() : cfile("QL_CFILE", std::nullopt), home("HOME", dir.path()) { reset(); }
-  ~ExportOptionTable() override { reset(); }
-
-  static void reset() {
-    g_options = translator_options{};
-    g_progress = progress_state{};
-    g_completion = completion_state{};
-    g_display = display_settings{};
-  }
-
-  // The progress file after parsing `options` and printing the table into it.
-  std::string table(std::vector<std::string> options) {
-    reset();
-    std::vector<std::string> words{"plmexport", "in.xml", "-o", "out.jt"};
-    words.insert(words.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    std::string mask_file;
-    std::optional<std::string> config_path;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(export_parse_options(static_cast<int>(argv.size()), argv.data(), mask_file, config_path), 0);
-    g_progress.path = dir.file("progress.log");
-    EXPECT_EQ(open_progress_file(), 0);
-    export_print_options(mask_file);
-    close_progress_stream();
-    testing::internal::GetCapturedStdout();
-    // The progress file is a text file: Windows ends its lines with CR LF.
-    std::string text = read_file(g_progress.path).value_or("<none>");
-    std::erase(text, '\r');
-    return text;
-  }
-
-  // Compares `text` with a golden file copied beside the test program; a difference
-  // leaves the text beside it as "<name>.actual" for review.
-  static void expect_golden(const std::string& name, const std::string& text) {
-    const std::string dir = port::join_path(port::dir_name(port::executable_path()), "plmexport_testdata");
-    const std::string path = port::join_path(dir, name);
-    const std::optional<std::string> golden = read_file(path);
-    ASSERT_TRUE(golden) << path;
-    if (*golden != text) write_file(path + ".actual", text);
-    EXPECT_EQ(*golden, text) << name;
-  }
-
-  scratch_dir dir;
-  scoped_env cfile, home;
+  ExportOptionTable() : option_table_test({"plmexport", "in.xml", "-o", "out.jt"}, export_parse_options, export_print_options) {}
 };
 
-TEST_F(ExportOptionTable, AllDefaultsInTextAndXmlForm) {
-  expect_golden("option_table_defaults.txt", table({}));
-  expect_golden("option_table_defaults.xml", table({"progress_xml"}));
-}
-
-TEST_F(ExportOptionTable, ARepresentativeRunInTextAndXmlForm) {
-  expect_golden("option_table_selected.txt", table(selected_options));
-  std::vector<std::string> xml = selected_options;
-  xml.push_back("progress_xml");
-  expect_golden("option_table_selected.xml", table(xml));
-}
+TEST_F(ExportOptionTable, TheGoldenFiles) { expect_table_goldens("plmexport_testdata", selected_options); }
 
 TEST_F(ExportOptionTable, RowsThatDependOnEachOther) {
   struct rows_case {

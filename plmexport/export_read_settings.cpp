@@ -9,10 +9,7 @@ using options = translator_options;
 using fx = effects<options>;
 using use = keyword_use;
 
-constexpr match_kind prefix = match_kind::prefix;
-constexpr value_kind required = value_kind::required;
-constexpr value_kind optional = value_kind::optional;
-constexpr value_kind inline_or_next = value_kind::inline_or_next;
+using namespace keyword_terms;
 
 // A switch: the words of `on` set it to 1, those of `off` to 0 (each also in capitals).
 keyword_row<options> read_switch(std::vector<std::string_view> on, const std::vector<std::string_view>& off,

@@ -13,12 +13,7 @@ using options = translator_options;
 using fx = effects<options>;
 using use = keyword_use;
 
-constexpr match_kind any_case = match_kind::any_case;
-constexpr match_kind prefix = match_kind::prefix;
-constexpr spelling listed = spelling::listed;
-constexpr value_kind required = value_kind::required;
-constexpr value_kind optional = value_kind::optional;
-constexpr value_kind kept = value_kind::kept;
+using namespace keyword_terms;
 
 // A switch set to 1 by its keyword.
 keyword_row<options> sets_one(std::vector<std::string_view> forms, int options::*field, spelling spell,

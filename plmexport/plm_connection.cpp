@@ -4,8 +4,6 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
-#include "runtime/temp_dir.h"
-#include "runtime/text_reader.h"
 #include "runtime/text_utils.h"
 
 export_plm_connection g_plm_connection;
@@ -14,14 +12,8 @@ namespace {
 
 using setting = std::optional<std::string> export_plm_connection::*;
 
-struct setting_key {
-  const char* key;
-  setting field;
-  const char* replaced;  // the message when a second line sets the same value
-};
-
 // Setting keys in the order they are tested; the first match decides.
-const setting_key setting_keys[] = {
+const connection_setting_key<export_plm_connection> setting_keys[] = {
     {"ReportDirectory", &export_plm_connection::report_directory, "ReportDirectory - use XML value\n"},
     {"repository", &export_plm_connection::repository, "repository - use XML value\n"},
     {"ServerName", &export_plm_connection::server, "ServerName - use XML value\n"},
@@ -49,33 +41,19 @@ const key_line key_lines[] = {
     {"minorrevision", &export_plm_connection::minor_version_key, &export_plm_connection::minor_version_value},
 };
 
-void read_piece(std::string piece, const std::optional<std::string>& override_dir) {
-  strip_control_chars(piece);
-  string_list fields;
-  split_string(piece, fields, '"');
-  if (string_list_count(fields) < 4) return;
-  const std::string& f0 = fields.items[0];
-  const std::string& key = fields.items[1];
-  const std::string& f2 = fields.items[2];
-  const std::string& value = fields.items[3];
+void read_line(const connection_line& line, const std::optional<std::string>& override_dir) {
   export_plm_connection& c = g_plm_connection;
-  if (contains_text(f0, "name=") && contains_text(f2, "value=")) {
-    for (const setting_key& s : setting_keys) {
-      if (!equal_nocase(key, s.key)) continue;
-      std::optional<std::string>& target = c.*(s.field);
-      if (target) msg_text(channel::info, s.replaced);
-      target = (s.field == &export_plm_connection::report_directory && override_dir) ? *override_dir : value;
-      return;
-    }
+  if (line.setting) {
+    if (std::optional<std::string>* field =
+            connection_setting_field<export_plm_connection>(c, setting_keys, line.key))
+      *field = (field == &c.report_directory && override_dir) ? *override_dir : line.value;
     return;
   }
-  if (contains_text(f0, "key=") && contains_text(f2, "value=")) {
-    for (const key_line& k : key_lines) {
-      if (!equal_nocase(key, k.key)) continue;
-      c.*(k.key_field) = key;
-      c.*(k.value_field) = value;
-      return;
-    }
+  for (const key_line& k : key_lines) {
+    if (!equal_nocase(line.key, k.key)) continue;
+    c.*(k.key_field) = line.key;
+    c.*(k.value_field) = line.value;
+    return;
   }
 }
 
@@ -91,11 +69,7 @@ bool external_id_is_a_plain_name(const std::string& id) {
 }  // namespace
 
 void export_read_plm_connection(const std::string& path, const std::optional<std::string>& report_dir_override) {
-  port::unique_file file(port::open_file(path, "r"));
-  if (!file) return;
-  text_reader reader(file.get());
-  std::string piece;
-  while (reader.next_piece(piece, plm_connection_piece_chars)) read_piece(piece, report_dir_override);
+  read_connection_lines(path, [&](const connection_line& line) { read_line(line, report_dir_override); });
 }
 
 int check_plm_connection() {
@@ -104,16 +78,9 @@ int check_plm_connection() {
   const bool was_set = c.report_directory.has_value();
   if (!was_set || !port::path_exists(*c.report_directory)) {
     if (was_set) msg_error("Enovia Setting - Report Directory - %s does not exist\n", c.report_directory->c_str());
-    // The lookup always yields a directory, the fallback when no variable names one.
-    std::string temp = find_temp_dir();
-    if (temp.size() > 1 && (temp.back() == '\\' || temp.back() == '/')) temp.pop_back();
-    c.report_directory = temp;
-    msg_info("Setting Report Directory to %s\n", temp.c_str());
+    c.report_directory = default_report_directory();
   }
-  if (!c.batch_xml) {
-    c.batch_xml = "default";
-    msg_info("Setting Batch XML to %s\n", c.batch_xml->c_str());
-  }
+  if (!c.batch_xml) c.batch_xml = default_batch_xml();
   struct required {
     setting field;
     const char* message;
@@ -152,12 +119,10 @@ namespace {
 // context (the script path is position 0).
 constexpr std::size_t masked_positions[] = {4, 5};
 
-std::string quoted_value(const std::optional<std::string>& v) { return "\\\"" + v.value_or("") + "\\\""; }
-
 void list_settings() {
   const export_plm_connection& c = g_plm_connection;
-  auto shown = [](const std::optional<std::string>& v) { return v ? v->c_str() : "NULL"; };
-  auto secret = [](const std::optional<std::string>& v) { return v ? "********" : "NULL"; };
+  const auto shown = setting_listing;
+  const auto secret = secret_listing;
   msg_info("Report Directory : %s\n", shown(c.report_directory));
   msg_info("Repository       : %s\n", shown(c.repository));
   msg_info("Server           : %s\n", shown(c.server));
@@ -177,11 +142,8 @@ void list_settings() {
 
 }  // namespace
 
-std::string masked_command_line(const string_list& command) {
-  string_list shown = command;
-  for (std::size_t pos : masked_positions)
-    if (pos < shown.items.size()) shown.items[pos] = "\\\"********\\\"";
-  return string_list_join(shown, " ").value_or("");
+std::string masked_read_command_line(const string_list& command) {
+  return masked_command_line(command, masked_positions);
 }
 
 std::optional<std::string> build_plm_read_command(string_list& command,
@@ -199,10 +161,10 @@ std::optional<std::string> build_plm_read_command(string_list& command,
            {&c.repository, &c.server, &c.user_name, &c.password, &c.context, &c.plm_type, &c.report_directory,
             &c.license_data, &c.batch_xml, &c.external_id_key, &c.external_id_value, &c.version_key,
             &c.version_value})
-        string_list_append(command, quoted_value(*v));
+        string_list_append(command, script_value(*v));
       if (c.minor_version_key) {
-        string_list_append(command, quoted_value(c.minor_version_key));
-        string_list_append(command, c.minor_version_value ? quoted_value(c.minor_version_value) : "NULL");
+        string_list_append(command, script_value(c.minor_version_key));
+        string_list_append(command, c.minor_version_value ? script_value(c.minor_version_value) : "NULL");
       }
       g_export.expected_gco_file = *c.report_directory + port::path_sep + *c.external_id_value + ".gco";
       collected = true;

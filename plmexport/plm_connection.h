@@ -1,13 +1,12 @@
 #pragma once
-// The PLM connection file: where and how to reach the 3DEXPERIENCE platform and which
-// product to export. A text file of XML-like lines, each split at its double quotes:
-//   <... name="Key" value="Value" ...>   a setting line
-//   <... key="Key" value="Value" ...>    a key line (external id, version, minor revision)
-// Nothing else of XML is interpreted.
+// plmexport's PLM connection settings: where and how to reach the 3DEXPERIENCE platform
+// and which product to export, read from the connection file (runtime/plm_connection_file.h)
+// with its setting lines and its key lines (external id, version, minor revision).
 #include <array>
 #include <optional>
 #include <string>
 
+#include "runtime/plm_connection_file.h"
 #include "runtime/string_list.h"
 
 /// The settings read from the connection file; each is unset until a line fills it.
@@ -30,9 +29,6 @@ struct export_plm_connection {
 };
 extern export_plm_connection g_plm_connection;
 
-/// Pieces of a connection-file line.
-inline constexpr std::size_t plm_connection_piece_chars = 1022;
-
 /// Reads the connection file at `path` into `g_plm_connection`. The report-directory
 /// override, when given, replaces the value of a ReportDirectory line.
 void export_read_plm_connection(const std::string& path, const std::optional<std::string>& report_dir_override);
@@ -47,5 +43,5 @@ int check_plm_connection();
 std::optional<std::string> build_plm_read_command(string_list& command,
                                                   const std::optional<std::string>& report_dir_override);
 
-/// `command` joined for the log: the values at `masked_positions` show as eight asterisks.
-std::string masked_command_line(const string_list& command);
+/// `command` joined for the log: the password and the context show as eight asterisks.
+std::string masked_read_command_line(const string_list& command);

@@ -5,6 +5,7 @@
 #include "plmexport/export_state.h"
 #include "port/path.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,27 +32,19 @@ std::string full_connection(const std::string& report_dir, const std::string& ex
          extra + "</PLMConnection>\n";
 }
 
-class PlmConnectionTest : public ::testing::Test {
+class PlmConnectionTest : public testing_support::progress_file_test {
  protected:
   void SetUp() override {
     g_plm_connection = export_plm_connection{};
     g_export = export_run{};
     g_export.connection_path = dir.file("conn.xml");
-    progress_defaults();
-    g_progress.path = dir.file("p.log");
-    ASSERT_EQ(open_progress_file(), 0);
+    progress_file_test::SetUp();
   }
   void TearDown() override {
-    close_progress_stream();
-    progress_defaults();
+    progress_file_test::TearDown();
     g_plm_connection = export_plm_connection{};
     g_export = export_run{};
   }
-  std::string log() {
-    close_progress_stream();
-    return read_text_file(g_progress.path).value_or("");
-  }
-  scratch_dir dir;
 };
 
 TEST_F(PlmConnectionTest, LinesAreMatchedByMarkersWithCaseAndKeysWithoutCase) {
@@ -126,8 +119,8 @@ TEST_F(PlmConnectionTest, TheCommandCarriesTheValuesInBackslashQuotesAndTheListi
             "\\\"s3cret\\\" \\\"VPLMDesigner.Company.Common\\\" \\\"VPMReference\\\" \\\"" + d +
                 "\\\" \\\"lic\\\" \\\"default\\\" \\\"PLM_ExternalID\\\" \\\"prd-00042\\\" \\\"V_version\\\" \\\"A\\\"");
   EXPECT_EQ(g_export.expected_gco_file, d + port::path_sep + "prd-00042.gco");
-  EXPECT_EQ(masked_command_line(command).find("s3cret"), std::string::npos);
-  EXPECT_NE(masked_command_line(command).find("\\\"jdoe\\\" \\\"********\\\" \\\"********\\\" \\\"VPMReference"),
+  EXPECT_EQ(masked_read_command_line(command).find("s3cret"), std::string::npos);
+  EXPECT_NE(masked_read_command_line(command).find("\\\"jdoe\\\" \\\"********\\\" \\\"********\\\" \\\"VPMReference"),
             std::string::npos);
   const std::string text = log();
   EXPECT_EQ(text.find("s3cret"), std::string::npos);

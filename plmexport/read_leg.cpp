@@ -9,6 +9,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
+#include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
 #include "runtime/text_reader.h"
@@ -49,19 +50,6 @@ void copy_error_section() {
     }
   }
   close_read_leg_section();
-}
-
-// Finds the GCO file under its expected name, else with the extension "lxf", else
-// "jt.gco"; the name found stays the expected name. False when none is readable.
-bool find_gco_file() {
-  std::string& name = g_export.expected_gco_file;
-  if (file_readable(name)) return true;
-  for (const char* ext : {"lxf", "jt.gco"}) {
-    replace_extension(name, ext);
-    msg_info("Expected lxf file name %s (updated)\n", name.c_str());
-    if (file_readable(name)) return true;
-  }
-  return false;
 }
 
 std::string with_bat_extension(std::string path) {
@@ -117,15 +105,7 @@ int finish(int outcome) {
 
 }  // namespace
 
-std::string read_script_name() {
-  std::string name = "3DEXR2013x_GCO.cmd";
-  for (int release = 2013; release <= 2024; ++release) {
-    const std::string r = std::to_string(release);
-    if (port::get_env("V6R" + r + "x_INST")) name = "3DEXR" + r + "x_GCO.cmd";
-  }
-  if (auto chosen = port::get_env("V6_JT_3DEXR_LXF_CMD_NAME")) name = *chosen;
-  return name;
-}
+std::string read_script_name() { return latest_release_script("3DEXR", "x_GCO.cmd", "V6_JT_3DEXR_LXF_CMD_NAME"); }
 
 int run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string options_path = g_export.args.size() > 3 ? g_export.args[3] + "_rd_opts" : std::string();
@@ -182,13 +162,8 @@ int read_plm_leg(const std::string& output_path) {
   }
   port::set_env("QL_V6_GCO_PROG_FILE", read_leg_progress_file());
 
-  int exit_code;
-  if (const std::optional<std::size_t> bad = first_refused_word(read_command_words(*script))) {
-    report_refused_word(*bad);
-    exit_code = refused_command_result;
-  } else {
-    exit_code = run_plm_read_script(*command_line, masked_command_line(command));
-  }
+  int exit_code = refuse_unsafe_words(read_command_words(*script));
+  if (exit_code == 0) exit_code = run_plm_read_script(*command_line, masked_read_command_line(command));
   if (exit_code != 0) {
     set_code(6);
     g_completion.read_status = -997;
@@ -202,7 +177,7 @@ int read_plm_leg(const std::string& output_path) {
     g_completion.read_status = -997;
     return finish(read_failed);
   }
-  if (!find_gco_file()) {
+  if (!find_gco_file(g_export.expected_gco_file)) {
     msg_error("LXF file not found\n");
     set_code(6);
     g_completion.read_status = -996;

@@ -5,6 +5,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
+#include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
 #include "runtime/text_utils.h"
@@ -17,12 +18,6 @@ constexpr const char* dropped[] = {
     "read_pmi",       "noshow",            "body_names",       "convert_curves", "convert_conics",
     "convert_cylinder", "convert_cone",    "convert_torus",    "large_assy_process_catia",
     "large_assy_process", "struct_read",   "autorun"};
-
-bool is_absolute(const std::string& path) {
-  if (path.empty()) return false;
-  if (port::is_separator(path[0])) return true;
-  return port::path_sep == '\\' && path.size() > 1 && path[1] == ':';
-}
 
 // The words of the writer's command line.
 string_list writer_words(const std::string& script, const std::string& output_path) {
@@ -61,21 +56,6 @@ void delete_gco_file() {
   }
 }
 
-// Lends the progress file to the child and takes it back afterwards.
-int run_with_progress_handover(const std::string& command_line) {
-  close_progress_stream();
-  const int exit_code = run_process(command_line);
-  delete_gco_file();
-  if (g_progress.progress_xml) drop_child_closing_tags();
-  if (!port::path_exists(g_progress.path)) {
-    msg_error("_reopenProgress - failed !\n");
-  } else if (reopen_progress_file() != 0) {
-    msg_error("failed to open file [%s] to append\n", g_progress.path.c_str());
-    msg_error("_reopenProgress - failed !\n");
-  }
-  return exit_code;
-}
-
 }  // namespace
 
 int filter_writer_option(const std::string& word) {
@@ -87,30 +67,7 @@ int filter_writer_option(const std::string& word) {
 }
 
 std::string find_writer_script(const std::string& program_path) {
-  if (program_path.empty()) {
-    msg_error("Failed to generate lxwriter exe name from [%s]\n", "NULL");
-    g_completion.write_status += 1;
-    return std::string();
-  }
-  std::string dir;
-  if (auto inst = port::get_env("QL_INST")) {
-    dir = *inst + port::path_sep + "bin" + port::path_sep;
-  } else if (auto lib = port::get_env("QLX_LOAD_LIB")) {
-    dir = *lib + port::path_sep;
-  } else {
-    const std::size_t sep = port::last_separator(program_path);
-    const std::string program_dir = sep == std::string::npos ? std::string() : program_path.substr(0, sep);
-    // A program started by its full path names its folder itself.
-    if (!program_dir.empty() && is_absolute(program_dir)) {
-      dir = program_dir + port::path_sep;
-    } else {
-      dir = port::current_directory() + port::path_sep;
-      if (!program_dir.empty()) dir += program_dir + port::path_sep;
-    }
-  }
-  const std::string script = dir + "lxwriter.cmd";
-  msg_info("Running lxwriter from [%s]\n", script.c_str());
-  return script;
+  return find_program_script(program_path, "lxwriter", inst_join::always_separator);
 }
 
 int run_writer(const std::string& program_path, const std::string& output_path) {
@@ -119,25 +76,13 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
     g_completion.completion_code = 13;
     return 0;
   }
-  const std::string script = find_writer_script(program_path);
-  if (!file_readable(script)) {
-    msg_error("lxwriter.cmd : %s does not exists\n", script.c_str());
+  const std::optional<std::string> script =
+      readable_program_script(program_path, "lxwriter", inst_join::always_separator);
+  if (!script) {
     g_completion.completion_code = 14;
     return 0;
   }
-  const string_list words = writer_words(script, output_path);
-  msg_info("Start sub-process ... \n");
-  const std::string command_line = string_list_join_quoted(words, " ").value_or("");
-  msg_info("CMD LINE : %s\n", command_line.c_str());
-
-  int exit_code = 0;
-  if (const std::optional<std::size_t> refused = first_refused_word(words.items)) {
-    report_refused_word(*refused);
-    exit_code = refused_command_result;
-    delete_gco_file();
-  } else {
-    exit_code = run_with_progress_handover(command_line);
-  }
+  const int exit_code = progress_handover(writer_words(*script, output_path), delete_gco_file);
 
   const bool output_exists = file_readable(output_path) != 0;
   if (exit_code == 0) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
 #include <map>
 
 #include "platform/script_values.h"
@@ -17,109 +16,31 @@
 #include "port/path.h"
 #include "port/process.h"
 #include "port/system.h"
+#include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::lines_of;
 using testing_support::normalise_run_text;
 using testing_support::read_file;
 using testing_support::read_text_file;
 using testing_support::run_program;
-using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::sibling_program;
 using testing_support::write_file;
-using lines = std::vector<std::string>;
+using testing_support::cat;
+using testing_support::files_in;
+using testing_support::hostile_word;
+using testing_support::installation;
+using testing_support::joined;
+using testing_support::lines;
+using testing_support::xml_escaped;
+using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
 const std::string password = "s3cret-pw";
 const std::string context = "VPLMDesigner.Company.Common";
-
-// The simulated installation that the build lays out beside the programs.
-std::string installation() {
-  return port::join_path(port::dir_name(port::dir_name(port::executable_path())), "qlinst");
-}
-
-lines cat(std::initializer_list<lines> parts) {
-  lines out;
-  for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// ---------------------------------------------------------------------------------------
-// A well-formedness check of the XML progress file: one root, balanced tags, quoted
-// attributes, and no raw '<' or '&' in texts.
-
-std::string xml_problem(const std::string& text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  const std::string prolog = "<?xml version=\"1.0\" ?>";
-  if (text.compare(0, prolog.size(), prolog) != 0) return "no XML prolog";
-  i = prolog.size();
-  std::vector<std::string> open;
-  int roots = 0;
-  auto is_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
-  auto entity_ok = [&](std::size_t at) {
-    for (const char* e : {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"})
-      if (text.compare(at, std::strlen(e), e) == 0) return true;
-    return false;
-  };
-  while (i < n) {
-    const char c = text[i];
-    if (c == '<') {
-      const bool closing = i + 1 < n && text[i + 1] == '/';
-      std::size_t j = i + (closing ? 2 : 1);
-      const std::size_t start = j;
-      while (j < n && is_name(text[j])) ++j;
-      const std::string name = text.substr(start, j - start);
-      if (name.empty()) return "a tag without a name";
-      if (closing) {
-        if (j >= n || text[j] != '>') return "a bad closing tag </" + name;
-        if (open.empty() || open.back() != name) return "</" + name + "> closes nothing open";
-        open.pop_back();
-        i = j + 1;
-        continue;
-      }
-      if (open.empty() && ++roots > 1) return "a second root element <" + name + ">";
-      for (;;) {
-        while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-        if (j < n && text[j] == '>') {
-          open.push_back(name);
-          break;
-        }
-        if (j + 1 < n && text[j] == '/' && text[j + 1] == '>') {
-          ++j;
-          break;
-        }
-        const std::size_t attr = j;
-        while (j < n && is_name(text[j])) ++j;
-        if (j == attr || j + 1 >= n || text[j] != '=' || text[j + 1] != '"') return "a bad attribute in <" + name;
-        j += 2;
-        while (j < n && text[j] != '"') {
-          if (text[j] == '<' || (text[j] == '&' && !entity_ok(j))) return "a raw character in an attribute of <" + name;
-          ++j;
-        }
-        if (j++ >= n) return "an unterminated attribute in <" + name;
-      }
-      i = j + 1;
-      continue;
-    }
-    if (c == '&' && !entity_ok(i)) return "a raw '&' in a text";
-    if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside the root element";
-    ++i;
-  }
-  if (!open.empty()) return "<" + open.back() + "> is never closed";
-  if (roots != 1) return "no root element";
-  return "";
-}
-
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
 
 TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
   const std::string head = "<?xml version=\"1.0\" ?>\n";
@@ -567,45 +488,13 @@ const std::vector<translation_case>& cases() {
   return table;
 }
 
-#ifdef _WIN32
-// The command processor expands percent signs in a batch file's arguments, so a word that
-// holds one cannot reach the simulated programs unchanged (nor the real scripts).
-constexpr const char* percent = "";
-#else
-constexpr const char* percent = " 50%";
-#endif
-
-// A word that a shell or the command processor would take as several commands, each of
-// which leaves a file behind in the case's folder.
-std::string hostile_word(const std::string& dir) {
-  const std::string d = dir + sep;
-  return "a b & echo x>" + d + "hacked1.txt | echo y>" + d + "hacked2.txt ; touch " + d + "hacked3.txt" + percent +
-         " $(touch " + d + "hacked4.txt) `touch " + d + "hacked5.txt` ^&& echo z>" + d + "hacked6.txt";
-}
-
 // ---------------------------------------------------------------------------------------
 // One run of a case.
 
-std::string xml_escaped(const std::string& text) {
-  std::string out;
-  for (char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
-
-struct case_run {
+struct case_run : testing_support::placeholders {
   const translation_case& c;
   bool xml;
   scratch_dir dir;
-  std::map<std::string, std::string> vars;
 
   case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
     const std::string inst = c.without_writer ? dir.file("inst") : installation();
@@ -622,23 +511,6 @@ struct case_run {
             {"{hostile}", hostile_word(dir.path())}};
     vars["{license}"] = expand(c.license);
   }
-
-  // `text` with every placeholder replaced by its value (values hold no placeholders); in
-  // the lines of an XML progress file the values stand escaped.
-  std::string expand(std::string text, bool xml_text = false) const {
-    for (const auto& [key, raw] : vars) {
-      const std::string value = xml_text ? xml_escaped(raw) : raw;
-      for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    }
-    return text;
-  }
-  lines expand(const lines& in, bool xml_text = false) const {
-    lines out;
-    for (const std::string& s : in) out.push_back(expand(s, xml_text));
-    return out;
-  }
-  std::string var(const char* key) const { return vars.at(key); }
 
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
@@ -660,13 +532,7 @@ struct case_run {
 
   // An installation holding the read script and the templates, but no lxwriter.cmd.
   void make_installation_without_writer() const {
-    const fs::path from(installation());
-    const fs::path to(var("{inst}"));
-    fs::create_directories(to / "bin");
-    fs::copy(from / "data", to / "data", fs::copy_options::recursive);
-    fs::copy_file(from / "bin" / "3DEXR2013x_GCO.cmd", to / "bin" / "3DEXR2013x_GCO.cmd");
-    if (fs::exists(from / "bin" / "ql_platform_sim.exe"))
-      fs::copy_file(from / "bin" / "ql_platform_sim.exe", to / "bin" / "ql_platform_sim.exe");
+    testing_support::copy_installation(var("{inst}"), {"3DEXR2013x_GCO.cmd"}, true);
   }
 
   testing_support::run_result run() {
@@ -680,10 +546,8 @@ struct case_run {
       if (c.tmpl == own_template::output_linked) fs::create_hard_link(dir.file("tmpl.jt"), var("{out}"));
     }
 
-    std::vector<std::unique_ptr<scoped_env>> env;
-    auto set = [&env](const std::string& name, const std::optional<std::string>& value) {
-      env.push_back(std::make_unique<scoped_env>(name, value));
-    };
+    testing_support::env_overrides env;
+    auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
     // Everything plmexport or the simulated programs read: set for the case or unset.
     for (int release = 2013; release <= 2024; ++release) set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
     for (const char* name :
@@ -710,10 +574,8 @@ struct case_run {
     return run_program(words);
   }
 
-  std::optional<std::vector<std::string>> captured(const std::string& role, const char* kind) const {
-    const auto blocks = read_capture_blocks(dir.file("capture") + sep + role + "." + kind);
-    if (blocks.size() != 1) return std::nullopt;
-    return blocks[0];
+  std::optional<lines> captured(const std::string& role, const char* kind) const {
+    return testing_support::captured_block(dir.file("capture"), role, kind);
   }
 };
 
@@ -798,35 +660,6 @@ const char* footer_message(int code) {
   return "  Message=\"Incomplete file created\"/>";
 }
 
-// True when `wanted` appears in `have` in this order (other lines may stand between).
-bool in_order(const lines& have, const lines& wanted, std::string& missing) {
-  std::size_t at = 0;
-  for (const std::string& w : wanted) {
-    while (at < have.size() && have[at] != w) ++at;
-    if (at == have.size()) {
-      missing = w;
-      return false;
-    }
-    ++at;
-  }
-  return true;
-}
-
-// Lines as one text, so that a failure shows the lines that differ.
-std::string joined(const lines& l) {
-  std::string out;
-  for (const std::string& s : l) out += s + "\n";
-  return out;
-}
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void PrintTo(const translation_case& c, std::ostream* os) { *os << c.name; }
 
 class Translation : public ::testing::TestWithParam<std::tuple<translation_case, bool>> {};
@@ -861,8 +694,6 @@ TEST_P(Translation, RunsAsDesigned) {
     expected.insert(expected.end(), tail.begin(), tail.end());
     EXPECT_EQ(joined(legs), joined(expected));
   } else {
-    EXPECT_EQ(xml_problem(raw_progress), "");
-    EXPECT_EQ(occurrences(raw_progress, "</ql_progress>"), 1u);
     lines expected = r.expand(c.xml, true);
     if (tmpl) expected.push_back("<ql_blank> " + xml_escaped(template_line.substr(0, template_line.size() - 1)) + " </ql_blank>");
     const lines message = lines_of(completion_message(c.exit_code).xml_progress());
@@ -874,15 +705,10 @@ TEST_P(Translation, RunsAsDesigned) {
     expected.push_back("  Name=\"" + xml_escaped(r.var("{out}")) + "\"");
     expected.push_back(footer_message(c.exit_code));
     expected.push_back("</ql_progress>");
-    std::string missing;
-    EXPECT_TRUE(in_order(file_lines, expected, missing)) << "missing or out of order: " << missing << "\n" << progress;
+    EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));
   }
 
-  // Secrets never appear in clear.
-  for (const std::string& secret : {password, context}) {
-    EXPECT_EQ(console.find(secret), std::string::npos) << secret;
-    EXPECT_EQ(progress.find(secret), std::string::npos) << secret;
-  }
+  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {password, context}));
 
   // Confirm file: one line with the confirm code.
   EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");

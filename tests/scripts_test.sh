@@ -52,14 +52,20 @@ XML
 fi
 echo "100% tests passed, 0 tests failed out of 2"
 EOF
-cat >"$work/fake/plmexport" <<'EOF'
+# One stand-in for every program the demo runs: it writes a progress line and ends with
+# FAKE_<NAME>_EXIT (FAKE_PLMEXPORT_EXIT, FAKE_PLMIMPORT_EXIT, ...), 0 by default.
+cat >"$work/fake/program" <<'EOF'
 #!/bin/bash
-echo "progress of the stand-in" >"$QLX_PROG_FILE"
-exit "${FAKE_PLMEXPORT_EXIT:-0}"
+echo "progress of the stand-in" >"${QLX_PROG_FILE:-/dev/null}"
+var=FAKE_$(basename "$0" | tr '[:lower:]' '[:upper:]')_EXIT
+exit "${!var:-0}"
 EOF
 chmod +x "$work/fake/"*
 mkdir -p "$work/repo/build/linux/bin"
-cp "$work/fake/plmexport" "$work/repo/build/linux/bin/plmexport"
+for program in plmexport plmimport; do
+  cp "$work/fake/program" "$work/repo/build/linux/bin/$program"
+done
+rm "$work/fake/program"
 export PATH="$work/fake:$PATH"
 
 # Runs a command; fills $out (standard output and error) and $code.
@@ -90,6 +96,8 @@ FAKE_PLMEXPORT_EXIT=16 run "$work/repo/scripts/demo" empty
 FAKE_PLMEXPORT_EXIT=0 run "$work/repo/scripts/demo" empty
 [ "$code" -eq 1 ] || fail "demo empty ending with 0: exit $code, not 1"
 grep -q "^== exit code 0 (the empty scenario expects 16)$" <<<"$out" || fail "demo empty: no expected code in: $out"
+FAKE_PLMIMPORT_EXIT=6 run "$work/repo/scripts/demo"
+[ "$code" -eq 1 ] || fail "demo with a failing import: exit $code, not 1"
 
 # scripts/test
 run "$work/repo/scripts/test" linux

@@ -1,0 +1,23 @@
+#pragma once
+// The lines a simulated separate program (lxwriter, lxreader) appends to the progress
+// file it is lent, in that file's form: text lines ("INFO : ...", "ERROR: ...") with
+// "noprogress_xml", else ql_info / ql_error elements followed by the program's own
+// closing "</ql_progress>" line, as every writer of a whole progress file ends; the parent
+// removes that line.
+#include <string>
+
+class progress_lines {
+ public:
+  explicit progress_lines(bool xml) : xml_(xml) {}
+  void info(const std::string& text) { add("INFO : ", "info", text); }
+  void error(const std::string& text) { add("ERROR: ", "error", text); }
+  /// The lines to append.
+  std::string finish() const;
+  /// Appends the lines to the file at `path`; false when it could not be written.
+  bool append_to(const std::string& path) const;
+
+ private:
+  void add(const char* prefix, const char* kind, const std::string& text);
+  bool xml_;
+  std::string text_;
+};

@@ -1,0 +1,96 @@
+#include "plmimport/write_log_scan.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "plmimport/plm_connection.h"
+#include "port/env.h"
+#include "port/files.h"
+#include "runtime/progress.h"
+#include "runtime/text_reader.h"
+
+namespace {
+
+constexpr const char* excused_ids[] = {"[0745]", "[0704]", "[0702]", "[0903]", "[0067]"};
+
+// Removes trailing bytes below 32 (as unsigned bytes: an accented letter stays) while the
+// text is longer than `keep`.
+void trim_control_tail(std::string& text, std::size_t keep) {
+  while (text.size() > keep && static_cast<unsigned char>(text.back()) < 32) text.pop_back();
+}
+
+bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+void hide(std::string& text, const std::vector<std::string>& hidden) {
+  for (const std::string& secret : hidden) {
+    if (secret.empty()) continue;
+    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8))
+      text.replace(at, secret.size(), "********");
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> log_path_of_output_data(std::FILE* output_data) {
+  std::optional<std::string> path;
+  text_reader reader(output_data);
+  std::string line;
+  // Whole lines: a path is never cut into pieces.
+  while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
+    if (line[0] == '*' || line.size() < 2) continue;
+    trim_control_tail(line, 1);
+    path = line;
+  }
+  return path;
+}
+
+void examine_log_piece(const std::string& piece, err_log_section& state) {
+  if (holds(piece, "#ERR_LOG_FILE_END")) {
+    state.inside = false;
+    return;
+  }
+  if (holds(piece, "#ERR_LOG_FILE_START")) state.inside = true;
+  if (!state.inside) return;
+  const std::size_t tag = piece.find("<E>");
+  if (tag == std::string::npos || tag > 8) return;
+  if (holds(piece, "<E> = Error") || holds(piece, "<E> Error in CATPdiZEMAProductTranslator::TranslatePartTo3DXml"))
+    return;
+  for (const char* id : excused_ids)
+    if (holds(piece, id)) return;
+  ++state.errors;
+}
+
+int scan_write_log(const std::vector<std::string>& hidden) {
+  const std::optional<std::string> output_data = port::get_env("QL_V6_OUTPUT_DATA");
+  if (!output_data) {
+    msg_info("QL_V6_OUTPUT_DATA was UNSET\n");
+    return 0;
+  }
+  std::optional<std::string> log_path;
+  if (port::unique_file f{port::open_file(*output_data, "r")}) log_path = log_path_of_output_data(f.get());
+  port::remove_file(*output_data);
+  if (!log_path) return 0;
+
+  msg_info("V6 write log file name is %s\n", log_path->c_str());
+  if (g_progress.progress_xml) g_progress.xml_section = xml_section_header;
+
+  port::unique_file log(port::open_file(*log_path, "r"));
+  if (!log) return 0;
+  text_reader reader(log.get());
+  err_log_section state;
+  std::string piece;
+  while (reader.next_piece(piece, write_log_piece_chars)) {
+    trim_control_tail(piece, 1);
+    std::string shown = piece;
+    hide(shown, hidden);
+    msg_text(channel::info, shown + "\n");
+    examine_log_piece(piece, state);
+  }
+  if (state.errors < 1) return 0;
+  g_completion.write_status = 1;
+  return 2;
+}
+
+int scan_write_log() {
+  return scan_write_log({g_plm_connection.server_root_uri.value_or(""), g_plm_connection.login_ticket.value_or("")});
+}

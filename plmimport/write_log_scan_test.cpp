@@ -1,0 +1,123 @@
+#include "plmimport/write_log_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "port/files.h"
+#include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_text_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::write_file;
+
+TEST(WriteLogScan, ErrorLinesCountOnlyInsideTheSection) {
+  struct piece_case {
+    const char* piece;
+    bool inside_before;
+    bool inside_after;
+    int counted;
+  };
+  const piece_case cases[] = {
+      {"<E> [0345] bad face\n", true, true, 1},
+      {"<E> [0345] bad face\n", false, false, 0},
+      {"<E> [0745] excused\n", true, true, 0},
+      {"<E> [0067] excused\n", true, true, 0},
+      {"12345678<E> ninth character\n", true, true, 1},
+      {"123456789<E> tenth character\n", true, true, 0},
+      {"<W> [0345] warning\n", true, true, 0},
+      {"<E> = Error\n", true, true, 0},
+      {"<E> Error in CATPdiZEMAProductTranslator::TranslatePartTo3DXml x\n", true, true, 0},
+      {"#ERR_LOG_FILE_START <E> late on the marker\n", false, true, 0},
+      {"<E> #ERR_LOG_FILE_START\n", false, true, 1},
+      {"#ERR_LOG_FILE_END <E> on the marker\n", true, false, 0},
+      {"#ERR_LOG_FILE_START #ERR_LOG_FILE_END\n", false, false, 0},
+      {"<E> [0745] and [0345]\n", true, true, 0},
+  };
+  for (const piece_case& c : cases) {
+    err_log_section state{c.inside_before, 0};
+    examine_log_piece(c.piece, state);
+    EXPECT_EQ(state.inside, c.inside_after) << c.piece;
+    EXPECT_EQ(state.errors, c.counted) << c.piece;
+  }
+}
+
+TEST(WriteLogScan, TheLastUsableOutputDataLineNamesTheLog) {
+  struct data_case {
+    std::string text;
+    std::optional<std::string> path;
+  };
+  const std::string long_path(3000, 'p');
+  const data_case cases[] = {
+      {"* comment\nfirst.log\nsecond.log\r\n*\n", "second.log"},
+      {"last.log\t\x01\n\n", "last.log"},
+      {"caf\xe9.log\n", "caf\xe9.log"},
+      {"x\n", "x"},
+      {"a", std::nullopt},
+      {"* only\n*\n", std::nullopt},
+      {"", std::nullopt},
+      {long_path + "\n", long_path},
+  };
+  scratch_dir dir;
+  for (const data_case& c : cases) {
+    write_file(dir.file("data"), c.text);
+    port::unique_file f(port::open_file(dir.file("data"), "r"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(log_path_of_output_data(f.get()), c.path) << c.text.substr(0, 40);
+  }
+}
+
+class WriteLogScanRun : public testing_support::progress_file_test {
+ protected:
+  scoped_env data{"QL_V6_OUTPUT_DATA", dir.file("outdata")};
+};
+
+TEST_F(WriteLogScanRun, EveryLineIsCopiedAndCountedErrorsGiveTwo) {
+  const std::string long_line = "<E> " + std::string(596, 'x');
+  write_file(dir.file("batch.log"), "before\n#ERR_LOG_FILE_START\n" + long_line + "\n#ERR_LOG_FILE_END\nTICKET-9 after\n");
+  write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
+  EXPECT_EQ(scan_write_log({"TICKET-9", ""}), 2);
+  EXPECT_EQ(g_completion.write_status, 1);
+  EXPECT_FALSE(port::path_exists(dir.file("outdata")));
+  EXPECT_TRUE(port::path_exists(dir.file("batch.log")));
+  EXPECT_EQ(log(), "V6 write log file name is " + dir.file("batch.log") + "\nbefore\n#ERR_LOG_FILE_START\n" +
+                       long_line.substr(0, 255) + "\n" + long_line.substr(255, 255) + "\n" + long_line.substr(510) +
+                       "\n#ERR_LOG_FILE_END\n******** after\n");
+}
+
+TEST_F(WriteLogScanRun, InXmlFormTheCopyOpensTheHeaderSection) {
+  reopen_as_xml();
+  msg_info("before the scan\n");
+  write_file(dir.file("batch.log"), "a <b> & c\n");
+  write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
+  EXPECT_EQ(scan_write_log({}), 0);
+  EXPECT_EQ(g_progress.xml_section, xml_section_header);
+  EXPECT_EQ(log(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> a &lt;b&gt; &amp; c </ql_info>\n");
+}
+
+TEST_F(WriteLogScanRun, MissingPiecesEndTheScanQuietly) {
+  {
+    scoped_env unset("QL_V6_OUTPUT_DATA", std::nullopt);
+    EXPECT_EQ(scan_write_log({}), 0);
+  }
+  EXPECT_EQ(scan_write_log({}), 0);  // no output-data file
+  write_file(dir.file("outdata"), "* nothing\n");
+  EXPECT_EQ(scan_write_log({}), 0);
+  EXPECT_FALSE(port::path_exists(dir.file("outdata")));
+  write_file(dir.file("outdata"), dir.file("missing.log") + "\n");
+  EXPECT_EQ(scan_write_log({}), 0);
+  EXPECT_EQ(g_completion.write_status, 0);
+  EXPECT_EQ(log(), "QL_V6_OUTPUT_DATA was UNSET\nV6 write log file name is " + dir.file("missing.log") + "\n");
+}
+
+TEST_F(WriteLogScanRun, ALogPathWithAnAccentedLetterIsOpened) {
+  const std::string path = dir.file("journal_\xe9t\xe9.log");
+  write_file(path, "#ERR_LOG_FILE_START\n<E> [0345] x\n#ERR_LOG_FILE_END\n");
+  write_file(dir.file("outdata"), path + "\x01\n");
+  EXPECT_EQ(scan_write_log({}), 2);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "runtime/leg_scripts.h"
+
+#include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "runtime/child_process.h"
+#include "runtime/progress.h"
+#include "runtime/text_utils.h"
+
+namespace {
+
+bool is_absolute(const std::string& path) {
+  if (path.empty()) return false;
+  if (port::is_separator(path[0])) return true;
+  return port::path_sep == '\\' && path.size() > 1 && path[1] == ':';
+}
+
+// Takes the progress file back after a child appended to it.
+void take_progress_file_back() {
+  if (g_progress.progress_xml) drop_child_closing_tags();
+  if (!port::path_exists(g_progress.path)) {
+    msg_error("_reopenProgress - failed !\n");
+  } else if (reopen_progress_file() != 0) {
+    msg_error("failed to open file [%s] to append\n", g_progress.path.c_str());
+    msg_error("_reopenProgress - failed !\n");
+  }
+}
+
+}  // namespace
+
+std::string latest_release_script(const std::string& before, const std::string& after,
+                                  const std::string& override_variable) {
+  std::string name = before + "2013" + after;
+  for (int release = 2013; release <= 2024; ++release) {
+    const std::string year = std::to_string(release);
+    if (port::get_env("V6R" + year + "x_INST")) name = before + year + after;
+  }
+  if (auto chosen = port::get_env(override_variable)) name = *chosen;
+  return name;
+}
+
+std::string find_program_script(const std::string& program_path, const std::string& program, inst_join join) {
+  if (program_path.empty()) {
+    msg_error("Failed to generate %s exe name from [%s]\n", program.c_str(), "NULL");
+    g_completion.write_status += 1;
+    return std::string();
+  }
+  std::string dir;
+  if (auto inst = port::get_env("QL_INST")) {
+    dir = *inst;
+    if (join == inst_join::always_separator || dir.empty() || !port::is_separator(dir.back())) dir += port::path_sep;
+    dir += std::string("bin") + port::path_sep;
+  } else if (auto lib = port::get_env("QLX_LOAD_LIB")) {
+    dir = *lib + port::path_sep;
+  } else {
+    const std::size_t sep = port::last_separator(program_path);
+    const std::string program_dir = sep == std::string::npos ? std::string() : program_path.substr(0, sep);
+    // A program started by its full path names its folder itself.
+    if (!program_dir.empty() && is_absolute(program_dir)) {
+      dir = program_dir + port::path_sep;
+    } else {
+      dir = port::current_directory() + port::path_sep;
+      if (!program_dir.empty()) dir += program_dir + port::path_sep;
+    }
+  }
+  const std::string script = dir + program + ".cmd";
+  msg_info("Running %s from [%s]\n", program.c_str(), script.c_str());
+  return script;
+}
+
+std::optional<std::string> readable_program_script(const std::string& program_path, const std::string& program,
+                                                   inst_join join) {
+  std::string script = find_program_script(program_path, program, join);
+  if (file_readable(script)) return script;
+  msg_error("%s.cmd : %s does not exists\n", program.c_str(), script.c_str());
+  return std::nullopt;
+}
+
+int refuse_unsafe_words(const std::vector<std::string>& words) {
+  const std::optional<std::size_t> refused = first_refused_word(words);
+  if (!refused) return 0;
+  report_refused_word(*refused);
+  return refused_command_result;
+}
+
+int progress_handover(const string_list& words, const std::function<void()>& while_lent) {
+  msg_info("Start sub-process ... \n");
+  const std::string command_line = string_list_join_quoted(words, " ").value_or("");
+  msg_info("CMD LINE : %s\n", command_line.c_str());
+  if (const int refused = refuse_unsafe_words(words.items)) {
+    if (while_lent) while_lent();
+    return refused;
+  }
+  close_progress_stream();
+  const int exit_code = run_process(command_line);
+  if (while_lent) while_lent();
+  take_progress_file_back();
+  return exit_code;
+}
+
+bool find_gco_file(std::string& name) {
+  if (file_readable(name)) return true;
+  for (const char* ext : {"lxf", "jt.gco"}) {
+    replace_extension(name, ext);
+    msg_info("Expected lxf file name %s (updated)\n", name.c_str());
+    if (file_readable(name)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,52 @@
+#include "runtime/plm_connection_file.h"
+
+#include "port/files.h"
+#include "port/path.h"
+#include "runtime/temp_dir.h"
+#include "runtime/text_reader.h"
+
+void read_connection_lines(const std::string& path, const std::function<void(const connection_line&)>& on_line) {
+  port::unique_file file(port::open_file(path, "r"));
+  if (!file) return;
+  text_reader reader(file.get());
+  std::string piece;
+  while (reader.next_piece(piece, plm_connection_piece_chars)) {
+    strip_control_chars(piece);
+    string_list fields;
+    split_string(piece, fields, '"');
+    if (string_list_count(fields) < 4) continue;
+    const std::string& f0 = fields.items[0];
+    const std::string& f2 = fields.items[2];
+    if (!contains_text(f2, "value=")) continue;
+    if (contains_text(f0, "name="))
+      on_line({true, fields.items[1], fields.items[3]});
+    else if (contains_text(f0, "key="))
+      on_line({false, fields.items[1], fields.items[3]});
+  }
+}
+
+std::string default_report_directory() {
+  // The lookup always yields a directory, the fallback when no variable names one.
+  std::string temp = find_temp_dir();
+  if (temp.size() > 1 && port::is_separator(temp.back())) temp.pop_back();
+  msg_info("Setting Report Directory to %s\n", temp.c_str());
+  return temp;
+}
+
+std::string default_batch_xml() {
+  msg_info("Setting Batch XML to %s\n", "default");
+  return "default";
+}
+
+std::string script_value(const std::optional<std::string>& value) { return "\\\"" + value.value_or("") + "\\\""; }
+
+const char* secret_listing(const std::optional<std::string>& value) { return value ? "********" : "NULL"; }
+
+const char* setting_listing(const std::optional<std::string>& value) { return value ? value->c_str() : "NULL"; }
+
+std::string masked_command_line(const string_list& command, std::span<const std::size_t> secret_positions) {
+  string_list shown = command;
+  for (std::size_t pos : secret_positions)
+    if (pos < shown.items.size()) shown.items[pos] = "\\\"********\\\"";
+  return string_list_join(shown, " ").value_or("");
+}

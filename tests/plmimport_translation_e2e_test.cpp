@@ -1,0 +1,693 @@
+// End-to-end runs of plmimport's whole translation against the simulated installation:
+// lxreader and the write scripts are the installation's programs, steered per case. Each
+// case runs with a text and with an XML progress file and is judged by its exit code,
+// console, progress file, confirm file, the files left behind and what the outside
+// programs were given (their arguments, inherited variables and the write options).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <regex>
+
+#include "platform/script_values.h"
+#include "platform/sim_capture.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "tests/support/e2e_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::cat;
+using testing_support::files_in;
+using testing_support::hostile_word;
+using testing_support::installation;
+using testing_support::joined;
+using testing_support::lines;
+using testing_support::lines_of;
+using testing_support::normalise_run_text;
+using testing_support::read_text_file;
+using testing_support::run_program;
+using testing_support::scratch_dir;
+using testing_support::sibling_program;
+using testing_support::write_file;
+using testing_support::xml_escaped;
+
+constexpr char sep = port::path_sep;
+const std::string root_uri = "https://plm.example.com/3dspace?k=s3cret-root";
+const std::string ticket = "T1CK3T-s3cret-ticket";
+
+enum class connection { full, missing, no_ticket };
+
+struct import_case {
+  const char* name;
+  std::vector<std::pair<const char*, std::string>> env = {};  ///< steering and other variables
+  bool long_form = false;    ///< "<jt> dummy plm_connect <conn>" instead of "<jt> <conn>"
+  lines options = {};        ///< option words after the connection file
+  bool confirm = true;       ///< "confirm 7" after the options
+  int exit_code;
+  int confirm_code = 0;
+  /// Text-form progress lines from "Running lxreader from" up to the completion message.
+  lines legs = {};
+  /// XML-form lines, in this order among the file's lines (the footer is added by code).
+  lines xml = {};
+  lines reader_options = {};  ///< user options lxreader receives, before "confirm" "7"
+  bool reader_runs = true;
+  bool writer_runs = true;
+  std::string write_script = "GCO_3DEXR2013x";
+  std::string gco = "pump.jt.gco";  ///< the GCO file that the write script imports
+  lines wr_opts = {};         ///< write-options lines after the two comment lines
+  bool output_data_left = false;
+  connection conn = connection::full;
+  bool without_reader = false;  ///< an installation without lxreader.cmd
+  std::string license = "none";
+  std::string log_name = "CATIA_import.log";
+};
+
+// ---------------------------------------------------------------------------------------
+// Text-form line groups. Placeholders: {jt} {conn} {tmp} {rep} {progress} {bin} {sep}
+// {license} {log} {word2}; process ids show as <pid>.
+
+std::string quoted(const lines& words) {
+  std::string out;
+  for (const std::string& w : words) out += " \"" + w + "\"";
+  return out;
+}
+
+// One run of lxreader as the case expects it.
+struct reader_run {
+  lines options = {};  ///< what lxreader receives before "confirm" "7"
+  int exit_code = 0;
+  const char* written = "{tmp}{sep}pump.jt.gco";  ///< nothing: no GCO file
+};
+
+lines reader_leg(const reader_run& r) {
+  const lines options = cat({r.options, {"confirm", "7"}});
+  std::string words;
+  for (const std::string& o : options) words += " " + o;
+  lines out = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+               R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" "nooptions" )"
+               R"("noprogress_xml")" + quoted(options) + R"( "append_progress_file" "{progress}")",
+               "INFO : lxreader - JT file {jt} read", "INFO : lxreader - options:" + words,
+               r.written ? "INFO : lxreader - GCO file " + std::string(r.written) + " written"
+                         : "ERROR: lxreader - no GCO file written"};
+  if (r.exit_code) out.push_back("ERROR: lxreader - exit code " + std::to_string(r.exit_code));
+  out.push_back(r.exit_code ? "End sub-process - exit " + std::to_string(r.exit_code) : "End sub-process - okay");
+  return out;
+}
+
+lines found(const std::string& gco = "pump.jt.gco") {
+  return {"Found lxf file name {tmp}{sep}" + gco, "lxf created ...", "jt read Successful"};
+}
+
+const lines not_found = {"Expected lxf file name {tmp}{sep}pump.jt.lxf (updated)",
+                         "Expected lxf file name {tmp}{sep}pump.jt.jt.gco (updated)", "LXF file not found",
+                         "Read Data Failure (no lxf found)", "jt read Failed"};
+
+lines listing(const std::string& ticket_shown = "********") {
+  return {"Setting Batch XML to default",       "Report Directory : {rep}",
+          "Repository       : vplm",            "ServerName       : plm.example.com",
+          "ServerPort       : 443",             "ServerRootURI    : ********",
+          "LoginTicket      : " + ticket_shown, "License Info     : {license}",
+          "Batch XML        : default"};
+}
+
+std::string write_command(const std::string& script = "GCO_3DEXR2013x", const std::string& gco = "pump.jt.gco") {
+  return R"(CMD LINE : "{bin})" + script + R"(.cmd" \"{tmp}{sep})" + gco +
+         R"(\" \"vplm\" \"plm.example.com\" \"443\" \"********\" \"********\" \"{rep}\" \"{license}\" \"default\")";
+}
+
+// The batch log as the simulated write script writes it, by QL_SIM_WRITE_LOG.
+lines batch_log(const std::string& kind, const std::string& gco = "pump.jt.gco") {
+  lines l = {"CATIA batch import (simulated) of " + gco, "Repository vplm on plm.example.com:443",
+             "Connected to ******** with ticket ********"};
+  if (kind == "outside") l.push_back("<E> [0345] an error before the error section");
+  l.insert(l.end(), {"#ERR_LOG_FILE_START", "<W> [0100] a warning is never counted", "<E> = Error"});
+  if (kind == "errors") l.push_back("<E> [0345] 1 face of " + gco + " could not be imported");
+  if (kind == "excused")
+    l.insert(l.end(), {"<E> [0745] an excused message", "Message 12 <E> [0345] a tag after the ninth character"});
+  l.push_back("#ERR_LOG_FILE_END");
+  if (kind == "outside") l.push_back("<E> [0345] an error after the error section");
+  l.push_back("CATIA batch import of 3 entities ended with 0");
+  return l;
+}
+
+// The write leg up to the script's end: its listing, variables, command and the deletion
+// of the write-options file.
+lines write_start(const std::string& script = "GCO_3DEXR2013x", const std::string& gco = "pump.jt.gco") {
+  return cat({{"Output XML [{conn}]"}, listing(),
+              {"QL_V6_OUTPUT_DATA set to : {tmp}{sep}qlv6outdata<pid>", write_command(script, gco)}});
+}
+
+const std::string delete_options = "Delete {tmp}{sep}qlwriteopts<pid>";
+
+// A whole write leg whose script exits with 0 and leaves the log of `kind`.
+lines write_leg(const std::string& kind = "clean", bool successful = true, const std::string& gco = "pump.jt.gco") {
+  return cat({write_start("GCO_3DEXR2013x", gco), {delete_options, "V6 write log file name is {log}"},
+              batch_log(kind, gco), {successful ? "Catia6 write Successful" : "Catia6 write Failed"}});
+}
+
+// XML-form groups.
+lines xml_reader_says(bool written = true, const std::string& gco = "pump.jt.gco") {
+  return {"<ql_info> lxreader - JT file {jt} read </ql_info>",
+          written ? "<ql_info> lxreader - GCO file {tmp}{sep}" + gco + " written </ql_info>"
+                  : "<ql_error> lxreader - no GCO file written </ql_error>"};
+}
+
+lines xml_log(const std::string& kind, const std::string& gco = "pump.jt.gco") {
+  lines out;
+  for (const std::string& l : batch_log(kind, gco)) out.push_back("<ql_info> " + xml_escaped(l) + " </ql_info>");
+  out.push_back("<ql_info> Catia6 write Successful </ql_info>");
+  return out;
+}
+
+const std::vector<import_case>& cases() {
+  static const std::vector<import_case> table = {
+      {.name = "ShortCommandForm",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")})},
+      {.name = "LongCommandFormWithPlmConnect",
+       .long_form = true,
+       .exit_code = 0,
+       .legs = cat({reader_leg({.options = {"plm_connect", "{conn}"}}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .reader_options = {"plm_connect", "{conn}"}},
+      {.name = "OnlyTheInputAndTheConnectionFile",
+       .confirm = false,
+       .exit_code = 0,
+       .legs = [] {
+         lines l = reader_leg({});
+         // Without options lxreader reports none and gets no confirm words.
+         l[2] = R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" "nooptions" )"
+                R"("noprogress_xml" "append_progress_file" "{progress}")";
+         l.erase(l.begin() + 4);
+         return cat({l, found(), write_start(), {"V6 write log file name is {log}"}, batch_log("clean"),
+                     {"Catia6 write Successful"}});
+       }(),
+       .xml = cat({xml_reader_says(), xml_log("clean")})},
+      {.name = "TheLatestReleaseVariableChoosesTheScript",
+       .env = {{"V6R2019x_INST", "x"}, {"V6R2024x_INST", "x"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_start("GCO_3DEXR2024x"),
+                    {delete_options, "V6 write log file name is {log}"}, batch_log("clean"),
+                    {"Catia6 write Successful"}}),
+       .xml = xml_log("clean"),
+       .write_script = "GCO_3DEXR2024x"},
+      {.name = "AReaderExitWithItsGcoFileIsAReadError",
+       .env = {{"QL_SIM_READER_EXIT", "4"}},
+       .exit_code = 1,
+       .confirm_code = 1,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(), write_leg()}),
+       .xml = cat({xml_reader_says(), {"<ql_error> lxreader - exit code 4 </ql_error>"}, xml_log("clean")})},
+      {.name = "ReadErrorsAndWriteErrorsTogether",
+       .env = {{"QL_SIM_READER_EXIT", "4"}, {"QL_SIM_WRITE_LOG", "errors"}},
+       .exit_code = 3,
+       .confirm_code = 3,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(), write_leg("errors")}),
+       .xml = cat({xml_reader_says(), xml_log("errors")})},
+      {.name = "AReaderExitWithoutGcoFileEndsWithCodeFifteen",
+       .env = {{"QL_SIM_READER_EXIT", "4"}, {"QL_SIM_READER_RESULT", "none"}},
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = cat({reader_leg({.exit_code = 4, .written = nullptr}), {"Failed to create lxf file ", "Read Data Failure"},
+                    not_found}),
+       .xml = cat({xml_reader_says(false),
+                   {"<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> Read Data Failure </ql_error>",
+                    "<ql_error> LXF file not found </ql_error>"}}),
+       .writer_runs = false,
+       .gco = ""},
+      {.name = "AReaderThatSucceedsWithoutGcoFile",
+       .env = {{"QL_SIM_READER_RESULT", "none"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({reader_leg({.written = nullptr}), not_found}),
+       .xml = cat({xml_reader_says(false), {"<ql_error> Read Data Failure (no lxf found) </ql_error>"}}),
+       .writer_runs = false,
+       .gco = ""},
+      {.name = "AnLxfFileIsImportedUnderItsName",
+       .env = {{"QL_SIM_READER_RESULT", "lxf"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({.written = "{tmp}{sep}pump.jt.lxf"}),
+                    {"Expected lxf file name {tmp}{sep}pump.jt.lxf (updated)"}, found("pump.jt.lxf"),
+                    write_leg("clean", true, "pump.jt.lxf")}),
+       .xml = cat({xml_reader_says(true, "pump.jt.lxf"), xml_log("clean", "pump.jt.lxf")}),
+       .gco = "pump.jt.lxf"},
+      {.name = "AMissingReaderEndsWithCodeFourteen",
+       .exit_code = 14,
+       .confirm_code = 17,
+       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "lxreader.cmd : {bin}lxreader.cmd does not exists",
+                     "Read Data Failure"},
+                    not_found}),
+       .xml = {"<ql_error> lxreader.cmd : {bin}lxreader.cmd does not exists </ql_error>",
+               "<ql_error> LXF file not found </ql_error>"},
+       .reader_runs = false,
+       .writer_runs = false,
+       .gco = "",
+       .without_reader = true},
+      {.name = "AMissingWriteScriptEndsWithCodeFive",
+       .env = {{"JT_V6_LXF_3DEXR_CMD_NAME", "GCO_3DEXR2099x.cmd"}},
+       .exit_code = 5,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({}), found(),
+                    {"Output XML [{conn}]", "Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME",
+                     "Catia6 write Failed"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME </ql_error>"}}),
+       .writer_runs = false},
+      {.name = "AfterReadErrorsAMissingWriteScriptKeepsCodeOne",
+       .env = {{"QL_SIM_READER_EXIT", "4"}, {"JT_V6_LXF_3DEXR_CMD_NAME", "GCO_3DEXR2099x.cmd"}},
+       .exit_code = 1,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(),
+                    {"Output XML [{conn}]", "Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME",
+                     "Catia6 write Successful"}}),
+       .xml = {"<ql_error> Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME </ql_error>"},
+       .writer_runs = false},
+      {.name = "AFailingWriteScriptEndsWithCodeSix",
+       .env = {{"QL_SIM_WRITE_EXIT", "3"}},
+       .exit_code = 6,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_start(),
+                    {"Error: Subprocess failed - 3", delete_options, "Write Data Failure (exit code)",
+                     "Catia6 write Failed"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Subprocess failed - 3 </ql_error>",
+                    "<ql_error> Write Data Failure (exit code) </ql_error>"}}),
+       .output_data_left = true},
+      {.name = "AMissingConnectionFileEndsWithCodeTen",
+       .exit_code = 10,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({}), found(), {"Output XML [{conn}]", "Failed to find [{conn}]", "Catia6 write Failed"}}),
+       .xml = xml_reader_says(),
+       .writer_runs = false,
+       .conn = connection::missing},
+      {.name = "AnIncompleteConnectionFileEndsWithCodeEleven",
+       .exit_code = 11,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({}), found(), {"Output XML [{conn}]"},
+                    [] {
+                      lines l = listing("NULL");
+                      l.insert(l.begin() + 1, "Enovia Setting - LoginTicket     - not set");
+                      return l;
+                    }(),
+                    {"Failed to generate a catia6 command line string", "Catia6 write Failed"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Enovia Setting - LoginTicket     - not set </ql_error>",
+                    "<ql_error> Failed to generate a catia6 command line string </ql_error>"}}),
+       .writer_runs = false,
+       .conn = connection::no_ticket},
+      {.name = "CountedErrorsInTheWriteLogEndWithCodeTwo",
+       .env = {{"QL_SIM_WRITE_LOG", "errors"}},
+       .exit_code = 2,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_leg("errors")}),
+       .xml = xml_log("errors")},
+      {.name = "ExcusedErrorLinesAreNotCounted",
+       .env = {{"QL_SIM_WRITE_LOG", "excused"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg("excused")}),
+       .xml = xml_log("excused")},
+      {.name = "ErrorLinesOutsideTheSectionAreNotCounted",
+       .env = {{"QL_SIM_WRITE_LOG", "outside"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg("outside")}),
+       .xml = xml_log("outside")},
+      {.name = "ALogThatIsNotThereIsNoError",
+       .env = {{"QL_SIM_WRITE_LOG", "missing"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_start(),
+                    {delete_options, "V6 write log file name is {log}", "Catia6 write Successful"}}),
+       .xml = {"<ql_info> Catia6 write Successful </ql_info>"}},
+      {.name = "NoOutputDataFileIsNoError",
+       .env = {{"QL_SIM_WRITE_LOG", "no_data"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_start(), {delete_options, "Catia6 write Successful"}}),
+       .xml = xml_reader_says()},
+      {.name = "AnOutputDataFileOfCommentsIsNoError",
+       .env = {{"QL_SIM_WRITE_LOG", "comments"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_start(), {delete_options, "Catia6 write Successful"}}),
+       .xml = xml_reader_says()},
+      {.name = "ALogPathWithAnAccentedLetter",
+       .env = {{"QL_SIM_WRITE_LOG", "errors"}, {"QL_SIM_WRITE_LOG_NAME", "journal_\xe9t\xe9.log"}},
+       .exit_code = 2,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_leg("errors")}),
+       .xml = xml_log("errors"),
+       .log_name = "journal_\xe9t\xe9.log"},
+      {.name = "WriteSettingsGoIntoTheWriteOptionsFile",
+       .options = {"show_axis_system", "SHOW_AXIS_SYSTEM", "axis_label_off", "zema_fixup", "read_pmi",
+                   "progress_file", "{progress}"},
+       .exit_code = 0,
+       .legs = cat({reader_leg({.options = {"axis_label_off", "zema_fixup", "read_pmi", "dim2_pmi"}}), found(),
+                    write_leg()}),
+       .xml = xml_log("clean"),
+       .reader_options = {"axis_label_off", "zema_fixup", "read_pmi", "dim2_pmi"},
+       .wr_opts = {"show_axis_system", "axis_label_off", "zema_fixup"}},
+      {.name = "AWordWithAQuoteNeverReachesTheReader",
+       .options = {"say\"hi"},
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                     R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
+                     R"("nooptions" "noprogress_xml" "say"hi" "confirm" "7" "append_progress_file" "{progress}")",
+                     "Error: command word 7 holds a double quote or a control character - not started",
+                     "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
+                    not_found}),
+       .xml = {"<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
+               "<ql_error> Failed to create lxf file  </ql_error>"},
+       .reader_runs = false,
+       .writer_runs = false,
+       .gco = ""},
+      {.name = "HostileWordsRunNothing",
+       .options = {"{hostile}"},
+       .exit_code = 0,
+       .legs = cat({reader_leg({.options = {"{hostile}"}}), found(), write_leg()}),
+       .xml = xml_log("clean"),
+       .reader_options = {"{hostile}"},
+       .license = "{hostile}"},
+  };
+  return table;
+}
+
+// ---------------------------------------------------------------------------------------
+// One run of a case.
+
+std::string without_pids(const std::string& text) {
+  static const std::regex pid("(qlv6outdata|qlwriteopts)[0-9]+");
+  return std::regex_replace(text, pid, "$1<pid>");
+}
+
+struct case_run : testing_support::placeholders {
+  const import_case& c;
+  bool xml;
+  scratch_dir dir;
+
+  case_run(const import_case& ic, bool xml_form) : c(ic), xml(xml_form) {
+    const std::string inst = c.without_reader ? dir.file("inst") : installation();
+    vars = {{"{jt}", dir.file("pump.jt")},
+            {"{conn}", dir.file("conn.xml")},
+            {"{tmp}", dir.path()},
+            {"{rep}", dir.file("report")},
+            {"{progress}", dir.file("progress.log")},
+            {"{inst}", inst},
+            {"{bin}", inst + sep + "bin" + sep},
+            {"{sep}", std::string(1, sep)},
+            {"{hostile}", hostile_word(dir.path())}};
+    vars["{license}"] = expand(c.license);
+    vars["{log}"] = dir.file("report") + sep + c.log_name;
+    vars["{word2}"] = c.long_form ? "dummy" : vars["{conn}"];
+  }
+
+  void write_connection_file() const {
+    if (c.conn == connection::missing) return;
+    std::string text = "<PLMConnection>\n"
+                       "  <Setting name=\"ReportDirectory\" value=\"" + var("{rep}") + "\"/>\n"
+                       "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
+                       "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
+                       "  <Setting name=\"user\" value=\"443\"/>\n"
+                       "  <Setting name=\"pw\" value=\"" + root_uri + "\"/>\n";
+    if (c.conn != connection::no_ticket) text += "  <Setting name=\"LoginTicket\" value=\"" + ticket + "\"/>\n";
+    text += "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
+            "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
+            "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
+            "</PLMConnection>\n";
+    write_file(var("{conn}"), text);
+  }
+
+  // An installation holding the write scripts, but no lxreader.cmd.
+  void make_installation_without_reader() const {
+    testing_support::copy_installation(var("{inst}"), {"GCO_3DEXR2013x.cmd"}, false);
+  }
+
+  std::vector<std::string> words() const {
+    std::vector<std::string> w = {sibling_program("plmimport"), var("{jt}")};
+    if (c.long_form) w.insert(w.end(), {"dummy", "plm_connect", var("{conn}")});
+    else w.push_back(var("{conn}"));
+    for (const std::string& o : c.options) w.push_back(expand(o));
+    if (c.confirm) w.insert(w.end(), {"confirm", "7"});
+    if (xml) w.push_back("progress_xml");
+    return w;
+  }
+
+  testing_support::run_result run() {
+    port::make_directory(var("{rep}"));
+    port::make_directory(dir.file("capture"));
+    write_file(var("{jt}"), "JT sample\n");
+    write_connection_file();
+    if (c.without_reader) make_installation_without_reader();
+
+    testing_support::env_overrides env;
+    auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
+    // Everything plmimport or the simulated programs read: set for the case or unset.
+    for (int release = 2013; release <= 2024; ++release) set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
+    for (const char* name :
+         {"QL_SIM_READER_RESULT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_LOG", "QL_SIM_WRITE_LOG_NAME",
+          "QL_SIM_WRITE_EXIT", "QL_SIM_GCO_ENCODING", "JT_V6_LXF_3DEXR_CMD_NAME", "QL_LEAVE_WR_OPTS_FILE",
+          "QLX_LOAD_LIB", "QL_ZEMA_LOG_PROCESS_FILE", "QL_CFILE", "QL_MCAD_WRITE_OPTION_FILE", "QL_V6_OUTPUT_DATA",
+          "QLX_IGNORE_JT_CATSETTINGS", "QLX_TEMP_DIR", "QLX_TMP_DIR", "QL_TEMP_DIR", "QL_TMP_DIR"})
+      set(name, std::nullopt);
+    set("QL_INST", var("{inst}"));
+    set("TEMP", dir.path());
+    set("TMP", dir.path());
+    set("HOME", dir.path());
+    set("QLX_PROG_FILE", var("{progress}"));
+    set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
+    for (const auto& [name, value] : c.env) set(name, value);
+    return run_program(words());
+  }
+
+  std::optional<std::vector<std::string>> captured(const std::string& role, const char* kind) const {
+    std::optional<lines> block = testing_support::captured_block(dir.file("capture"), role, kind);
+    if (block)
+      for (std::string& l : *block) l = without_pids(l);
+    return block;
+  }
+};
+
+// The completion message as the progress file and the console show it.
+struct completion_texts {
+  std::string progress;
+  std::string console;
+};
+
+completion_texts completion_message(int code) {
+  switch (code) {
+    case 5:
+      return {"\nCatia6 Write Commmand Script Missing - program terminating\n",
+              "\nCatia6 Write Commmand Script Missing - program terminating\n"};
+    case 6: return {"Failed to run CATIA6 import program\n", "\nFailed to run CATIA6 import program\n"};
+    case 10:
+      return {"\nCatia6 XML file not found - program terminating\n", "\nCatia6 XML file not found - program terminating\n"};
+    case 11:
+      return {"\nCatia6 XML file invalid content - program terminating\n",
+              "\nCatia6 XML file invalid content - program terminating\n"};
+    case 15: return {"\nCATIA6 write issue - output not created\n", "\nCATIA6 write issue - output not created\n"};
+    default: return {};
+  }
+}
+
+std::string completion_box(int code) {
+  const char* result = code == 0   ? "  * Translation Completed - Successfully      *\n"
+                       : code <= 3 ? "  * Translation Completed - With Errors       *\n"
+                                   : "  * Translation Failed    - No Output         *\n";
+  return std::string("\n") +
+         "  *********************************************\n"
+         "  * JT - Catia6 (3DEXPERIENCE)                *\n"
+         "  *                                           *\n" +
+         result +
+         "  *                                           *\n"
+         "  *********************************************\n";
+}
+
+std::string banner(const case_run& r) {
+  return "\n"
+         "  *********************************************\n"
+         "  * PLM batch translators - CAD data exchange *\n"
+         "  * JT - Catia6 Travolex Version 27.0.001     *\n"
+         "  *********************************************\n"
+         "\n"
+         "  <date>\n"
+         " \n"
+         "  Input \n"
+         "    JT            : " + r.var("{jt}") + "\n"
+         "    Catia6        : " + r.var("{word2}") + "\n"
+         "    Progress File : " + r.var("{progress}") + "\n"
+         " \n";
+}
+
+void PrintTo(const import_case& c, std::ostream* os) { *os << c.name; }
+
+class Translation : public ::testing::TestWithParam<std::tuple<import_case, bool>> {};
+
+TEST_P(Translation, RunsAsDesigned) {
+  const import_case& c = std::get<0>(GetParam());
+  const bool xml = std::get<1>(GetParam());
+  case_run r(c, xml);
+  const testing_support::run_result result = r.run();
+  const std::string console = normalise_run_text(result.console);
+  const std::string raw_progress = read_text_file(r.var("{progress}")).value_or("<none>");
+  const std::string progress = without_pids(normalise_run_text(raw_progress));
+
+  EXPECT_EQ(result.exit_code, c.exit_code);
+
+  // Console: banner, completion message and box; the children print nothing.
+  EXPECT_EQ(console, banner(r) + completion_message(c.exit_code).console + completion_box(c.exit_code));
+
+  // Progress file.
+  const lines file_lines = lines_of(progress);
+  if (!xml) {
+    const auto start = std::find_if(file_lines.begin(), file_lines.end(),
+                                    [](const std::string& l) { return l.rfind("Running lxreader from [", 0) == 0; });
+    const lines legs(start, file_lines.end());
+    lines expected = r.expand(c.legs);
+    const lines tail = lines_of(completion_message(c.exit_code).progress + "JT->CATIA6 returning completion code " +
+                                std::to_string(c.exit_code) + "\n" + completion_box(c.exit_code));
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(joined(legs), joined(expected));
+  } else {
+    lines expected = r.expand(c.xml, true);
+    const lines message = lines_of(completion_message(c.exit_code).progress);
+    expected.insert(expected.end(), message.begin(), message.end());
+    expected.push_back("<ql_blank> JT-&gt;CATIA6 returning completion code " + std::to_string(c.exit_code) +
+                       " </ql_blank>");
+    expected.push_back("<ql_foot Output_type=\"V6\" Version=\"27.0.001\" ");
+    expected.push_back("  Name=\"" + r.expand("{conn}", true) + "\"");
+    expected.push_back(c.exit_code == 0 ? "  Message=\"Output successfully created\"/>"
+                                        : "  Message=\"Output created with errors/warnings\"/>");
+    expected.push_back("</ql_progress>");
+    EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));
+  }
+
+  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {root_uri, ticket}));
+
+  // Confirm file: one line with the confirm code, only when asked for.
+  const std::optional<std::string> confirm = read_text_file(r.dir.file("ql_confirm7"));
+  if (c.confirm) EXPECT_EQ(confirm, std::to_string(c.confirm_code) + "\n");
+  else EXPECT_FALSE(confirm);
+
+  // Files left behind: the GCO file stays, the write-options file goes, the output-data
+  // file goes once it was read; nothing a hostile word could have made.
+  const std::vector<std::string> left = files_in(r.dir.path());
+  auto left_with_prefix = [&left](const std::string& prefix) {
+    return std::count_if(left.begin(), left.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+  };
+  if (!c.gco.empty()) {
+    EXPECT_TRUE(port::path_exists(r.dir.file(c.gco))) << c.gco;
+  }
+  EXPECT_EQ(left_with_prefix("qlwriteopts"), 0);
+  EXPECT_EQ(left_with_prefix("qlv6outdata"), c.output_data_left ? 1 : 0);
+  EXPECT_EQ(left_with_prefix("hacked"), 0);
+  EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+
+  // What lxreader was given.
+  const auto reader_args = r.captured("lxreader", "args");
+  ASSERT_EQ(reader_args.has_value(), c.reader_runs);
+  if (reader_args) {
+    lines expected = {r.var("{jt}"), r.dir.file("pump.jt.gco"), "noheader", "nofooter", "nooptions"};
+    if (!xml) expected.push_back("noprogress_xml");
+    const lines options = cat({r.expand(c.reader_options), c.confirm ? lines{"confirm", "7"} : lines{},
+                               xml ? lines{"progress_xml"} : lines{}});
+    expected.insert(expected.end(), options.begin(), options.end());
+    expected.insert(expected.end(), {"append_progress_file", r.var("{progress}")});
+    EXPECT_EQ(*reader_args, expected);
+  }
+
+  // What the write script was given: its values, the variables and the write options.
+  const auto write_args = r.captured(c.write_script, "args");
+  ASSERT_EQ(write_args.has_value(), c.writer_runs);
+  if (write_args) {
+    const auto values = script_values(*write_args);
+    ASSERT_TRUE(values);
+    const std::vector<std::optional<std::string>> expected = {
+        r.dir.file(c.gco), "vplm", "plm.example.com", "443", root_uri, ticket, r.var("{rep}"), r.var("{license}"),
+        "default"};
+    EXPECT_EQ(*values, expected);
+    const bool more_than_three_words = r.words().size() > 3;
+    const std::string base = r.dir.path() + sep;
+    const lines env = {"QL_MCAD_WRITE_OPTION_FILE=" + base + "qlwriteopts<pid>",
+                       "QL_V6_OUTPUT_DATA=" + base + "qlv6outdata<pid>",
+                       more_than_three_words ? "QLX_IGNORE_JT_CATSETTINGS=1" : "QLX_IGNORE_JT_CATSETTINGS"};
+    EXPECT_EQ(r.captured(c.write_script, "env"), env);
+    const auto options = r.captured(c.write_script, "wr_opts");
+    if (more_than_three_words)
+      EXPECT_EQ(options, cat({{"* MCAD Write leg Options :", "*"}, c.wr_opts}));
+    else
+      EXPECT_FALSE(options);
+  }
+}
+
+std::string case_name(const ::testing::TestParamInfo<std::tuple<import_case, bool>>& info) {
+  return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Xml" : "_Text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Plmimport, Translation, ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Bool()),
+                         case_name);
+
+// The option table of a run holds the rows of the option-table golden files.
+TEST(ImportOptionTableInARun, MatchesTheGoldenFiles) {
+  const import_case c{.name = "Defaults", .confirm = false, .exit_code = 0};
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    r.run();
+    const std::string golden_dir = port::join_path(port::dir_name(testing_support::sibling_program("plmimport")),
+                                                   "plmimport_testdata");
+    std::string golden = read_text_file(port::join_path(golden_dir, xml ? "option_table_defaults.xml"
+                                                                         : "option_table_defaults.txt"))
+                             .value_or("<none>");
+    // The golden files were printed for the connection file "conn.xml".
+    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    const std::string first_row = xml ? "<ql_options" : "\n  System Information";
+    const std::string last_row =
+        xml ? "</ql_options>\n" : "+---------------+--------------------+----------------------------------+\n\n";
+    const std::size_t from = progress.find(first_row);
+    const std::size_t to = progress.find(last_row, from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    std::string table = progress.substr(from, to + last_row.size() - from);
+    const std::string conn = xml ? r.expand("{conn}", true) : r.var("{conn}");
+    for (std::size_t at = table.find(conn); at != std::string::npos; at = table.find(conn, at))
+      table.replace(at, conn.size(), "conn.xml");
+    EXPECT_NE(golden.find(table), std::string::npos) << table;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Runs that end in the option parser: no progress file, no confirm file, the message.
+TEST(ImportOptionFailure, EndsWithCodeOneAndNothingElse) {
+  struct failure_case {
+    std::vector<std::string> words;
+    std::string console;
+  };
+  const std::string invalid = "\nInvalid Args - program terminating\n";
+  const failure_case cases[] = {
+      {{"in.jt"},
+       "  Usage - plmimport <input_file> <dummy_output_file> plm_connect <plm_connection_xml_file> [options] \n"
+       "  Usage - plmimport <input_file> <plm_connection_xml_file> [options] \n"
+       "  e.g. plmimport C:\\TEMP\\sample.jt dummy plm_connect C:\\TEMP\\plm_connection.xml\n" + invalid},
+      {{"in.jt", "dummy", "confirm", "3"}, invalid},
+  };
+  for (const failure_case& c : cases) {
+    scratch_dir dir;
+    testing_support::env_overrides env;
+    env.set("TEMP", dir.path());
+    env.set("QLX_PROG_FILE", dir.file("progress.log"));
+    env.set("QL_CFILE", std::nullopt);
+    env.set("HOME", dir.path());
+    std::vector<std::string> words = {sibling_program("plmimport")};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    const testing_support::run_result result = run_program(words);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_EQ(result.console, c.console);
+    EXPECT_FALSE(port::path_exists(dir.file("progress.log")));
+    EXPECT_FALSE(port::path_exists(dir.file("ql_confirm3")));
+  }
+}
+
+}  // namespace

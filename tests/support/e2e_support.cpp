@@ -1,0 +1,226 @@
+#include "tests/support/e2e_support.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/sim_capture.h"
+#include "port/path.h"
+#include "port/system.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char sep = port::path_sep;
+
+#ifdef _WIN32
+// The command processor expands percent signs in a batch file's arguments, so a word that
+// holds one cannot reach the simulated programs unchanged (nor the real scripts).
+constexpr const char* percent = "";
+#else
+constexpr const char* percent = " 50%";
+#endif
+
+}  // namespace
+
+std::string installation() {
+  return port::join_path(port::dir_name(port::dir_name(port::executable_path())), "qlinst");
+}
+
+lines cat(std::initializer_list<lines> parts) {
+  lines out;
+  for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::string xml_problem(const std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  const std::string prolog = "<?xml version=\"1.0\" ?>";
+  if (text.compare(0, prolog.size(), prolog) != 0) return "no XML prolog";
+  i = prolog.size();
+  std::vector<std::string> open;
+  int roots = 0;
+  auto is_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
+  auto entity_ok = [&](std::size_t at) {
+    for (const char* e : {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"})
+      if (text.compare(at, std::strlen(e), e) == 0) return true;
+    return false;
+  };
+  while (i < n) {
+    const char c = text[i];
+    if (c == '<') {
+      const bool closing = i + 1 < n && text[i + 1] == '/';
+      std::size_t j = i + (closing ? 2 : 1);
+      const std::size_t start = j;
+      while (j < n && is_name(text[j])) ++j;
+      const std::string name = text.substr(start, j - start);
+      if (name.empty()) return "a tag without a name";
+      if (closing) {
+        if (j >= n || text[j] != '>') return "a bad closing tag </" + name;
+        if (open.empty() || open.back() != name) return "</" + name + "> closes nothing open";
+        open.pop_back();
+        i = j + 1;
+        continue;
+      }
+      if (open.empty() && ++roots > 1) return "a second root element <" + name + ">";
+      for (;;) {
+        while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+        if (j < n && text[j] == '>') {
+          open.push_back(name);
+          break;
+        }
+        if (j + 1 < n && text[j] == '/' && text[j + 1] == '>') {
+          ++j;
+          break;
+        }
+        const std::size_t attr = j;
+        while (j < n && is_name(text[j])) ++j;
+        if (j == attr || j + 1 >= n || text[j] != '=' || text[j + 1] != '"') return "a bad attribute in <" + name;
+        j += 2;
+        while (j < n && text[j] != '"') {
+          if (text[j] == '<' || (text[j] == '&' && !entity_ok(j))) return "a raw character in an attribute of <" + name;
+          ++j;
+        }
+        if (j++ >= n) return "an unterminated attribute in <" + name;
+      }
+      i = j + 1;
+      continue;
+    }
+    if (c == '&' && !entity_ok(i)) return "a raw '&' in a text";
+    if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside the root element";
+    ++i;
+  }
+  if (!open.empty()) return "<" + open.back() + "> is never closed";
+  if (roots != 1) return "no root element";
+  return "";
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+std::string hostile_word(const std::string& dir) {
+  const std::string d = dir + sep;
+  return "a b & echo x>" + d + "hacked1.txt | echo y>" + d + "hacked2.txt ; touch " + d + "hacked3.txt" + percent +
+         " $(touch " + d + "hacked4.txt) `touch " + d + "hacked5.txt` ^&& echo z>" + d + "hacked6.txt";
+}
+
+std::string xml_escaped(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '\'': out += "&apos;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+bool in_order(const lines& have, const lines& wanted, std::string& missing) {
+  std::size_t at = 0;
+  for (const std::string& w : wanted) {
+    while (at < have.size() && have[at] != w) ++at;
+    if (at == have.size()) {
+      missing = w;
+      return false;
+    }
+    ++at;
+  }
+  return true;
+}
+
+std::string joined(const lines& l) {
+  std::string out;
+  for (const std::string& s : l) out += s + "\n";
+  return out;
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+
+namespace {
+
+std::string latin1_as_utf8(const std::string& text) {
+  std::string out;
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 128) {
+      out += ch;
+    } else {
+      out += static_cast<char>(0xC0 | (b >> 6));
+      out += static_cast<char>(0x80 | (b & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string placeholders::expand(std::string text, bool xml_text) const {
+  for (const auto& [key, raw] : vars) {
+    const std::string value = xml_text ? latin1_as_utf8(xml_escaped(raw)) : raw;
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+      text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+lines placeholders::expand(const lines& in, bool xml_text) const {
+  lines out;
+  for (const std::string& s : in) out.push_back(expand(s, xml_text));
+  return out;
+}
+
+std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind) {
+  const auto blocks = read_capture_blocks(port::join_path(capture_dir, role + "." + kind));
+  if (blocks.size() != 1) return std::nullopt;
+  return blocks[0];
+}
+
+void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data) {
+  const fs::path from(installation());
+  const fs::path target(to);
+  fs::create_directories(target / "bin");
+  if (with_data) fs::copy(from / "data", target / "data", fs::copy_options::recursive);
+  std::vector<std::string> files = scripts;
+  if (fs::exists(from / "bin" / "ql_platform_sim.exe")) files.push_back("ql_platform_sim.exe");
+  for (const std::string& f : files) fs::copy_file(from / "bin" / f, target / "bin" / f);
+}
+
+::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected) {
+  if (const std::string problem = xml_problem(raw); !problem.empty())
+    return ::testing::AssertionFailure() << problem << "\n" << raw;
+  if (occurrences(raw, "</ql_progress>") != 1)
+    return ::testing::AssertionFailure() << "the root is not closed once\n" << raw;
+  std::string missing;
+  if (!in_order(have, expected, missing))
+    return ::testing::AssertionFailure() << "missing or out of order: " << missing << "\n" << raw;
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
+                                        std::initializer_list<std::string> secrets) {
+  for (const std::string& text : texts)
+    for (const std::string& secret : secrets)
+      if (text.find(secret) != std::string::npos) return ::testing::AssertionFailure() << secret << " shown";
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,92 @@
+#pragma once
+// Helpers of the end-to-end tables that run the programs against the simulated
+// installation: where the installation is, checks of the progress file and of the lines
+// a run leaves, and a word that a shell or the command processor would split into
+// several commands.
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace testing_support {
+
+using lines = std::vector<std::string>;
+
+/// The simulated installation that the build lays out beside the programs.
+std::string installation();
+
+/// The groups of lines one after the other.
+lines cat(std::initializer_list<lines> parts);
+
+/// The first well-formedness fault of an XML progress file (one root, balanced tags,
+/// quoted attributes, no raw '<' or '&' in texts), or an empty text.
+std::string xml_problem(const std::string& text);
+
+/// How often `what` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& what);
+
+/// A word that a shell or the command processor would take as several commands, each of
+/// which would leave a file "hacked<N>.txt" in `dir`.
+std::string hostile_word(const std::string& dir);
+
+/// `text` as it stands in an XML progress file: the five special characters escaped.
+std::string xml_escaped(const std::string& text);
+
+/// True when `wanted` appears in `have` in this order (other lines may stand between);
+/// otherwise `missing` names the first line not found.
+bool in_order(const lines& have, const lines& wanted, std::string& missing);
+
+/// Lines as one text, so that a failure shows the lines that differ.
+std::string joined(const lines& l);
+
+/// The names in `dir`, sorted.
+std::vector<std::string> files_in(const std::string& dir);
+
+/// The placeholders of a case's expected lines ("{dir}", "{progress}", ...) and their values.
+struct placeholders {
+  std::map<std::string, std::string> vars;
+
+  /// `text` with every placeholder replaced by its value (values hold no placeholders); in
+  /// the lines of an XML progress file the values stand escaped, with their bytes of 128
+  /// or more as UTF-8.
+  std::string expand(std::string text, bool xml_text = false) const;
+  lines expand(const lines& in, bool xml_text = false) const;
+  std::string var(const char* key) const { return vars.at(key); }
+};
+
+/// Environment variables set (or unset, with nothing) for one run and restored afterwards.
+class env_overrides {
+ public:
+  void set(const std::string& name, const std::optional<std::string>& value) {
+    env_.push_back(std::make_unique<scoped_env>(name, value));
+  }
+
+ private:
+  std::vector<std::unique_ptr<scoped_env>> env_;
+};
+
+/// What a simulated program recorded in `capture_dir` under `kind` ("args", "env",
+/// "rd_opts", "wr_opts"): its one block (nothing for "[none]"); nothing when it did not
+/// run exactly once.
+std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind);
+
+/// A copy of the simulated installation in `to` with only the programs `scripts` of its
+/// "bin" folder (and, with `with_data`, its "data" folder), for runs where the others are
+/// missing.
+void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
+
+/// Success when the XML progress file `raw` is well formed, closes its root once and
+/// holds the lines `expected` in this order among its lines `have`.
+::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected);
+
+/// Success when none of `secrets` appears in any of `texts`.
+::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
+                                        std::initializer_list<std::string> secrets);
+
+}  // namespace testing_support
