@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "platform/script_values.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::lines_of;
 using testing_support::normalise_run_text;
 using testing_support::read_file;

@@ -352,7 +352,7 @@ const std::vector<import_case>& cases() {
        .confirm_code = 17,
        .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
                      R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
-                     R"("nooptions" "noprogress_xml" "say"hi" "confirm" "7" "append_progress_file" "{progress}")",
+                     R"("nooptions" "noprogress_xml" "say\"hi" "confirm" "7" "append_progress_file" "{progress}")",
                      "Error: command word 7 holds a double quote or a control character - not started",
                      "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
                     not_found}),
