@@ -5,6 +5,19 @@
 #include "port/files.h"
 #include "runtime/text_reader.h"
 
+void take_status_fields(const std::string& line, customer_status& out) {
+  const std::size_t first = line.find(',');
+  if (first == std::string::npos) return;
+  out.status = std::atoi(line.c_str() + first + 1);
+  const std::size_t second = line.find(',', first + 1);
+  if (second == std::string::npos) return;
+  std::string msg = line.substr(second + 1);
+  const std::size_t lead = msg.find_first_not_of(' ');
+  msg.erase(0, lead == std::string::npos ? msg.size() : lead);
+  if (!msg.empty() && msg.back() == '\n') msg.pop_back();
+  out.message = msg;
+}
+
 void lookup_exit_code(const std::string& path, int completion_code, customer_status& out) {
   port::unique_file file(port::open_file(path, "r"));
   if (!file) return;
@@ -21,18 +34,7 @@ void lookup_exit_code(const std::string& path, int completion_code, customer_sta
     if (std::atoi(code_field.c_str()) != completion_code) continue;
     const bool provisional = code_field.find("unknown") != std::string::npos ||
                              code_field.find("UNKNOWN") != std::string::npos;
-    std::size_t first = line.find(',');
-    if (first != std::string::npos) {
-      out.status = std::atoi(line.c_str() + first + 1);
-      std::size_t second = line.find(',', first + 1);
-      if (second != std::string::npos) {
-        std::string msg = line.substr(second + 1);
-        std::size_t lead = msg.find_first_not_of(' ');
-        msg.erase(0, lead == std::string::npos ? msg.size() : lead);
-        if (!msg.empty() && msg.back() == '\n') msg.pop_back();
-        out.message = msg;
-      }
-    }
+    take_status_fields(line, out);
     if (!provisional) break;
   }
 }

@@ -15,6 +15,11 @@ struct customer_status {
 /// Pieces of a log-rules line.
 inline constexpr std::size_t log_rules_piece_chars = 255;
 
+/// Takes the customer status of a matching rules line: the number after its first ','
+/// (when it has one) and the message after its second ',' (when it has one), without its
+/// leading blanks and one final line feed.
+void take_status_fields(const std::string& line, customer_status& out);
+
 /// Fills `out` from the rules file at `path` for `completion_code`; leaves it untouched
 /// when the file cannot be opened or holds no matching line.
 void lookup_exit_code(const std::string& path, int completion_code, customer_status& out);

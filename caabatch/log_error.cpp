@@ -1,0 +1,143 @@
+#include "caabatch/log_error.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "caabatch/caa_paths.h"
+#include "platform/caa/CATSysServices.h"
+
+CATIExchangeLogError* run_log = nullptr;
+
+namespace {
+
+const IID CLSID_HalvaneLogError = {"HalvaneLogError"};
+
+// The dictionary learns at start-up that the class offers the log interface.
+[[maybe_unused]] const int registered =
+    CATFillDictionary("HalvaneLogError", IID_CATIExchangeLogError, CreateTIECATIExchangeLogErrorHalvaneLogError);
+
+}  // namespace
+
+const IID& HalvaneLogError::ClassId() { return CLSID_HalvaneLogError; }
+
+const CATMetaClass* HalvaneLogError::MetaObject() {
+  static const CATMetaClass meta{"HalvaneLogError", &CLSID_HalvaneLogError, CATBaseUnknown::MetaObject()};
+  return &meta;
+}
+
+std::string err_log_path(const std::string& report_dir, const std::string& input) {
+  path_parts parts;
+  split_path(input, parts);
+  const std::string& base = parts.base.empty() ? input : parts.base;
+  return report_dir + port::path_sep + base + ".err";
+}
+
+HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
+  std::string report_dir;
+  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return E_FAIL;
+  const std::string name = err_log_path(report_dir, input.text());
+  if (handle_ != 0) return S_OK;
+  const HRESULT opened = CATFOpen(name.c_str(), "w", &handle_);
+  if (handle_ == 0) return opened;
+  PutUnicodeMessage(name, 4, 2);
+  PutUnicodeMessage(" Input: " + input.text(), 4, 2);
+  return opened;
+}
+
+HRESULT HalvaneLogError::PutUnicodeMessage(CATUnicodeString text, short, short) {
+  if (handle_ == 0) return E_FAIL;
+  text.Append("\n");
+  return CATFPuts(text.c_str(), handle_);
+}
+
+HRESULT HalvaneLogError::CloseLogFile() {
+  const HRESULT closed = CATFClose(handle_);
+  handle_ = 0;
+  return closed;
+}
+
+TIECATIExchangeLogErrorHalvaneLogError::TIECATIExchangeLogErrorHalvaneLogError(CATBaseUnknown* impl, CATBaseUnknown*)
+    : CATTie<CATIExchangeLogError>(impl) {}
+
+const CATMetaClass* TIECATIExchangeLogErrorHalvaneLogError::MetaObject() {
+  static const CATMetaClass meta{"CATIExchangeLogError", &IID_CATIExchangeLogError, HalvaneLogError::MetaObject()};
+  return &meta;
+}
+
+HRESULT TIECATIExchangeLogErrorHalvaneLogError::InitLogFile(CATUnicodeString& input) {
+  return static_cast<HalvaneLogError*>(impl())->InitLogFile(input);
+}
+
+HRESULT TIECATIExchangeLogErrorHalvaneLogError::PutUnicodeMessage(CATUnicodeString text, short first, short second) {
+  return static_cast<HalvaneLogError*>(impl())->PutUnicodeMessage(std::move(text), first, second);
+}
+
+HRESULT TIECATIExchangeLogErrorHalvaneLogError::CloseLogFile() {
+  return static_cast<HalvaneLogError*>(impl())->CloseLogFile();
+}
+
+extern "C" CATBaseUnknown* CreateTIECATIExchangeLogErrorHalvaneLogError(CATBaseUnknown* impl, CATBaseUnknown* outer) {
+  return new (std::nothrow) TIECATIExchangeLogErrorHalvaneLogError(impl, outer);
+}
+
+HRESULT init_error_log(const CATUnicodeString& input, CATIExchangeLogError** log) {
+  auto* component = new (std::nothrow) HalvaneLogError;
+  if (!component) return E_FAIL;
+  void* queried = nullptr;
+  const HRESULT asked = component->QueryInterface(IID_CATIExchangeLogError, &queried);
+  if (asked < 0 || !queried) {
+    component->Release();
+    return asked < 0 ? asked : E_FAIL;
+  }
+  *log = caa_interface_cast<CATIExchangeLogError>(queried);
+  CATUnicodeString path = input;
+  const HRESULT result = (*log)->InitLogFile(path);
+  component->Release();  // the interface holds its own reference
+  return result;
+}
+
+const char* log_severity_tag(int level) {
+  switch (level) {
+    case 0:
+    case 1: return "<I> ";
+    case 2: return "<W> ";
+    case 3: return "<E> ";
+    default: return "<?> ";
+  }
+}
+
+short log_severity_code(int level) {
+  switch (level) {
+    case 0:
+    case 1: return 2;
+    case 2: return 1;
+    default: return 0;
+  }
+}
+
+void put_log_message(CATIExchangeLogError** log, int level, const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return;
+  }
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::vsnprintf(text.data(), text.size(), format, again);
+  va_end(again);
+  text.resize(static_cast<std::size_t>(length));
+  const std::string line = log_severity_tag(level) + text;
+
+  if (log && *log) {
+    if ((*log)->PutUnicodeMessage(line, 0, log_severity_code(level)) != S_OK) (*log)->PutUnicodeMessage(line, 4, 2);
+    if (level != 0) return;
+  }
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}

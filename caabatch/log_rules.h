@@ -1,0 +1,41 @@
+#pragma once
+// The log rules of the CAA post-processing: the line patterns and customer statuses of
+// the log-rules file (named by QL_ZEMA_LOG_PROCESS_FILE), the conversion of a log line
+// into an element line of the XML progress file, and the processing time.
+//
+// Rules-file lines are read in pieces of at most 255 characters; pieces shorter than two
+// characters or beginning with '#' are skipped. Keys read here:
+//   IgnoreLinesContaining <pattern>          CountAsErrorLinesContaining <pattern>
+//   CountAsWarningLinesContaining <pattern>
+//   QLStatusCode<status>,<number>,<message>  QLConfirmCode<code>,<number>,<message>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/caa/CATUnicodeString.h"
+
+/// Empties the three lists and fills them, in file order, with the patterns of the rules
+/// file at `path` (none when null or unreadable): the text after the key, without its
+/// leading blanks and one final line feed. A piece holding two keys adds to both lists.
+void read_log_process_rules(const char* path, CATListValCATUnicodeString& ignore,
+                            CATListValCATUnicodeString& count_as_error,
+                            CATListValCATUnicodeString& count_as_warning);
+
+/// The customer status for a final run status and confirm code: `number` starts as the
+/// run status and `message` empty; every "QLStatusCode" line for the status and every
+/// "QLConfirmCode" line for the confirm code overwrites them, so the last match wins.
+void lookup_customer_status(const char* path, int run_status, int confirm_code, int* number, std::string& message);
+
+/// One log line (its line feeds at the end dropped) as one element line of the XML
+/// progress file, ending in a line feed. Latin-1 bytes become UTF-8. A line tagged
+/// "<I> " or "<D> " that carries a ql_head/ql_header tag passes through without its tag,
+/// with the text around its tags escaped. Any other line becomes the text of a
+/// ql_info, ql_warn or ql_error element (a warning or error line that explains the tags,
+/// " = Warning" or " = Error", stays ql_info), with every '&', '<' and '>' escaped and
+/// control characters as blanks.
+std::string to_progress_xml_line(std::string_view line);
+
+/// The seconds from `start` to `end`, both in the C library's asctime form, as decimal
+/// text (truncated toward zero; negative when the end is earlier); nothing, with a message
+/// on standard error, when either time cannot be read.
+std::optional<std::string> elapsed_seconds(const char* start, const char* end);

@@ -1,0 +1,144 @@
+#include "caabatch/log_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "caabatch/run_clock.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::write_file;
+
+std::vector<std::string> texts(const CATListValCATUnicodeString& list) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= list.Size(); ++i) out.push_back(list[i].text());
+  return out;
+}
+
+struct rules_case {
+  const char* name;
+  std::string content;
+  std::vector<std::string> ignore, errors, warnings;
+};
+
+TEST(LogRulesTest, ReadsTheThreePatternListsInFileOrder) {
+  const rules_case cases[] = {
+      {"key, blanks, pattern", "IgnoreLinesContaining   Unsupported entity\n", {"Unsupported entity"}, {}, {}},
+      {"inner and trailing blanks kept, CR LF read as LF",
+       "CountAsErrorLinesContaining bad  part  \r\nCountAsWarningLinesContaining w\r\n", {}, {"bad  part  "}, {"w"}},
+      {"key anywhere, empty pattern", "x IgnoreLinesContaining\nCountAsErrorLinesContaining\n", {""}, {""}, {}},
+      {"comments and short pieces skipped", "#IgnoreLinesContaining a\nI\n\nIgnoreLinesContaining b\n", {"b"}, {}, {}},
+      {"two keys in one piece",
+       "IgnoreLinesContaining a CountAsWarningLinesContaining b\n",
+       {"a CountAsWarningLinesContaining b"}, {}, {"b"}},
+      {"file order", "IgnoreLinesContaining 1\nIgnoreLinesContaining 2\n", {"1", "2"}, {}, {}},
+      {"long line in pieces of 255",
+       "IgnoreLinesContaining " + std::string(300, 'p') + "\n", {std::string(255 - 22, 'p')}, {}, {}},
+      {"QLStatusCode lines are no patterns", "QLStatusCode12,7,First\n", {}, {}, {}},
+  };
+  scratch_dir dir;
+  CATListValCATUnicodeString ignore, errors, warnings;
+  for (const rules_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir.file("rules"), c.content);
+    ignore.Append("stale");
+    read_log_process_rules(dir.file("rules").c_str(), ignore, errors, warnings);
+    EXPECT_EQ(texts(ignore), c.ignore);
+    EXPECT_EQ(texts(errors), c.errors);
+    EXPECT_EQ(texts(warnings), c.warnings);
+  }
+  ignore.Append("stale");
+  read_log_process_rules(nullptr, ignore, errors, warnings);
+  EXPECT_EQ(ignore.Size(), 0);
+  read_log_process_rules(dir.file("missing").c_str(), ignore, errors, warnings);
+  EXPECT_EQ(ignore.Size(), 0);
+}
+
+struct status_case {
+  const char* name;
+  const char* content;
+  int status, confirm;
+  int number;
+  const char* message;
+};
+
+TEST(LogRulesTest, TheLastMatchingStatusOrConfirmLineWins) {
+  const status_case cases[] = {
+      {"last of two status lines", "QLStatusCode12,7,First\nQLStatusCode12,9, Second\n", 12, 2, 9, "Second"},
+      {"other code: the status itself", "QLStatusCode3,7,x\n", 12, 2, 12, ""},
+      {"confirm code line", "QLConfirmCode 2 ,44,  by confirm\n", 12, 2, 44, "by confirm"},
+      {"status then confirm", "QLConfirmCode2,44,c\nQLStatusCode12,5,s\n", 12, 2, 5, "s"},
+      {"without a second comma only the number", "QLStatusCode12,5,m\nQLStatusCode12,6\n", 12, 2, 6, "m"},
+      {"a code that is no number reads as 0", "QLStatusCodeabc,8,zero\n", 0, 0, 8, "zero"},
+      {"front-end keys are not read", "QLExitCode0,8,x\n", 0, 0, 0, ""},
+      {"comments skipped", "#QLStatusCode0,8,x\n", 0, 0, 0, ""},
+  };
+  scratch_dir dir;
+  for (const status_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir.file("rules"), c.content);
+    int number = -5;
+    std::string message = "stale";
+    lookup_customer_status(dir.file("rules").c_str(), c.status, c.confirm, &number, message);
+    EXPECT_EQ(number, c.number);
+    EXPECT_EQ(message, c.message);
+  }
+  int number = -5;
+  std::string message = "stale";
+  lookup_customer_status(nullptr, 4, 0, &number, message);
+  EXPECT_EQ(number, 4);
+  EXPECT_EQ(message, "");
+}
+
+TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<W> Check the tags <W> = Warning\n", "<ql_info> &lt;W&gt; Check the tags &lt;W&gt; = Warning </ql_info>\n"},
+      {"<W> Thin face\n", "<ql_warn> &lt;W&gt; Thin face </ql_warn>\n"},
+      {"<E> Error in body <12>\n", "<ql_error> &lt;E&gt; Error in body &lt;12&gt; </ql_error>\n"},
+      {"<E> = Error\n", "<ql_info> &lt;E&gt; = Error </ql_info>\n"},
+      {"<I> Start Time\n", "<ql_info> &lt;I&gt; Start Time </ql_info>\n"},
+      {"<D> debug <E> <x> a&b\n", "<ql_info> &lt;D&gt; debug &lt;E&gt; &lt;x&gt; a&amp;b </ql_info>\n"},
+      {"a<b<c<d & e & f\n", "<ql_info> a&lt;b&lt;c&lt;d &amp; e &amp; f </ql_info>\n"},
+      {"plain \"quoted\" 'text'", "<ql_info> plain \"quoted\" 'text' </ql_info>\n"},
+      {"bell\x07 here\n\n", "<ql_info> bell  here </ql_info>\n"},
+      {"caf\xE9\n", "<ql_info> caf\xC3\xA9 </ql_info>\n"},
+      {"", "<ql_info>  </ql_info>\n"},
+      {"<I> <ql_head>   Input  </ql_head>\n", "<ql_head>   Input  </ql_head>\n"},
+      {"<D> <ql_head>  File : a&b <c> &amp; </ql_head>\n", "<ql_head>  File : a&amp;b &lt;c&gt; &amp; </ql_head>\n"},
+      {"<I> <ql_header Translator=\"a<b\" Time=\"x\">\n", "<ql_header Translator=\"a&lt;b\" Time=\"x\">\n"},
+      {"<I> </ql_header>\n", "</ql_header>\n"},
+      {"<I> <ql_head unclosed", "&lt;ql_head unclosed\n"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(to_progress_xml_line(in), want) << in;
+}
+
+struct elapsed_case {
+  const char* start;
+  const char* end;
+  std::optional<std::string> want;
+  const char* error;
+};
+
+TEST(LogRulesTest, ElapsedSecondsBetweenTwoAsctimeTexts) {
+  scoped_env tz("TZ", "UTC0");
+  const elapsed_case cases[] = {
+      {"Mon Dec 14 23:59:50 2026", "Tue Dec 15 00:00:10 2026", "20", ""},
+      {"Tue Dec 15 00:00:10 2026", "Mon Dec 14 23:59:50 2026", "-20", ""},
+      {"Mon Dec  7 10:00:00 2026", "Mon Dec  7 10:01:00 2026", "60", ""},
+      {"Mon Dec 14 10:00:00 2026", "Mon Xyz 14 10:00:05 2026", "5", ""},  // an unknown end month keeps the start's
+      {"Mon Jan  5 10:00:00 2026", "Mon Jan  5 10:00:00", std::nullopt, "The end time could not be interpreted\n"},
+      {"", "Mon Dec 14 23:59:50 2026", std::nullopt, "The start time could not be interpreted\n"},
+  };
+  for (const elapsed_case& c : cases) {
+    SCOPED_TRACE(c.start);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(elapsed_seconds(c.start, c.end), c.want);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.error);
+  }
+  // The run clock's own texts read back.
+  EXPECT_EQ(elapsed_seconds(run_time_text(1796000000).c_str(), run_time_text(1796000125).c_str()), "125");
+}
+
+}  // namespace
