@@ -47,7 +47,7 @@ class input_3dxml final : public sim_object<CATIExchangeInputDocument> {
   HRESULT Open(const CATUnicodeString& path) override {
     sim_record_call("3dxml.Open " + path.text());
     path_ = path;
-    if (log_) log_->PutUnicodeMessage("<I> 3DXML document " + path.text() + " opened", 0, 2);
+    if (log_) log_->PutUnicodeMessage("<I> Input_3dxml opened " + path.text(), 0, 2);
     return failed_or_ok("3dxml.Open");
   }
   HRESULT GetRepresentation(const CATUnicodeString& type_name, CATBaseUnknown_var& representation) override {
