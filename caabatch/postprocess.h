@@ -1,0 +1,29 @@
+#pragma once
+// The end of every CAA run: closes the run log, merges the read-leg log, the run log
+// (its error-log section) and, on request, the batch report file into a new progress
+// file (text, or XML when the logs are XML), writes the summary file and the confirm
+// file, decides the final run status and shows the final box.
+//
+// Files of one call (the separator is the platform's):
+//   error log      the input itself when it ends in ".err", else CATReport, the input's
+//                  base name and ".err" (or, when that does not exist, the base name cut
+//                  at its last '.')
+//   report file    the error log's name with its final ".err" as ".rpt"
+//   progress file  the path given, or the error log's name with its final ".err" as ".log"
+//   summary file   the progress file's name and ".summary"
+//   confirm file   TEMP (or the system's fallback folder) and "ql_confirm<N>", for N >= 0
+// Every log is read whole before any output file is created, so an output may have the
+// name of a log.
+#include "platform/caa/CATIExchangeLogError.h"
+#include "platform/caa/CATUnicodeString.h"
+
+/// The post-processing (see above). `log` is closed, released and set to null; `status`
+/// is the run status in and the final status out; an empty `progress_path` is given its
+/// default. `read_leg_log` empty (or unreadable) means none; a `confirm_number` below 0
+/// writes no confirm file; `report` not 0 merges the report file. Returns 0 once a
+/// read-leg log was merged, else E_FAIL; without CATReport it does nothing and returns
+/// E_FAIL at once.
+int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeString& input,
+                     const CATUnicodeString& read_leg_log, CATUnicodeString& progress_path,
+                     const CATUnicodeString& source, const CATUnicodeString& target, int confirm_number,
+                     const CATUnicodeString& output_name, int report);
