@@ -12,7 +12,7 @@
 #include "caabatch/caa_words.h"
 #include "caabatch/caaexport/QLXJtOutputDoc.h"
 #include "caabatch/log_error.h"
-#include "caabatch/postprocess_logs.h"
+#include "caabatch/postprocess.h"
 #include "caabatch/run_header.h"
 #include "platform/caa/CATSysServices.h"
 
