@@ -1,6 +1,7 @@
 // The factory and its output document, steered and recorded as caa_steering.h says. The
-// document records every conversion option it is given as "v5.option NAME=VALUE" and
-// writes the 3DXML file at `Save` ("QL_SIM_3DXML", then "source " and the input path).
+// document records every conversion option it is given as "v5.option NAME=VALUE" (and,
+// at that moment, QLX_PROG_FILE and QL_DEBUG as "v5.env NAME=VALUE" when they are set)
+// and writes the 3DXML file at `Save` ("QL_SIM_3DXML", then "source " and the input path).
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "platform/caa_sim/caa_steering.h"
 #include "platform/caa_sim/sim_object.h"
+#include "port/env.h"
 #include "port/files.h"
 
 namespace {
@@ -21,6 +23,8 @@ class v5_output_document final : public sim_object<CATIExchangeOutputDocument> {
   HRESULT SetConversionOptions(const CATListValCATUnicodeString& names,
                                const CATListValCATUnicodeString& values) override {
     sim_record_call("v5.SetConversionOptions");
+    for (const char* name : {"QLX_PROG_FILE", "QL_DEBUG"})
+      if (std::optional<std::string> value = port::get_env(name)) sim_record_call(std::string("v5.env ") + name + "=" + *value);
     for (int i = 1; i <= names.Size(); ++i)
       sim_record_call("v5.option " + names[i].text() + "=" + (i <= values.Size() ? values[i].text() : "<none>"));
     return sim_fails("v5.SetConversionOptions") ? E_FAIL : S_OK;
