@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "caabatch/caa_program.h"
 #include "platform/caa_sim/sim_object.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -30,14 +31,7 @@ class memory_log final : public sim_object<CATIExchangeLogError> {
   std::vector<std::string> lines;
 };
 
-CATIExchangeInputDocument_var new_3dxml_document() {
-  void* created = nullptr;
-  if (CATInstantiateComponent("Input_3dxml", IID_CATIExchangeInputDocument, &created) != S_OK) return {};
-  auto* document = caa_interface_cast<CATIExchangeInputDocument>(created);
-  CATIExchangeInputDocument_var handle(document);
-  document->Release();
-  return handle;
-}
+CATIExchangeInputDocument_var new_3dxml_document() { return create_input_document("Input_3dxml"); }
 
 // One document with its steering, run directory and word list.
 struct fixture {

@@ -9,6 +9,7 @@
 
 #include "caabatch/caa_cfile.h"
 #include "caabatch/caa_paths.h"
+#include "caabatch/caa_program.h"
 #include "caabatch/caa_words.h"
 #include "caabatch/caaexport/QLXJtOutputDoc.h"
 #include "caabatch/log_error.h"
@@ -62,26 +63,6 @@ const keyword_chain<export_settings>& export_words() {
   return chain;
 }
 
-// The debug level: 1 after the word "debug", replaced by the first of QL_DEBUG,
-// QLX_DEBUG and QLD_DEBUG that is set (a variable set to nothing keeps it).
-int debug_level(bool debug_word) {
-  int level = 0;
-  if (debug_word) {
-    put_log_message(&run_log, 0, "  Debug Level is set to %d by debug command line option", 1);
-    level = 1;
-  }
-  for (const char* name : {"QL_DEBUG", "QLX_DEBUG", "QLD_DEBUG"}) {
-    std::string value;
-    if (CATGetEnvValue(name, value) != 0) continue;
-    if (!value.empty()) {
-      level = std::atoi(value.c_str());
-      put_log_message(&run_log, 0, "  Debug Level is set to %d by %s", level, name);
-    }
-    break;
-  }
-  return level;
-}
-
 // A usage or validation message: on standard output and at level 3.
 void report_both(const char* format, const char* value) {
   std::printf(format, value);
@@ -122,13 +103,7 @@ int caaexport_main(int argc, const char* const* argv) {
     }
   }
 
-  const int level = debug_level(s.debug_word);
-  if (level > 0) {
-    CATPutEnv(("QL_DEBUG=" + std::to_string(level)).c_str());
-    put_log_message(&run_log, 0, "  Input: Arguments    : argc= %d", static_cast<int>(words.size()));
-    for (std::size_t i = 0; i < words.size(); ++i)
-      put_log_message(&run_log, 0, "  Input: argument[%2d] : %s", static_cast<int>(i), words[i].c_str());
-  }
+  const int level = settle_debug_level(s.debug_word, words);
   CATPutEnv("ZEMA_3DXML_ANNOTATION_NEW_BEHAVIOR=1");
 
   // Validation: the first failing test of the input, then the output.
@@ -164,14 +139,7 @@ int caaexport_main(int argc, const char* const* argv) {
     const std::string& path = s.input.text();
     const std::size_t dot = path.rfind('.');
     const std::string extension = dot == std::string::npos || dot == 0 ? std::string() : path.substr(dot + 1);
-    if (extension == "3dxml" || extension == "3DXML") {
-      void* created = nullptr;
-      if (CATInstantiateComponent("Input_3dxml", IID_CATIExchangeInputDocument, &created) >= 0 && created) {
-        auto* document = caa_interface_cast<CATIExchangeInputDocument>(created);
-        input = CATIExchangeInputDocument_var(document);
-        document->Release();
-      }
-    }
+    if (extension == "3dxml" || extension == "3DXML") input = create_input_document("Input_3dxml");
     if (!input) run_status = status_no_input_document;
   }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "caabatch/caa_paths.h"
+#include "caabatch/caa_program.h"
 #include "caabatch/caa_words.h"
 #include "caabatch/caaimport/import_settings.h"
 #include "caabatch/log_error.h"
@@ -55,24 +56,6 @@ void dump_environment(const std::string& program, const char* const* envp) {
   std::fflush(stdout);
 }
 
-int debug_level(bool debug_word) {
-  int level = 0;
-  if (debug_word) {
-    put_log_message(&run_log, 0, "  Debug Level is set to %d by debug command line option", 1);
-    level = 1;
-  }
-  for (const char* name : {"QL_DEBUG", "QLX_DEBUG", "QLD_DEBUG"}) {
-    std::string value;
-    if (CATGetEnvValue(name, value) != 0) continue;
-    if (!value.empty()) {
-      level = std::atoi(value.c_str());
-      put_log_message(&run_log, 0, "  Debug Level is set to %d by %s", level, name);
-    }
-    break;
-  }
-  return level;
-}
-
 void put_progress_env(const import_settings& s) {
   if (!s.progress.empty()) CATPutEnv(("QLX_PROG_FILE=" + s.progress.text()).c_str());
 }
@@ -87,13 +70,7 @@ CATUnicodeString read_leg_log_of(const CATIExchangeInputDocument_var& input) {
 // The conversion from the created documents on; the run status.
 int convert(const import_settings& s, const std::vector<std::string>& words, CATIExchangeInputDocument_var& input,
             CATIExchangeOutputDocument_var& output, CATUnicodeString& read_leg_log) {
-  void* created = nullptr;
-  if (CATInstantiateComponent("ZEMA_JT_HALVANE_InputDocument", IID_CATIExchangeInputDocument, &created) >= 0 &&
-      created) {
-    auto* document = caa_interface_cast<CATIExchangeInputDocument>(created);
-    input = CATIExchangeInputDocument_var(document);
-    document->Release();
-  }
+  input = create_input_document("ZEMA_JT_HALVANE_InputDocument");
   if (!input) return status_no_input_document;
   input->SetOption("QL_V6_EXECUTABLE_MODE", "True");
 
@@ -158,13 +135,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     put_log_message(&run_log, 3, "CATReport environment variable was not found");
   }
 
-  const int level = debug_level(s.debug_word != 0);
-  if (level > 0) {
-    CATPutEnv(("QL_DEBUG=" + std::to_string(level)).c_str());
-    put_log_message(&run_log, 0, "  Input: Arguments    : argc= %d", static_cast<int>(words.size()));
-    for (std::size_t i = 0; i < words.size(); ++i)
-      put_log_message(&run_log, 0, "  Input: argument[%2d] : %s", static_cast<int>(i), words[i].c_str());
-  }
+  settle_debug_level(s.debug_word != 0, words);
 
   // Validation: the first failing test of the input, then the output.
   bool input_valid = true;
