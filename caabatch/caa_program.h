@@ -6,6 +6,9 @@
 
 #include "platform/caa/CATIExchangeDocuments.h"
 
+/// Input paths of this length or longer are refused.
+inline constexpr std::size_t max_input_path = 260;
+
 /// The debug level: 1 after the word "debug", replaced by the first of QL_DEBUG,
 /// QLX_DEBUG and QLD_DEBUG that is set (a variable set to nothing keeps the level and
 /// ends the search). Each decision is written to the run log at level 0. A level above 0

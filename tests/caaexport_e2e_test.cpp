@@ -31,7 +31,7 @@ struct export_case {
   text_lines no_calls = {};   ///< calls that must not happen (by their beginning)
   text_lines summary = {};    ///< summary lines, in this order
   text_lines progress = {};   ///< progress lines, in this order
-  bool jt = false;            ///< the JT file is written
+  bool output_written = false;  ///< the JT file is written
   std::string progress_file = "{rep}{sep}model.log";
   std::string err_file = "{rep}{sep}model.err";
 };
@@ -56,7 +56,7 @@ const export_case cases[] = {
      .summary = {"INFO  Start Time was <date>", "INFO  Output File Name: {out}", "INFO  Log File Name: {rep}{sep}model.log",
                  stat_ok},
      .progress = read_section,
-     .jt = true},
+     .output_written = true},
     {.name = "ConvertsAProductStructureByKeywords",
      .words = {"-o", "{out}", "-i", "{in}", "progress_file", "{dir}{sep}progress.txt"},
      .env = {{"QL_SIM_3DXML_REPS", "product:ok"}},
@@ -68,7 +68,7 @@ const export_case cases[] = {
      .no_calls = {"3dxml.GetRepresentation BoundaryRepresentation"},
      .summary = {"INFO  Log File Name: {dir}{sep}progress.txt", stat_ok},
      .progress = read_section,
-     .jt = true,
+     .output_written = true,
      .progress_file = "{dir}{sep}progress.txt"},
     {.name = "ReadsItsWordsFromAConfigurationFolder",
      .words = {"ql_cfile", "{dir}{sep}cfg{sep}", "-o", "{dir}{sep}ignored.jt"},
@@ -76,7 +76,7 @@ const export_case cases[] = {
      .confirm = "0,{out}",
      .calls = {"reader.set_convert_options 7 words", "reader.doConvert {out}.lxf {out} JT"},
      .summary = {stat_ok},
-     .jt = true},
+     .output_written = true},
     {.name = "AMissingConfigurationFileLeavesNoWords",
      .words = {"ql_cfile", "{dir}{sep}nowhere", "{in}", "{out}"},
      .exit_code = 1,
@@ -91,7 +91,7 @@ const export_case cases[] = {
      .exit_code = 0,
      .log = {"<I>   Debug Level is set to 1 by debug command line option", "<I>   Debug Level is set to 0 by QL_DEBUG"},
      .calls = {"reader.QLXGcoDoc 0 0"},
-     .jt = true},
+     .output_written = true},
     {.name = "QlxDebugSetsTheLevelAndEchoesTheWords",
      .words = {"{in}", "{out}"},
      .env = {{"QLX_DEBUG", "2"}, {"QLD_DEBUG", "5"}},
@@ -100,7 +100,7 @@ const export_case cases[] = {
              "<I>   Input: argument[ 0] : <program>", "<I>   Input: argument[ 1] : {in}",
              "<I>   Input: argument[ 2] : {out}", "<I> Initialising QLXJtOutputDoc"},
      .calls = {"reader.QLXGcoDoc 2 0"},
-     .jt = true},
+     .output_written = true},
     {.name = "ANonExistentInputEndsWithStatusOne",
      .words = {"{dir}{sep}missing.3dxml", "{out}", "confirm", "3"},
      .exit_code = 1,
@@ -139,7 +139,7 @@ const export_case cases[] = {
      .words = {"{in}", "{out}", "confirm"},
      .exit_code = 0,
      .calls = {"reader.doConvert {out}.lxf {out} JT"},
-     .jt = true},
+     .output_written = true},
     {.name = "AnExtensionInOtherCaseIsNoInputDocument",
      .input_name = "model.3Dxml",
      .exit_code = 2,
@@ -150,7 +150,7 @@ const export_case cases[] = {
      .input_name = "model.3DXML",
      .exit_code = 0,
      .confirm = "0,{out}",
-     .jt = true},
+     .output_written = true},
     {.name = "AnInputComponentThatCannotBeCreated",
      .env = {{"QL_SIM_CAA_FAIL", "3dxml.create"}},
      .exit_code = 2,
@@ -194,21 +194,21 @@ const export_case cases[] = {
      .log = {"<I> Boundary Representation geometry is hidden", "<I> Import() return status is S_OK"},
      .no_calls = {"3dxml.GetRepresentation TessellatedRepresentation"},
      .summary = {stat_ok},
-     .jt = true},
+     .output_written = true},
     {.name = "ReadErrorsMakeStatusTwelve",
      .env = {{"QL_SIM_READ_LOG", "errors"}},
      .exit_code = 12,
      .confirm = "1,{out}",
      .summary = {"INFO    Errors Occurred while Reading 3DXML data", "STAT Error Code = 12; \"Completed with Errors\""},
      .progress = {"#HALVANE_LOG_FILE_START", "ERROR: a body of {out}.lxf could not be read", "#HALVANE_LOG_FILE_END"},
-     .jt = true},
+     .output_written = true},
     {.name = "AnXmlReadLogGivesAnXmlProgressFile",
      .env = {{"QL_SIM_READ_LOG", "xml"}},
      .exit_code = 0,
      .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
                   "<ql_info> Reading 3DXML data from {out}.lxf </ql_info>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
                   "<ql_info> &lt;I&gt; Import() return status is S_OK </ql_info>", "</ql_progress>"},
-     .jt = true},
+     .output_written = true},
 };
 
 class CaaexportRun : public testing::TestWithParam<export_case> {};
@@ -222,41 +222,7 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
                               r.expand("TYPE2\n-i\n{in}\n# the output\n  -o\n{out}\nconfirm\n3\n"));
   const testing_support::run_result run = r.run("caaexport", c.words, c.env);
-  const std::string program = testing_support::sibling_program("caaexport");
-  auto expand = [&](const text_lines& l) {
-    text_lines out = r.expand(l);
-    for (std::string& s : out)
-      if (auto at = s.find("<program>"); at != std::string::npos) s.replace(at, 9, program);
-    return out;
-  };
-
-  EXPECT_EQ(run.exit_code, c.exit_code) << run.console;
-  const text_lines console = testing_support::lines_of(normalise_run_text(run.console));
-  EXPECT_EQ(missing_in_order(console, expand(c.console)), "") << run.console;
-
-  const text_lines log = r.file_lines(c.err_file).value_or(text_lines{});
-  EXPECT_EQ(missing_in_order(log, expand(c.log)), "") << r.expand(c.err_file);
-
-  const text_lines calls = r.calls();
-  EXPECT_EQ(missing_in_order(calls, expand(c.calls)), "");
-  for (const std::string& no : expand(c.no_calls)) EXPECT_FALSE(has_line_starting(calls, no)) << no;
-
-  const std::optional<text_lines> confirm = r.file_lines("{tmp}{sep}ql_confirm3");
-  if (c.confirm) {
-    ASSERT_TRUE(confirm.has_value());
-    EXPECT_EQ(*confirm, text_lines{r.expand(*c.confirm)});
-  }
-
-  const std::optional<text_lines> progress = r.file_lines(c.progress_file);
-  ASSERT_TRUE(progress.has_value()) << r.expand(c.progress_file);
-  EXPECT_EQ(missing_in_order(*progress, expand(c.progress)), "");
-  const std::optional<text_lines> summary = r.file_lines(c.progress_file + ".summary");
-  ASSERT_TRUE(summary.has_value());
-  const text_lines summary_lines = testing_support::lines_of(normalise_run_text(r.expand(
-      testing_support::read_text_file(r.expand(c.progress_file + ".summary")).value_or(""))));
-  EXPECT_EQ(missing_in_order(summary_lines, expand(c.summary)), "");
-
-  EXPECT_EQ(port::path_exists(r.output), c.jt);
+  EXPECT_EQ(testing_support::caa_run_problems(r, "caaexport", run, c, "{tmp}{sep}ql_confirm3"), text_lines{});
   EXPECT_FALSE(port::path_exists(r.output + ".lxf"));
 }
 

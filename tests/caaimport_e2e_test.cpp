@@ -31,8 +31,9 @@ struct import_case {
   std::optional<text_lines> options = std::nullopt;  ///< every option the output document got
   text_lines summary = {};   ///< summary lines, in this order
   text_lines progress = {};  ///< progress lines, in this order
-  bool written = false;      ///< the 3DXML file is written
+  bool output_written = false;  ///< the 3DXML file is written
   std::string progress_file = "{rep}{sep}part.log";
+  std::string err_file = "{rep}{sep}part.err";
 };
 
 std::string stat(int status, const std::string& message) {
@@ -73,7 +74,7 @@ const import_case cases[] = {
                  stat(0, "Successful Completion")},
      .progress = {"#JT_ZEMA_SERVER_LOG_FILE_START", "Reading JT data from {in}", "#JT_ZEMA_SERVER_LOG_FILE_END",
                   "#ERR_LOG_FILE_START", "#ERR_LOG_FILE_END", "#SUMMARY_FILE_START"},
-     .written = true},
+     .output_written = true},
     {.name = "WordsChangeTheOptions",
      .words = {"{in}", "{out}", "fine_tristrips", "debug", "pmi_color", "red", "read_pmi", "extra",
                "progress_file", "{dir}{sep}p.log"},
@@ -89,7 +90,7 @@ const import_case cases[] = {
                            "v5.option Convert_axis_system=True", "v5.option show_axis_system_off=True",
                            "v5.option pmi_color=red", "v5.option single_file=True", "v5.option argv1={in}",
                            "v5.option argv2={out}", "v5.option argv4=debug", "v5.option argv8=extra"},
-     .written = true,
+     .output_written = true,
      .progress_file = "{dir}{sep}p.log"},
     {.name = "NoInput",
      .words = {"-o3dxml", "{out}", "confirm", "2"},
@@ -99,7 +100,8 @@ const import_case cases[] = {
      .console = {"Usage: <program> -i <filename> was not defined"},
      .no_calls = {"jt.create"},
      .summary = {stat(1, "Invalid Input Arguments")},
-     .progress_file = "{rep}{sep}.log"},
+     .progress_file = "{rep}{sep}.log",
+     .err_file = "{rep}{sep}.err"},
     {.name = "AMissingInputAndNoOutputGiveBothMessages",
      .words = {"-i", "{dir}{sep}gone.jt", "confirm", "2"},
      .exit_code = 1,
@@ -109,7 +111,8 @@ const import_case cases[] = {
      .console = {"<E>  Non existent Input File  : {dir}{sep}gone.jt",
                  "<E> Usage: <program> -o3dxml <outputFileName> was not defined"},
      .no_calls = {"jt.create"},
-     .progress_file = "{rep}{sep}gone.log"},
+     .progress_file = "{rep}{sep}gone.log",
+     .err_file = "{rep}{sep}gone.err"},
     {.name = "AnOutputEqualToTheInputIsRefused",
      .words = {"{in}", "-o", "{in}", "confirm", "2"},
      .exit_code = 1,
@@ -120,7 +123,7 @@ const import_case cases[] = {
     {.name = "AValueKeywordStandingLastIsIgnored",
      .words = {"{in}", "{out}", "-i"},
      .exit_code = 0,
-     .written = true},
+     .output_written = true},
     {.name = "NoInputDocument",
      .env = {{"QL_SIM_CAA_FAIL", "jt.create"}},
      .exit_code = 2,
@@ -175,18 +178,18 @@ const import_case cases[] = {
              "<I> Option[1] ZEMA_JT_BREP_QUERIED = True", "<I> Option[12] single_file = True"},
      .calls = all_calls,
      .summary = {"INFO    Errors Occurred while Writing 3DXML data", stat(12, "Completed with Errors")},
-     .written = true},
+     .output_written = true},
     {.name = "NoReadLogMeansNoReadSection",
      .env = {{"QL_SIM_READ_LOG", "none"}},
      .exit_code = 0,
      .summary = {stat(0, "Successful Completion")},
-     .written = true},
+     .output_written = true},
     {.name = "ReadWarningsGiveStatusThirteen",
      .env = {{"QL_SIM_READ_LOG", "warnings"}},
      .exit_code = 13,
      .confirm = "0,{out}",
      .summary = {"INFO    Warnings Occurred while Reading JT data", stat(13, "Completed with Warnings")},
-     .written = true},
+     .output_written = true},
 };
 
 class CaaimportRun : public testing::TestWithParam<import_case> {};
@@ -195,43 +198,13 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
   const import_case& c = GetParam();
   caa_run r("part.jt", "out.3dxml");
   const testing_support::run_result run = r.run("caaimport", c.words, c.env);
-  const std::string program = testing_support::sibling_program("caaimport");
-  auto expand = [&](const text_lines& l) {
-    text_lines out = r.expand(l);
-    for (std::string& s : out)
-      if (auto at = s.find("<program>"); at != std::string::npos) s.replace(at, 9, program);
-    return out;
-  };
-
-  EXPECT_EQ(run.exit_code, c.exit_code) << run.console;
-  EXPECT_EQ(missing_in_order(testing_support::lines_of(run.console), expand(c.console)), "") << run.console;
-  const std::string err = c.progress_file.find("gone") != std::string::npos ? "{rep}{sep}gone.err"
-                          : c.progress_file.find("{rep}{sep}.log") == 0  ? "{rep}{sep}.err"
-                                                                          : "{rep}{sep}part.err";
-  EXPECT_EQ(missing_in_order(r.file_lines(err).value_or(text_lines{}), expand(c.log)), "") << r.expand(err);
-
-  const text_lines calls = r.calls();
-  EXPECT_EQ(missing_in_order(calls, expand(c.calls)), "");
-  for (const std::string& no : expand(c.no_calls)) EXPECT_FALSE(has_line_starting(calls, no)) << no;
+  EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
   if (c.options) {
     text_lines options;
-    for (const std::string& l : calls)
+    for (const std::string& l : r.calls())
       if (l.rfind("v5.option ", 0) == 0) options.push_back(l);
-    EXPECT_EQ(options, expand(*c.options));
+    EXPECT_EQ(options, r.expand(*c.options));
   }
-
-  const std::optional<text_lines> confirm = r.file_lines("{tmp}{sep}ql_confirm2");
-  if (c.confirm) {
-    ASSERT_TRUE(confirm.has_value());
-    EXPECT_EQ(*confirm, text_lines{r.expand(*c.confirm)});
-  }
-  const std::optional<text_lines> progress = r.file_lines(c.progress_file);
-  ASSERT_TRUE(progress.has_value()) << r.expand(c.progress_file);
-  EXPECT_EQ(missing_in_order(*progress, expand(c.progress)), "");
-  const text_lines summary = testing_support::lines_of(
-      normalise_run_text(testing_support::read_text_file(r.expand(c.progress_file + ".summary")).value_or("")));
-  EXPECT_EQ(missing_in_order(summary, expand(c.summary)), "");
-  EXPECT_EQ(port::path_exists(r.output), c.written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),

@@ -267,9 +267,15 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
         QLXCATExBRep(brep, "", gco_.get(), 0, annotation_count > 0 ? 1 : 0);
         return true;
       };
-      auto read_tessellation = [&](const CATBaseUnknown_var& representation) {
+      // Asks for the tessellation and reads it; true when one came back.
+      auto read_tessellation = [&] {
+        CATBaseUnknown_var representation;
+        const HRESULT t = input->GetRepresentation("TessellatedRepresentation", representation);
+        if (t < 0 || !representation) return false;
+        result = S_OK;
         CATVar<CATIExchangeTessellatedRepresentation> tess(representation);
         if (tess) QLXCATExTessellation(tess, "", gco_.get());
+        return true;
       };
 
       if (settings.brep_first == 1) {
@@ -295,23 +301,11 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
         }
         if (!found) {
           gco_->QLXprint(1, "There is no Boundary Representation on this Document");
-          CATBaseUnknown_var tess;
-          const HRESULT t = input->GetRepresentation("TessellatedRepresentation", tess);
-          if (t >= 0 && tess) {
-            result = S_OK;
-            read_tessellation(tess);
-          } else {
-            gco_->QLXprint(1, "There is no Tessellated Representation on this Document");
-          }
+          if (!read_tessellation()) gco_->QLXprint(1, "There is no Tessellated Representation on this Document");
         }
       }
       if (settings.tess_first == 1) {
-        CATBaseUnknown_var tess;
-        const HRESULT t = input->GetRepresentation("TessellatedRepresentation", tess);
-        if (t >= 0 && tess) {
-          result = S_OK;
-          read_tessellation(tess);
-        } else {
+        if (!read_tessellation()) {
           gco_->QLXprint(1, "There is no Tessellated Representation on this Document\n");
           CATBaseUnknown_var representation;
           const HRESULT b = input->GetRepresentation("BoundaryRepresentation", representation);

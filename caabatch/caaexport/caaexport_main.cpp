@@ -19,9 +19,6 @@
 
 namespace {
 
-/// Input paths of this length or longer are refused.
-constexpr std::size_t max_input_path = 260;
-
 /// Run statuses that the main sequence sets.
 enum : int {
   status_completed = 0,

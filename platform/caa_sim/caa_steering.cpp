@@ -74,8 +74,8 @@ bool contains(const std::vector<std::string>& items, std::string_view what) {
 
 bool sim_fails(std::string_view call) {
   static const std::initializer_list<std::string_view> known = {
-      "3dxml.create", "3dxml.Open", "3dxml.GetPath", "3dxml.GetDescription", "3dxml.GetProducts",
-      "3dxml.GetAnnotationCount", "jt.create", "jt.Open", "jt.GetDescription", "jt.SetLogError",
+      "3dxml.create", "3dxml.Open", "3dxml.GetPath", "3dxml.SetLogError", "3dxml.GetDescription", "3dxml.GetProducts",
+      "3dxml.GetAnnotationCount", "jt.create", "jt.Open", "jt.GetPath", "jt.GetDescription", "jt.SetLogError",
       "factory.create", "factory.null", "v5.Initialize", "v5.SetConversionOptions", "v5.Import", "v5.Save",
       "v5.SetLogError", "reader.NewProgressFile", "reader.Initialize", "reader.Product3DShapes",
       "reader.doSave", "reader.doConvert"};

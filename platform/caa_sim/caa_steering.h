@@ -4,9 +4,9 @@
 // environment variables before they start a program:
 //
 //   QL_SIM_CAA_FAIL     calls that fail, a comma list of "<object>.<call>":
-//                         3dxml.create 3dxml.Open 3dxml.GetPath 3dxml.GetDescription
-//                         3dxml.GetProducts 3dxml.GetAnnotationCount
-//                         jt.create jt.Open jt.GetDescription jt.SetLogError
+//                         3dxml.create 3dxml.Open 3dxml.GetPath 3dxml.SetLogError
+//                         3dxml.GetDescription 3dxml.GetProducts 3dxml.GetAnnotationCount
+//                         jt.create jt.Open jt.GetPath jt.GetDescription jt.SetLogError
 //                         factory.create (negative result) factory.null (0, null handle)
 //                         v5.Initialize v5.SetConversionOptions v5.Import v5.Save
 //                         v5.SetLogError

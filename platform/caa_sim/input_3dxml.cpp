@@ -5,11 +5,10 @@
 
 #include "platform/caa/CATIExchangeDocuments.h"
 #include "platform/caa_sim/caa_steering.h"
+#include "platform/caa_sim/sim_input_document.h"
 #include "platform/caa_sim/sim_object.h"
 
 namespace {
-
-HRESULT failed_or_ok(const char* call) { return sim_fails(call) ? E_FAIL : S_OK; }
 
 class product_structure final : public sim_object<CATIExchangeProductRepresentation> {
  public:
@@ -42,16 +41,18 @@ CATBaseUnknown* new_representation(const std::string& key) {
   return new annotations;
 }
 
-class input_3dxml final : public sim_object<CATIExchangeInputDocument> {
+class input_3dxml final : public sim_input_document {
  public:
+  input_3dxml() : sim_input_document("3dxml") {}
+
   HRESULT Open(const CATUnicodeString& path) override {
-    sim_record_call("3dxml.Open " + path.text());
+    record("Open " + path.text());
     path_ = path;
     if (log_) log_->PutUnicodeMessage("<I> Input_3dxml opened " + path.text(), 0, 2);
-    return failed_or_ok("3dxml.Open");
+    return fails("Open") ? E_FAIL : S_OK;
   }
   HRESULT GetRepresentation(const CATUnicodeString& type_name, CATBaseUnknown_var& representation) override {
-    sim_record_call("3dxml.GetRepresentation " + type_name.text());
+    record("GetRepresentation " + type_name.text());
     representation.reset();
     const std::string& t = type_name.text();
     const std::string key = t == "ProductStructureRepresentation"          ? "product"
@@ -77,33 +78,11 @@ class input_3dxml final : public sim_object<CATIExchangeInputDocument> {
     }
     return E_FAIL;
   }
-  HRESULT GetPath(CATUnicodeString& path) override {
-    if (sim_fails("3dxml.GetPath")) return E_FAIL;
-    path = path_;
-    return S_OK;
-  }
   HRESULT GetDescription(CATUnicodeString& description) override {
-    if (sim_fails("3dxml.GetDescription")) return E_FAIL;
+    if (fails("GetDescription")) return E_FAIL;
     description = "3DXML document";
     return S_OK;
   }
-  HRESULT SetLogError(CATIExchangeLogError* log) override {
-    sim_record_call("3dxml.SetLogError");
-    log_ = CATIExchangeLogError_var(log);
-    return S_OK;
-  }
-  HRESULT Close() override {
-    sim_record_call("3dxml.Close");
-    return S_OK;
-  }
-  HRESULT SetOption(const CATUnicodeString& name, const CATUnicodeString& value) override {
-    sim_record_call("3dxml.SetOption " + name.text() + "=" + value.text());
-    return S_OK;
-  }
-
- private:
-  CATUnicodeString path_;
-  CATIExchangeLogError_var log_;
 };
 
 CATBaseUnknown* create_input_3dxml() {

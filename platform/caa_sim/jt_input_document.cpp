@@ -7,55 +7,37 @@
 #include "platform/caa/CATIExchangeDocuments.h"
 #include "platform/caa/CATSysServices.h"
 #include "platform/caa_sim/caa_steering.h"
-#include "platform/caa_sim/sim_object.h"
+#include "platform/caa_sim/sim_input_document.h"
 #include "port/path.h"
 
 namespace {
 
-class jt_input_document final : public sim_object<CATIExchangeInputDocument> {
+class jt_input_document final : public sim_input_document {
  public:
+  jt_input_document() : sim_input_document("jt") {}
+
   HRESULT Open(const CATUnicodeString& path) override {
-    sim_record_call("jt.Open " + path.text());
-    if (sim_fails("jt.Open")) return E_FAIL;
+    record("Open " + path.text());
+    if (fails("Open")) return E_FAIL;
     path_ = path;
     const std::string log = port::join_path(CATGetTempDirectory().text(), port::base_name(path.text()) + "_jt_read.log");
     if (sim_write_read_log(log, "JT", path.text())) read_log_ = log;
     return S_OK;
   }
   HRESULT GetRepresentation(const CATUnicodeString& type_name, CATBaseUnknown_var& representation) override {
-    sim_record_call("jt.GetRepresentation " + type_name.text());
+    record("GetRepresentation " + type_name.text());
     representation.reset();
     return E_FAIL;
   }
-  HRESULT GetPath(CATUnicodeString& path) override {
-    path = path_;
-    return S_OK;
-  }
   HRESULT GetDescription(CATUnicodeString& description) override {
-    sim_record_call("jt.GetDescription");
-    if (sim_fails("jt.GetDescription")) return E_FAIL;
+    record("GetDescription");
+    if (fails("GetDescription")) return E_FAIL;
     description = read_log_;
-    return S_OK;
-  }
-  HRESULT SetLogError(CATIExchangeLogError* log) override {
-    sim_record_call("jt.SetLogError");
-    if (sim_fails("jt.SetLogError")) return E_FAIL;
-    log_ = CATIExchangeLogError_var(log);
-    return S_OK;
-  }
-  HRESULT Close() override {
-    sim_record_call("jt.Close");
-    return S_OK;
-  }
-  HRESULT SetOption(const CATUnicodeString& name, const CATUnicodeString& value) override {
-    sim_record_call("jt.SetOption " + name.text() + "=" + value.text());
     return S_OK;
   }
 
  private:
-  CATUnicodeString path_;
   std::string read_log_;
-  CATIExchangeLogError_var log_;
 };
 
 CATBaseUnknown* create_jt_input_document() {

@@ -65,6 +65,20 @@ std::optional<text_lines> caa_run::file_lines(const std::string& name) const {
 
 text_lines caa_run::calls() const { return file_lines("{dir}{sep}caa.calls").value_or(text_lines{}); }
 
+text_lines file_lines_or_empty(const caa_run& r, const std::string& name) {
+  return r.file_lines(name).value_or(text_lines{});
+}
+
+bool file_exists_at(const std::string& path) { return port::path_exists(path); }
+
+text_lines expand_for(const caa_run& r, const std::string& program, const text_lines& texts) {
+  const std::string path = sibling_program(program);
+  text_lines out = r.expand(texts);
+  for (std::string& s : out)
+    if (auto at = s.find("<program>"); at != std::string::npos) s.replace(at, 9, path);
+  return out;
+}
+
 std::string missing_in_order(const text_lines& actual, const text_lines& expected) {
   std::size_t at = 0;
   for (const std::string& e : expected) {
