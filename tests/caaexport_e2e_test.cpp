@@ -173,7 +173,7 @@ const export_case cases[] = {
      .log = {"<E> Error In Output Document Initialize (NewProgressFile)!"},
      .no_calls = {"reader.setProgressFileName", "3dxml.GetRepresentation"}},
     {.name = "NoRepresentationFailsTheImportAndSkipsTheSave",
-     .env = {{"QL_SIM_3DXML_REPS", ""}},
+     .env = {{"QL_SIM_3DXML_REPS", "none"}},
      .exit_code = 12,
      .confirm = "14,{out}",
      .log = {"<I> There is no Tessellated Representation on this Document", "<I> Import() return status is E_FAIL",
@@ -260,7 +260,7 @@ TEST(CaaexportRun, WithoutCATReportNoFileIsWritten) {
 TEST(CaaexportRun, AFailedImportDeletesTheDocumentsProgressFileOnly) {
   caa_run r("model.3dxml", "out.jt");
   const testing_support::run_result run =
-      r.run("caaexport", {"{in}", "{out}", "progress_file", "{dir}{sep}p.log"}, {{"QL_SIM_3DXML_REPS", ""}});
+      r.run("caaexport", {"{in}", "{out}", "progress_file", "{dir}{sep}p.log"}, {{"QL_SIM_3DXML_REPS", "none"}});
   EXPECT_EQ(run.exit_code, 12);
   // The document's progress file was deleted; the post-processing wrote the merged one.
   const std::optional<text_lines> progress = r.file_lines("{dir}{sep}p.log");

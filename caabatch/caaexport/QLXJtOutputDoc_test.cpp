@@ -124,7 +124,7 @@ const import_case import_cases[] = {
      .reads = {"reader.QLXCATExBRep annotations=0", "reader.QLXCATExTessellation"},
      .entities = 2},
     {.name = "NoRepresentationAtAll",
-     .env = {{"QL_SIM_3DXML_REPS", ""}},
+     .env = {{"QL_SIM_3DXML_REPS", "none"}},
      .result = E_FAIL,
      .messages = {"There is no Product Representation on this Document",
                   "There is no Boundary Representation on this Document",

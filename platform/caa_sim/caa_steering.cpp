@@ -86,6 +86,7 @@ rep_answer sim_rep_answer(std::string_view type) {
   std::optional<std::string> value = port::get_env("QL_SIM_3DXML_REPS");
   const std::string text = value ? *value : "brep:ok";
   rep_answer answer = rep_answer::fail;
+  if (text == "none") return answer;
   for (const std::string& item : comma_list(text)) {
     const std::size_t colon = item.find(':');
     if (colon == std::string::npos) refuse("QL_SIM_3DXML_REPS", item);

@@ -17,7 +17,8 @@
 //                       annotation; answers ok (0 and a handle), null (0, null handle),
 //                       false (S_FALSE and a handle), fail (E_FAIL, null handle),
 //                       nointerface (0 and a handle that offers no representation
-//                       interface). A type not listed answers fail. Default "brep:ok".
+//                       interface). A type not listed answers fail; "none" lists no
+//                       type. Default "brep:ok".
 //   QL_SIM_BREP         what the reader finds in a boundary representation: data
 //                       (default: three entities), empty (none), hidden (none, and the
 //                       marker attribute QL_BREP_READ_HIDDEN)
