@@ -53,12 +53,14 @@ TEST(LogErrorTest, EachLevelHasItsTagAndOnlyLevelZeroReachesTheConsole) {
   put_log_message(&t.log, 7, "seven");
   put_log_message(&t.log, -1, "minus");
   put_log_message(&t.log, 0, "ends in a line feed\n");
+  const std::string long_text(10000, 'x');
+  put_log_message(&t.log, 1, "%s%s", long_text.c_str(), long_text.c_str());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "<I> zero 0\n<I> ends in a line feed\n\n");
   t.log->CloseLogFile();
   const std::string name = dir.file("model.err");
   EXPECT_EQ(read_text_file(name), name + "\n Input: model\n"
                                          "<I> zero 0\n<I> one\n<W> two\n<E> three x\n<?> seven\n<?> minus\n"
-                                         "<I> ends in a line feed\n\n");
+                                         "<I> ends in a line feed\n\n<I> " + long_text + long_text + "\n");
 }
 
 TEST(LogErrorTest, WithoutCATReportOrWithoutALogMessagesGoToTheConsole) {

@@ -6,26 +6,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "port/files.h"
 #include "runtime/exit_code_rules.h"
 #include "runtime/progress.h"
-#include "runtime/text_reader.h"
 
 namespace {
-
-// Calls `use` with every piece of the rules file that is not skipped.
-template <typename Use>
-void for_each_rule_piece(const char* path, Use use) {
-  if (!path) return;
-  port::unique_file file(port::open_file(path, "r"));
-  if (!file) return;
-  text_reader reader(file.get());
-  std::string piece;
-  while (reader.next_piece(piece, log_rules_piece_chars)) {
-    if (piece.size() < 2 || piece[0] == '#') continue;
-    use(piece);
-  }
-}
 
 std::string without_lead_blanks_and_line_feed(std::string text) {
   const std::size_t lead = text.find_first_not_of(' ');
@@ -47,30 +31,33 @@ void read_log_process_rules(const char* path, CATListValCATUnicodeString& ignore
       {"CountAsErrorLinesContaining", &count_as_error},
       {"CountAsWarningLinesContaining", &count_as_warning},
   };
-  for_each_rule_piece(path, [&keys](const std::string& piece) {
+  if (!path) return;
+  for_each_rules_piece(path, [&keys](const std::string& piece) {
     for (const auto& [key, list] : keys) {
       const std::size_t at = piece.find(key);
       if (at == std::string::npos) continue;
       list->Append(without_lead_blanks_and_line_feed(piece.substr(at + std::strlen(key))));
     }
+    return true;
   });
 }
 
 void lookup_customer_status(const char* path, int run_status, int confirm_code, int* number, std::string& message) {
   customer_status found;
   found.status = run_status;
-  // The code after `key` in `piece`, up to the next ','; nothing when the key is absent.
+  // The code after `key` in `piece`; nothing when the key is absent.
   auto code_after = [](const std::string& piece, const char* key) -> std::optional<int> {
     const std::size_t at = piece.find(key);
     if (at == std::string::npos) return std::nullopt;
-    const std::size_t start = at + std::strlen(key);
-    const std::size_t comma = piece.find(',', start);
-    return std::atoi(piece.substr(start, comma == std::string::npos ? std::string::npos : comma - start).c_str());
+    return std::atoi(rule_code_field(piece, at + std::strlen(key)).c_str());
   };
-  for_each_rule_piece(path, [&](const std::string& piece) {
-    if (code_after(piece, "QLStatusCode") == run_status) take_status_fields(piece, found);
-    if (code_after(piece, "QLConfirmCode") == confirm_code) take_status_fields(piece, found);
-  });
+  if (path) {
+    for_each_rules_piece(path, [&](const std::string& piece) {
+      if (code_after(piece, "QLStatusCode") == run_status) take_status_fields(piece, found);
+      if (code_after(piece, "QLConfirmCode") == confirm_code) take_status_fields(piece, found);
+      return true;
+    });
+  }
   if (number) *number = found.status;
   message = found.message;
 }

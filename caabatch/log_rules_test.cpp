@@ -112,6 +112,11 @@ TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
       {"<I> <ql_head unclosed", "&lt;ql_head unclosed\n"},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(to_progress_xml_line(in), want) << in;
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "<&>";
+  std::string escaped;
+  for (int i = 0; i < 3000; ++i) escaped += "&lt;&amp;&gt;";
+  EXPECT_EQ(to_progress_xml_line("<E> " + many), "<ql_error> &lt;E&gt; " + escaped + " </ql_error>\n");
 }
 
 struct elapsed_case {

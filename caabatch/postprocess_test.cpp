@@ -251,6 +251,8 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
   run_setup session;
   session.status = 10;
   session.log_lines = {"<E> not read"};
+  run_setup long_line = with_lines({"<W> " + std::string(1500, '<')});
+  long_line.xml_header = true;
   run_setup import;
   import.source = "JT";
   import.target = "3DXML";
@@ -282,6 +284,11 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
       {"no output name", no_output, 0, "0\n", {}, {}, {"INFO  Output File Name: \n"}},
       {"invalid arguments", invalid_args, 1, "13,out.jt\n", {"Invalid Input Arguments"}, {}, {}},
       {"status 10 reads no log", session, 10, "14,out.jt\n", {"Failed Creating JT Session"}, {"#ERR_LOG_FILE_START"}, {}},
+      {"a long log line is converted in pieces of 999 characters", long_line, 13, "0,out.jt\n",
+       {"<ql_info> &lt;I&gt; &lt;W&gt; " + [] { std::string e; for (int i = 0; i < 991; ++i) e += "&lt;"; return e; }() +
+            " </ql_info>\n<ql_info> " + [] { std::string e; for (int i = 0; i < 509; ++i) e += "&lt;"; return e; }() +
+            " </ql_info>\n"},
+       {}, {}},
       {"caaimport's marker and an open shell", import, 20, "1,out.3dxml\n",
        {"#JT_ZEMA_SERVER_LOG_FILE_START\n", "  * Input Completed "}, {}, {"Open Shell"}},
   };
@@ -294,7 +301,9 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
     for (const std::string& t : c.progress_holds) EXPECT_NE(o.progress.find(t), std::string::npos) << t << "\n" << o.progress;
     for (const std::string& t : c.progress_lacks) EXPECT_EQ(o.progress.find(t), std::string::npos) << t;
     for (const std::string& t : c.summary_holds) EXPECT_NE(o.summary.find(t), std::string::npos) << t << "\n" << o.summary;
-    EXPECT_NE(o.progress.find(o.summary), std::string::npos);
+    if (!c.setup.xml_header) {
+      EXPECT_NE(o.progress.find(o.summary), std::string::npos);
+    }
   }
 }
 

@@ -18,23 +18,31 @@ void take_status_fields(const std::string& line, customer_status& out) {
   out.message = msg;
 }
 
-void lookup_exit_code(const std::string& path, int completion_code, customer_status& out) {
+void for_each_rules_piece(const std::string& path, const std::function<bool(const std::string&)>& use) {
   port::unique_file file(port::open_file(path, "r"));
   if (!file) return;
   text_reader reader(file.get());
-  std::string line;
-  while (reader.next_piece(line, log_rules_piece_chars)) {
-    if (line.size() < 2 || line[0] == '#') continue;
-    std::size_t key = line.find("QLExitCode");
-    if (key == std::string::npos) continue;
-    const std::size_t code_start = key + 10;
-    std::size_t code_end = line.find(',', code_start);
-    std::string code_field = line.substr(code_start, code_end == std::string::npos ? std::string::npos
-                                                                                   : code_end - code_start);
-    if (std::atoi(code_field.c_str()) != completion_code) continue;
+  std::string piece;
+  while (reader.next_piece(piece, log_rules_piece_chars)) {
+    if (piece.size() < 2 || piece[0] == '#') continue;
+    if (!use(piece)) return;
+  }
+}
+
+std::string rule_code_field(const std::string& line, std::size_t key_end) {
+  const std::size_t comma = line.find(',', key_end);
+  return line.substr(key_end, comma == std::string::npos ? std::string::npos : comma - key_end);
+}
+
+void lookup_exit_code(const std::string& path, int completion_code, customer_status& out) {
+  for_each_rules_piece(path, [completion_code, &out](const std::string& line) {
+    const std::size_t key = line.find("QLExitCode");
+    if (key == std::string::npos) return true;
+    const std::string code_field = rule_code_field(line, key + 10);
+    if (std::atoi(code_field.c_str()) != completion_code) return true;
     const bool provisional = code_field.find("unknown") != std::string::npos ||
                              code_field.find("UNKNOWN") != std::string::npos;
     take_status_fields(line, out);
-    if (!provisional) break;
-  }
+    return provisional;
+  });
 }
