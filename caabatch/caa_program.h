@@ -6,6 +6,20 @@
 
 #include "platform/caa/CATIExchangeDocuments.h"
 
+/// The run statuses that the main sequences set (the post-processing may change them).
+enum run_status_code : int {
+  status_completed = 0,
+  status_bad_arguments = 1,
+  status_no_input_document = 2,
+  status_no_output_document_made = 3,  ///< the factory gave no output document
+  status_input_not_opened = 5,
+  status_output_not_initialised = 6,
+  status_import_failed = 8,
+  status_save_failed = 9,
+  status_no_output_document = 11,  ///< the output document could not be allocated
+  status_completed_with_errors = 12,
+};
+
 /// Input paths of this length or longer are refused.
 inline constexpr std::size_t max_input_path = 260;
 

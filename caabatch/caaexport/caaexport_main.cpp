@@ -19,16 +19,6 @@
 
 namespace {
 
-/// Run statuses that the main sequence sets.
-enum : int {
-  status_completed = 0,
-  status_bad_arguments = 1,
-  status_no_input_document = 2,
-  status_output_not_initialised = 6,
-  status_no_output_document = 11,
-  status_completed_with_errors = 12,
-};
-
 struct export_settings {
   CATUnicodeString input, output, progress;
   bool input_given = false, output_given = false;

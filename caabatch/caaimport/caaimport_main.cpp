@@ -21,18 +21,6 @@
 
 namespace {
 
-/// Run statuses that the main sequence sets.
-enum : int {
-  status_completed = 0,
-  status_bad_arguments = 1,
-  status_no_input_document = 2,
-  status_no_output_document = 3,
-  status_input_not_opened = 5,
-  status_output_not_initialised = 6,
-  status_import_failed = 8,
-  status_save_failed = 9,
-};
-
 // With QLX_DEBUG (else QL_DEBUG) above 3, the environment goes to standard output and to
 // "<program>.log" in QLX_TEMP_DIR or else TEMP.
 void dump_environment(const std::string& program, const char* const* envp) {
@@ -73,7 +61,7 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
 
   if (CreateCATZEMAToV5Document("TessaryProductStructure", output) < 0 || !output) {
     output.reset();
-    return status_no_output_document;
+    return status_no_output_document_made;
   }
 
   if (input->SetLogError(run_log) < 0) put_log_message(&run_log, 3, "Could not SetLogError() on input document");
