@@ -285,6 +285,17 @@ TEST(QLXJtOutputDoc, ImportOfANullHandleWritesOnlyItsResult) {
   EXPECT_EQ(got[2], "Import() return status is E_FAIL");
 }
 
+TEST(QLXJtOutputDoc, ImportSaysWhatTheDocumentDoesNotTell) {
+  fixture f(env_list{{"QL_SIM_CAA_FAIL", "3dxml.GetPath,3dxml.GetDescription"}});
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  EXPECT_EQ(f.doc->Import(new_3dxml_document()), S_OK);
+  const lines got = reader_lines(*f.log);
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(lines(got.begin(), got.begin() + 3),
+            (lines{"Document Description is not available", "Document Path is not available",
+                   "Document URL is not available"}));
+}
+
 TEST(QLXJtOutputDoc, WithoutInitializeEveryOperationFailsQuietly) {
   fixture f;
   CATListValCATUnicodeString names, values;
