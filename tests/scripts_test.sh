@@ -62,7 +62,7 @@ exit "${!var:-0}"
 EOF
 chmod +x "$work/fake/"*
 mkdir -p "$work/repo/build/linux/bin"
-for program in plmexport plmimport; do
+for program in plmexport plmimport caaexport caaimport; do
   cp "$work/fake/program" "$work/repo/build/linux/bin/$program"
 done
 rm "$work/fake/program"
@@ -98,6 +98,8 @@ FAKE_PLMEXPORT_EXIT=0 run "$work/repo/scripts/demo" empty
 grep -q "^== exit code 0 (the empty scenario expects 16)$" <<<"$out" || fail "demo empty: no expected code in: $out"
 FAKE_PLMIMPORT_EXIT=6 run "$work/repo/scripts/demo"
 [ "$code" -eq 1 ] || fail "demo with a failing import: exit $code, not 1"
+FAKE_CAAIMPORT_EXIT=12 run "$work/repo/scripts/demo"
+[ "$code" -eq 1 ] || fail "demo with a failing caaimport: exit $code, not 1"
 
 # scripts/test
 run "$work/repo/scripts/test" linux

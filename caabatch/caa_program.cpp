@@ -1,0 +1,39 @@
+#include "caabatch/caa_program.h"
+
+#include <cstdlib>
+
+#include "caabatch/log_error.h"
+#include "platform/caa/CATSysServices.h"
+
+int settle_debug_level(bool debug_word, const std::vector<std::string>& words) {
+  int level = 0;
+  if (debug_word) {
+    put_log_message(&run_log, 0, "  Debug Level is set to %d by debug command line option", 1);
+    level = 1;
+  }
+  for (const char* name : {"QL_DEBUG", "QLX_DEBUG", "QLD_DEBUG"}) {
+    std::string value;
+    if (CATGetEnvValue(name, value) != 0) continue;
+    if (!value.empty()) {
+      level = std::atoi(value.c_str());
+      put_log_message(&run_log, 0, "  Debug Level is set to %d by %s", level, name);
+    }
+    break;
+  }
+  if (level > 0) {
+    CATPutEnv(("QL_DEBUG=" + std::to_string(level)).c_str());
+    put_log_message(&run_log, 0, "  Input: Arguments    : argc= %d", static_cast<int>(words.size()));
+    for (std::size_t i = 0; i < words.size(); ++i)
+      put_log_message(&run_log, 0, "  Input: argument[%2d] : %s", static_cast<int>(i), words[i].c_str());
+  }
+  return level;
+}
+
+CATIExchangeInputDocument_var create_input_document(const char* name) {
+  void* created = nullptr;
+  if (CATInstantiateComponent(name, IID_CATIExchangeInputDocument, &created) < 0 || !created) return {};
+  auto* document = caa_interface_cast<CATIExchangeInputDocument>(created);
+  CATIExchangeInputDocument_var handle(document);
+  document->Release();  // the handle holds its own reference
+  return handle;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Steps that caaexport and caaimport take alike: the debug level and its echo of the
+// words, and creating an input document by its component name.
+#include <string>
+#include <vector>
+
+#include "platform/caa/CATIExchangeDocuments.h"
+
+/// The run statuses that the main sequences set (the post-processing may change them).
+enum run_status_code : int {
+  status_completed = 0,
+  status_bad_arguments = 1,
+  status_no_input_document = 2,
+  status_no_output_document_made = 3,  ///< the factory gave no output document
+  status_input_not_opened = 5,
+  status_output_not_initialised = 6,
+  status_import_failed = 8,
+  status_save_failed = 9,
+  status_no_output_document = 11,  ///< the output document could not be allocated
+  status_completed_with_errors = 12,
+};
+
+/// Input paths of this length or longer are refused.
+inline constexpr std::size_t max_input_path = 260;
+
+/// The debug level: 1 after the word "debug", replaced by the first of QL_DEBUG,
+/// QLX_DEBUG and QLD_DEBUG that is set (a variable set to nothing keeps the level and
+/// ends the search). Each decision is written to the run log at level 0. A level above 0
+/// is put into the environment as QL_DEBUG, and the words are echoed to the run log.
+int settle_debug_level(bool debug_word, const std::vector<std::string>& words);
+
+/// The input document of the component `name`, or a null handle when it cannot be made.
+CATIExchangeInputDocument_var create_input_document(const char* name);

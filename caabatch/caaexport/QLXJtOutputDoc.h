@@ -1,0 +1,90 @@
+#pragma once
+// The JT output document of caaexport. It fills a GCO document of the reader library
+// from a CAA input document (product structure, boundary representation or tessellation,
+// annotations), saves it as an ".lxf" file beside the output and converts that to JT.
+//
+// Order of use: SetLogError, SetDebugLevel, SetArguments, Initialize, Import, Save,
+// CloseProgressFile. Import, Save and SetConversionOptions need a successful Initialize;
+// without it they fail (E_FAIL) and do nothing.
+//
+// The progress stream (the file the GCO document writes) is closed by Save (the file is
+// kept), by CloseProgressFile (the file is deleted) or by the destructor (kept). The
+// document holds a reference on its log and owns its GCO document; both go with it.
+#include <cstdio>
+#include <memory>
+
+#include "platform/caa/CATIExchangeDocuments.h"
+#include "platform/caa_sim/QLXCATReader.h"
+
+class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
+ public:
+  QLXJtOutputDoc();
+  ~QLXJtOutputDoc() override;
+
+  const CATMetaClass* GetMetaObject() const override { return MetaObject(); }
+  static const CATMetaClass* MetaObject();
+  static const IID& ClassId();
+
+  /// Creates the GCO document and opens its progress file: 0 when ready; E_FAIL, or the
+  /// progress-file service's failure.
+  HRESULT Initialize();
+  /// Keeps the options (and logs each one): 0.
+  HRESULT SetConversionOptions(const CATListValCATUnicodeString& names, const CATListValCATUnicodeString& values);
+  /// Reads `input` into the GCO document: 0 when a representation was read, else the
+  /// result of the last request on the road taken (E_FAIL for a null handle).
+  HRESULT Import(const CATIExchangeInputDocument_var& input);
+  /// Writes the ".lxf" file and converts it into the JT file `path`: 0, or E_FAIL.
+  HRESULT Save(const CATUnicodeString& path);
+  /// Closes the progress stream and deletes its file: S_OK.
+  HRESULT CloseProgressFile();
+  /// Holds `log` (a reference of its own) in place of the log held so far: S_OK.
+  HRESULT SetLogError(CATIExchangeLogError* log);
+
+  void SetDebugLevel(int level) { debug_level_ = level; }
+  /// The program's word list (not copied: it must outlive the document).
+  void SetArguments(int argc, const char* const* argv) {
+    argc_ = argc;
+    argv_ = argv;
+  }
+
+ private:
+  const char* word(int index) const;
+  void close_progress_stream();
+  void annotation_step(const CATIExchangeInputDocument_var& input, HRESULT* result);
+  void stamp(const char* format);
+
+  CATListValCATUnicodeString option_names_;
+  CATListValCATUnicodeString option_values_;
+  CATUnicodeString progress_name_;
+  std::FILE* progress_ = nullptr;
+  std::unique_ptr<QLXGcoDoc> gco_;
+  int argc_ = 0;
+  const char* const* argv_ = nullptr;
+  CATIExchangeLogError* log_ = nullptr;
+  int debug_level_ = 0;
+  CATUnicodeString input_path_;
+  CATUnicodeString output_path_;
+};
+
+/// The interface object through which QLXJtOutputDoc offers CATIExchangeOutputDocument.
+class CAA_EXPORT TIECATIExchangeOutputDocumentQLXJtOutputDoc final : public CATTie<CATIExchangeOutputDocument> {
+ public:
+  explicit TIECATIExchangeOutputDocumentQLXJtOutputDoc(CATBaseUnknown* impl, CATBaseUnknown* outer = nullptr);
+  static const CATMetaClass* MetaObject();
+
+  HRESULT Initialize() override;
+  HRESULT SetConversionOptions(const CATListValCATUnicodeString& names,
+                               const CATListValCATUnicodeString& values) override;
+  HRESULT Import(const CATIExchangeInputDocument_var& input) override;
+  HRESULT Save(const CATUnicodeString& path) override;
+  HRESULT CloseProgressFile() override;
+  HRESULT SetLogError(CATIExchangeLogError* log) override;
+
+ private:
+  QLXJtOutputDoc* doc() const { return static_cast<QLXJtOutputDoc*>(impl()); }
+};
+
+/// The TIE factory of the dictionary: the interface object for `impl`, or null when it
+/// cannot be allocated.
+extern "C" CAA_EXPORT CATBaseUnknown* CreateTIECATIExchangeOutputDocumentQLXJtOutputDoc(CATBaseUnknown* impl,
+                                                                                      CATBaseUnknown* outer);

@@ -1,0 +1,450 @@
+#include "caabatch/caaexport/QLXJtOutputDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "caabatch/caa_program.h"
+#include "platform/caa_sim/sim_object.h"
+#include "port/files.h"
+#include "port/path.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::lines_of;
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using lines = std::vector<std::string>;
+using env_list = std::vector<std::pair<const char*, std::string>>;
+
+// A log that keeps its lines.
+class memory_log final : public sim_object<CATIExchangeLogError> {
+ public:
+  HRESULT InitLogFile(CATUnicodeString&) override { return S_OK; }
+  HRESULT PutUnicodeMessage(CATUnicodeString text, short, short) override {
+    lines.push_back(text.text());
+    return S_OK;
+  }
+  HRESULT CloseLogFile() override { return S_OK; }
+  std::vector<std::string> lines;
+};
+
+CATIExchangeInputDocument_var new_3dxml_document() { return create_input_document("Input_3dxml"); }
+
+// One document with its steering, run directory and word list.
+struct fixture {
+  explicit fixture(env_list env = {}, lines extra = {}) {
+    for (const char* name : {"QL_SIM_CAA_FAIL", "QL_SIM_3DXML_REPS", "QL_SIM_BREP", "QL_SIM_PRODUCTS",
+                             "QL_SIM_ANNOTATIONS", "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_DEBUG_TIME",
+                             "QLX_DEBUG_TIME"})
+      steering.push_back(std::make_unique<scoped_env>(name, std::nullopt));
+    steering.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", dir.path()));
+    steering.push_back(std::make_unique<scoped_env>("TEMP", dir.path()));
+    for (const auto& [name, value] : env) steering.push_back(std::make_unique<scoped_env>(name, value));
+    words = {"caaexport", "-i", dir.file("model.3dxml"), "-o", dir.file("model.jt")};
+    words.insert(words.end(), extra.begin(), extra.end());
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    doc->SetLogError(log);
+    doc->SetArguments(static_cast<int>(argv.size()), argv.data());
+  }
+  ~fixture() {
+    doc->Release();
+    log->Release();
+  }
+  /// The calls recorded whose text begins with `prefix`.
+  lines calls(const std::string& prefix) const {
+    lines out;
+    for (const std::string& l : lines_of(read_file(dir.file("caa.calls")).value_or("")))
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+
+  scratch_dir dir;
+  std::vector<std::unique_ptr<scoped_env>> steering;
+  lines words;
+  std::vector<const char*> argv;
+  memory_log* log = new memory_log;
+  QLXJtOutputDoc* doc = new QLXJtOutputDoc;
+};
+
+// The lines of the log that the reader wrote, without their tag.
+lines reader_lines(const memory_log& log) {
+  lines out;
+  for (const std::string& l : log.lines)
+    if (l.rfind("<I> ", 0) == 0 && l.find("Input_3dxml") == std::string::npos) out.push_back(l.substr(4));
+  return out;
+}
+
+const lines head = {"Document Description is: 3DXML document", "Document Path is: {in}", "Document URL is: {in}"};
+
+lines with_input(lines l, const std::string& input) {
+  for (std::string& s : l)
+    if (auto at = s.find("{in}"); at != std::string::npos) s.replace(at, 4, input);
+  return l;
+}
+
+lines cat(std::initializer_list<lines> parts) {
+  lines out;
+  for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+struct import_case {
+  const char* name;
+  std::vector<std::pair<const char*, std::string>> env;
+  lines words = {};
+  HRESULT result;
+  lines messages;  ///< after the three document lines
+  lines reads;     ///< the extraction calls, in order
+  int entities;    ///< entities in the saved file (the design is one)
+  bool closes = false;  ///< the product road closed the document
+};
+
+const import_case import_cases[] = {
+    {.name = "BrepWithData",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document", "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=0"},
+     .entities = 4},
+    {.name = "HiddenBrepStopsThere",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}, {"QL_SIM_BREP", "hidden"}},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document", "Boundary Representation geometry is hidden",
+                  "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=0"},
+     .entities = 1},
+    {.name = "EmptyBrepFallsBackToTessellation",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}, {"QL_SIM_BREP", "empty"}},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document", "Boundary Representation geometry is empty",
+                  "There is no Boundary Representation on this Document", "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=0", "reader.QLXCATExTessellation"},
+     .entities = 2},
+    {.name = "NoRepresentationAtAll",
+     .env = {{"QL_SIM_3DXML_REPS", "none"}},
+     .result = E_FAIL,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document", "Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1},
+    {.name = "NullHandlesCountAsMissing",
+     .env = {{"QL_SIM_3DXML_REPS", "product:null,brep:null,tess:null"}},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document", "Import() return status is S_OK"},
+     .reads = {},
+     .entities = 1},
+    {.name = "ARepresentationWithoutItsInterfaceStillCounts",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:nointerface,tess:nointerface"}},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document", "Import() return status is S_OK"},
+     .reads = {},
+     .entities = 1},
+    {.name = "TessellationFirst",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}},
+     .words = {"read_tess"},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document", "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExTessellation"},
+     .entities = 2},
+    {.name = "TessellationFirstWithoutTessellationReadsTheBrep",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok"}, {"QL_SIM_BREP", "empty"}},
+     .words = {"TESS_OUTPUT"},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Tessellated Representation on this Document\n",
+                  "Boundary Representation geometry is hidden", "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=0"},
+     .entities = 1},
+    {.name = "ProductStructure",
+     .env = {{"QL_SIM_3DXML_REPS", "product:ok,brep:ok"}, {"QL_SIM_PRODUCTS", "3"}},
+     .result = S_OK,
+     .messages = {"Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExProduct3DShapes brep_first=1 tess_first=0 pmi=0 sag=-1.000000",
+               "reader.QLXCATExProduct shapes_read=1", "reader.QLXCATExProduct shapes_read=1",
+               "reader.QLXCATExProduct shapes_read=1"},
+     .entities = 5, .closes = true},
+    {.name = "ProductStructureWithFailedShapesAndAnnotations",
+     .env = {{"QL_SIM_3DXML_REPS", "product:ok,annotation:ok"},
+             {"QL_SIM_PRODUCTS", "1"},
+             {"QL_SIM_CAA_FAIL", "reader.Product3DShapes"}},
+     .words = {"read_pmi", "sag", "0.05"},
+     .result = S_OK,
+     .messages = {"Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExProduct3DShapes brep_first=1 tess_first=0 pmi=1 sag=0.050000",
+               "reader.QLXCATExProduct shapes_read=0", "reader.QLXCATExAnnotations"},
+     .entities = 4, .closes = true},
+    {.name = "AFailedProductListIsTheResult",
+     .env = {{"QL_SIM_3DXML_REPS", "product:ok,brep:ok"}, {"QL_SIM_CAA_FAIL", "3dxml.GetProducts"}},
+     .result = E_FAIL,
+     .messages = {"Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1, .closes = true},
+    {.name = "AProductStructureThatAnswersSFalseIsNotUsed",
+     .env = {{"QL_SIM_3DXML_REPS", "product:false"}},
+     .result = S_FALSE,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document", "Import() return status is S_FALSE"},
+     .reads = {},
+     .entities = 1},
+    {.name = "AnnotationsWithTheBrep",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_ANNOTATIONS", "2"}},
+     .words = {"read_pmi"},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document", "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=1", "reader.QLXCATExAnnotations"},
+     .entities = 6},
+    {.name = "AFailedAnnotationCountIsTheResultUntilARepresentationComes",
+     .env = {{"QL_SIM_CAA_FAIL", "3dxml.GetAnnotationCount"}, {"QL_SIM_3DXML_REPS", "annotation:ok"}},
+     .words = {"read_pmi"},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document", "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExAnnotations"},
+     .entities = 3},
+    {.name = "AnnotationsAskedButMissing",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok"}, {"QL_SIM_READER_FLAGS", "pmi"}},
+     .result = S_OK,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Tessellated Annotation Representation on this Document",
+                  "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=0"},
+     .entities = 4},
+};
+
+class ImportRoads : public testing::TestWithParam<import_case> {};
+
+TEST_P(ImportRoads, ReadWhatTheDocumentOffers) {
+  const import_case& c = GetParam();
+  fixture f(c.env, c.words);
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  CATIExchangeInputDocument_var input = new_3dxml_document();
+  ASSERT_TRUE(input);
+  input->Open(f.words[2]);
+  EXPECT_EQ(f.doc->Import(input), c.result);
+  EXPECT_EQ(reader_lines(*f.log), cat({with_input(head, f.words[2]), c.messages}));
+  lines reads;
+  for (const std::string& l : f.calls("reader.QLXCATEx")) reads.push_back(l);
+  EXPECT_EQ(reads, c.reads);
+  // The product road closes the document itself.
+  EXPECT_EQ(f.calls("3dxml.Close").size(), c.closes ? 1u : 0u);
+  ASSERT_EQ(f.doc->Save(f.words[4]), S_OK);
+  const lines jt = lines_of(read_file(f.words[4]).value_or(""));
+  ASSERT_EQ(jt.size(), 3u);
+  EXPECT_EQ(jt[2], "entities " + std::to_string(c.entities));
+}
+
+INSTANTIATE_TEST_SUITE_P(QLXJtOutputDoc, ImportRoads, testing::ValuesIn(import_cases),
+                         [](const testing::TestParamInfo<import_case>& i) { return std::string(i.param.name); });
+
+TEST(QLXJtOutputDoc, ImportSetsTheReadingOptionsInOrder) {
+  fixture f(env_list{{"QL_SIM_READER_FLAGS", "new_captures,infinite_bodies,coorsys"}}, {"sag", "0.05"});
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  CATIExchangeInputDocument_var input = new_3dxml_document();
+  f.doc->Import(input);
+  EXPECT_EQ(f.calls("3dxml.SetOption"),
+            (lines{"3dxml.SetOption BodyStructure=True",
+                   "3dxml.SetOption ExposeBodyStructureAsAnnotationGroupAssociatedBodies=True",
+                   "3dxml.SetOption ZEMA_GETNODEGEOMETRY_INSTANCE_UID=True",
+                   "3dxml.SetOption VisibilityWithoutInheritance=True",
+                   "3dxml.SetOption FTA_Process_Parallel_To_Screen=True", "3dxml.SetOption Coordsys_in_tess_mode=True",
+                   "3dxml.SetOption ExportHiddenBodiesMode=True", "3dxml.SetOption ExportProductAttributes=yes",
+                   "3dxml.SetOption Convert_axis_system=True", "3dxml.SetOption ZEMA_EXPORT_INFINITE_PLANE=TRUE",
+                   "3dxml.SetOption ZEMA_EXPORT_INFINITE_BODY=TRUE", "3dxml.SetOption ZEMA_Export_UserParameters=True",
+                   "3dxml.SetOption ZEMA_EXPORT_READ_ONLY_PARAM=TRUE", "3dxml.SetOption Chordal_For_Tess=0.05",
+                   "3dxml.SetOption Convert_axis_system=True"}));
+}
+
+TEST(QLXJtOutputDoc, ImportWithoutSagOrFlagsSetsTheFixedOptions) {
+  fixture f(env_list{}, {"sag"});  // "sag" standing last has no value: ignored
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  f.doc->Import(new_3dxml_document());
+  const lines set = f.calls("3dxml.SetOption");
+  ASSERT_EQ(set.size(), 9u);
+  EXPECT_EQ(set[0], "3dxml.SetOption FTA_Process_Parallel_To_Screen=True");
+  EXPECT_EQ(set[5], "3dxml.SetOption ZEMA_EXPORT_INFINITE_PLANE=FALSE");
+  EXPECT_EQ(set[8], "3dxml.SetOption ZEMA_EXPORT_READ_ONLY_PARAM=TRUE");
+}
+
+TEST(QLXJtOutputDoc, ImportOfANullHandleWritesOnlyItsResult) {
+  fixture f(env_list{{"QL_DEBUG_TIME", "1"}});
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  EXPECT_EQ(f.doc->Import(CATIExchangeInputDocument_var()), E_FAIL);
+  const lines got = reader_lines(*f.log);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].rfind("TimeStamp: Read of ZEMA Data begins at ", 0), 0u);
+  EXPECT_EQ(got[1].rfind("TimeStamp: Read of ZEMA Data ends at ", 0), 0u);
+  EXPECT_EQ(got[2], "Import() return status is E_FAIL");
+}
+
+TEST(QLXJtOutputDoc, ImportSaysWhatTheDocumentDoesNotTell) {
+  fixture f(env_list{{"QL_SIM_CAA_FAIL", "3dxml.GetPath,3dxml.GetDescription"}});
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  EXPECT_EQ(f.doc->Import(new_3dxml_document()), S_OK);
+  const lines got = reader_lines(*f.log);
+  ASSERT_GE(got.size(), 3u);
+  EXPECT_EQ(lines(got.begin(), got.begin() + 3),
+            (lines{"Document Description is not available", "Document Path is not available",
+                   "Document URL is not available"}));
+}
+
+TEST(QLXJtOutputDoc, WithoutInitializeEveryOperationFailsQuietly) {
+  fixture f;
+  CATListValCATUnicodeString names, values;
+  EXPECT_EQ(f.doc->SetConversionOptions(names, values), E_FAIL);
+  EXPECT_EQ(f.doc->Import(new_3dxml_document()), E_FAIL);
+  EXPECT_EQ(f.doc->Save(f.words[4]), E_FAIL);
+  EXPECT_EQ(f.doc->CloseProgressFile(), S_OK);
+  EXPECT_TRUE(f.log->lines.empty());
+}
+
+TEST(QLXJtOutputDoc, InitializeTakesTheWordsAndNamesTheDesign) {
+  const struct {
+    lines words;
+    std::string progress_word;  ///< empty: a new progress file
+    std::string design;
+    std::string header;
+  } cases[] = {
+      {{"caaexport", "-I", "C:\\data\\part_a.rev.3dxml", "-o", "out.jt"}, "",
+       port::path_sep == '\\' ? "part_a.rev" : "C:\\data\\part_a.rev.3dxml",
+       "reader.writeProgressExportHeader JT C:\\data\\part_a.rev.3dxml out.jt"},
+      {{"caaexport", "a.3dxml", "b.jt"}, "", "a.3dxml", "reader.writeProgressExportHeader JT a.3dxml b.jt"},
+      {{"caaexport", "-o", "b.jt", "a.3dxml"}, "", "", "reader.writeProgressExportHeader JT  b.jt"},
+      {{"caaexport", "x/dir/model.3dxml", "out.jt", "progress_file", "{dir}p.log"}, "{dir}p.log",
+       "model", "reader.writeProgressExportHeader JT x/dir/model.3dxml out.jt"},
+      {{"caaexport", "a.3dxml", "b.jt", "-o"}, "", "a.3dxml", "reader.writeProgressExportHeader JT a.3dxml b.jt"},
+  };
+  for (const auto& c : cases) {
+    fixture f;
+    lines words = c.words;
+    for (std::string& w : words)
+      if (w.rfind("{dir}", 0) == 0) w = f.dir.file(w.substr(5));
+    f.words = words;
+    f.argv.clear();
+    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
+    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    ASSERT_EQ(f.doc->Initialize(), S_OK) << words[1];
+    EXPECT_EQ(f.calls("reader.writeProgressExportHeader"), lines{c.header}) << words[1];
+    EXPECT_EQ(f.calls("reader.createDesign"), lines{"reader.createDesign " + c.design}) << words[1];
+    EXPECT_EQ(f.calls("reader.NewProgressFile").size(), c.progress_word.empty() ? 1u : 0u) << words[1];
+    if (!c.progress_word.empty()) {
+      EXPECT_EQ(f.calls("reader.setProgressFileName"), lines{"reader.setProgressFileName " + f.dir.file("p.log")});
+    }
+    EXPECT_EQ(f.calls("reader.setDesignTitleAndVersion"),
+              lines{"reader.setDesignTitleAndVersion 3DIRU ve VE 27.0.002"});
+  }
+}
+
+TEST(QLXJtOutputDoc, InitializeFailures) {
+  {
+    fixture f(env_list{{"QL_SIM_CAA_FAIL", "reader.NewProgressFile"}});
+    EXPECT_LT(f.doc->Initialize(), 0);
+    EXPECT_EQ(f.log->lines, lines{"<E> Error In Output Document Initialize (NewProgressFile)!"});
+    EXPECT_EQ(f.doc->Import(new_3dxml_document()), E_FAIL);
+  }
+  {
+    fixture f(env_list{{"QL_SIM_CAA_FAIL", "reader.Initialize"}});
+    f.doc->SetDebugLevel(1);
+    EXPECT_EQ(f.doc->Initialize(), E_FAIL);
+    EXPECT_EQ(f.log->lines, (lines{"<I> Initialising QLXJtOutputDoc",
+                                   "<E> Error In Output Document Initialize (GcoDoc->Initialize)!"}));
+    EXPECT_EQ(f.doc->Save(f.words[4]), E_FAIL);
+  }
+}
+
+TEST(QLXJtOutputDoc, SetConversionOptionsLogsEachPair) {
+  fixture f(env_list{{"QL_SIM_READER_FLAGS", "pmi"}});
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  CATListValCATUnicodeString names, values;
+  names.Append("a");
+  names.Append("b");
+  values.Append("1");  // one value short: the second pair gets an empty value
+  EXPECT_EQ(f.doc->SetConversionOptions(names, values), S_OK);
+  EXPECT_EQ(reader_lines(*f.log), (lines{" SetConversionOptions - iOptionNames[1] a iOptionValues[1] 1",
+                                         " SetConversionOptions - iOptionNames[2] b iOptionValues[2] "}));
+}
+
+TEST(QLXJtOutputDoc, SaveWritesTheLxfThenTheJtAndKeepsTheProgressFile) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> env;
+    bool long_prefix;
+    HRESULT result;
+    bool jt, lxf_left;
+  } cases[] = {
+      {"Plain", {}, false, S_OK, true, false},
+      {"LongPathPrefix", {}, true, S_OK, true, false},
+      {"KeepLxf", {{"QL_SIM_READER_FLAGS", "keep_lxf"}}, false, S_OK, true, true},
+      {"FailedSaveLeavesNoConversion", {{"QL_SIM_CAA_FAIL", "reader.doSave"}}, false, E_FAIL, false, false},
+      {"FailedConversion", {{"QL_SIM_CAA_FAIL", "reader.doConvert"}}, false, E_FAIL, false, false},
+  };
+  for (const auto& c : cases) {
+    fixture f(c.env, {"progress_file"});
+    f.words.back() = "progress_file";
+    f.words.push_back(f.dir.file("p.log"));
+    f.argv.clear();
+    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
+    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    ASSERT_EQ(f.doc->Initialize(), S_OK) << c.name;
+    const std::string out = f.words[4];
+    EXPECT_EQ(f.doc->Save(c.long_prefix ? "\\\\?\\" + out : out), c.result) << c.name;
+    EXPECT_EQ(f.calls("reader.doSave"), lines{"reader.doSave " + out + ".lxf"}) << c.name;
+    EXPECT_EQ(port::path_exists(out), c.jt) << c.name;
+    EXPECT_EQ(port::path_exists(out + ".lxf"), c.lxf_left) << c.name;
+    EXPECT_EQ(f.doc->CloseProgressFile(), S_OK);
+    EXPECT_TRUE(port::path_exists(f.dir.file("p.log"))) << c.name;  // Save closed it; the file stays
+  }
+}
+
+TEST(QLXJtOutputDoc, CloseProgressFileDeletesTheFile) {
+  fixture f;
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  const lines named = f.calls("reader.setProgressFileName ");
+  ASSERT_EQ(named.size(), 1u);
+  const std::string progress = named[0].substr(std::string("reader.setProgressFileName ").size());
+  EXPECT_TRUE(port::path_exists(progress));
+  EXPECT_EQ(f.doc->CloseProgressFile(), S_OK);
+  EXPECT_FALSE(port::path_exists(progress));
+}
+
+TEST(QLXJtOutputDoc, HoldsOneReferenceOnItsLogAndReleasesIt) {
+  auto* first = new memory_log;
+  auto* second = new memory_log;
+  auto* doc = new QLXJtOutputDoc;
+  doc->SetLogError(first);
+  EXPECT_EQ(first->reference_count(), 2u);
+  doc->SetLogError(second);
+  EXPECT_EQ(first->reference_count(), 1u);
+  EXPECT_EQ(second->reference_count(), 2u);
+  doc->SetLogError(nullptr);
+  EXPECT_EQ(second->reference_count(), 1u);
+  doc->SetLogError(second);
+  doc->Release();
+  EXPECT_EQ(second->reference_count(), 1u);
+  first->Release();
+  second->Release();
+}
+
+TEST(QLXJtOutputDoc, TheDictionaryGivesItsInterfaceObject) {
+  auto* doc = new QLXJtOutputDoc;
+  EXPECT_STREQ(doc->IsA(), "QLXJtOutputDoc");
+  EXPECT_EQ(doc->IsAKindOf("CATBaseUnknown"), 1);
+  void* got = nullptr;
+  ASSERT_EQ(doc->QueryInterface(IID_CATIExchangeOutputDocument, &got), S_OK);
+  CATIExchangeOutputDocument* tie = caa_interface_cast<CATIExchangeOutputDocument>(got);
+  doc->Release();  // the interface object keeps the document
+  EXPECT_EQ(tie->CloseProgressFile(), S_OK);
+  EXPECT_EQ(tie->Import(CATIExchangeInputDocument_var()), E_FAIL);
+  EXPECT_STREQ(TIECATIExchangeOutputDocumentQLXJtOutputDoc::MetaObject()->name, "CATIExchangeOutputDocument");
+  tie->Release();
+}
+
+}  // namespace

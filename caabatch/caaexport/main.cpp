@@ -1,0 +1,3 @@
+#include "caabatch/caaexport/caaexport_main.h"
+
+int main(int argc, char** argv) { return caaexport_main(argc, argv); }

@@ -1,0 +1,166 @@
+#include "platform/caa_sim/caa_steering.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+#include "platform/sim_exit_codes.h"
+#include "port/env.h"
+#include "port/files.h"
+#include "port/path.h"
+
+namespace {
+
+[[noreturn]] void refuse(const char* variable, const std::string& value) {
+  std::fprintf(stderr, "caa stand-in: %s: unknown value \"%s\"\n", variable, value.c_str());
+  std::fflush(stderr);
+  std::exit(sim_usage_exit);
+}
+
+std::vector<std::string> comma_list(const std::string& text) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) items.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
+// Checks every item of a comma list against the known words.
+std::vector<std::string> checked_list(const char* variable, std::initializer_list<std::string_view> known) {
+  std::optional<std::string> value = port::get_env(variable);
+  if (!value) return {};
+  std::vector<std::string> items = comma_list(*value);
+  for (const std::string& item : items) {
+    bool found = false;
+    for (std::string_view k : known) found = found || item == k;
+    if (!found) refuse(variable, item);
+  }
+  return items;
+}
+
+template <class T>
+T choice(const char* variable, std::initializer_list<std::pair<std::string_view, T>> named, T fallback) {
+  std::optional<std::string> value = port::get_env(variable);
+  if (!value) return fallback;
+  for (const auto& [word, c] : named)
+    if (*value == word) return c;
+  refuse(variable, *value);
+}
+
+int count(const char* variable, int fallback) {
+  std::optional<std::string> value = port::get_env(variable);
+  if (!value) return fallback;
+  int n = 0;
+  const char* end = value->data() + value->size();
+  auto [stop, ec] = std::from_chars(value->data(), end, n);
+  if (ec != std::errc() || stop != end || n < 0) refuse(variable, *value);
+  return n;
+}
+
+bool contains(const std::vector<std::string>& items, std::string_view what) {
+  for (const std::string& i : items)
+    if (i == what) return true;
+  return false;
+}
+
+}  // namespace
+
+bool sim_fails(std::string_view call) {
+  static const std::initializer_list<std::string_view> known = {
+      "3dxml.create", "3dxml.Open", "3dxml.GetPath", "3dxml.SetLogError", "3dxml.GetDescription", "3dxml.GetProducts",
+      "3dxml.GetAnnotationCount", "jt.create", "jt.Open", "jt.GetPath", "jt.GetDescription", "jt.SetLogError",
+      "factory.create", "factory.null", "v5.Initialize", "v5.SetConversionOptions", "v5.Import", "v5.Save",
+      "v5.SetLogError", "reader.NewProgressFile", "reader.Initialize", "reader.Product3DShapes",
+      "reader.doSave", "reader.doConvert"};
+  return contains(checked_list("QL_SIM_CAA_FAIL", known), call);
+}
+
+rep_answer sim_rep_answer(std::string_view type) {
+  std::optional<std::string> value = port::get_env("QL_SIM_3DXML_REPS");
+  const std::string text = value ? *value : "brep:ok";
+  rep_answer answer = rep_answer::fail;
+  if (text == "none") return answer;
+  for (const std::string& item : comma_list(text)) {
+    const std::size_t colon = item.find(':');
+    if (colon == std::string::npos) refuse("QL_SIM_3DXML_REPS", item);
+    const std::string name = item.substr(0, colon);
+    const std::string word = item.substr(colon + 1);
+    if (name != "product" && name != "brep" && name != "tess" && name != "annotation")
+      refuse("QL_SIM_3DXML_REPS", item);
+    rep_answer a = word == "ok"            ? rep_answer::ok
+                   : word == "null"        ? rep_answer::null
+                   : word == "false"       ? rep_answer::s_false
+                   : word == "fail"        ? rep_answer::fail
+                   : word == "nointerface" ? rep_answer::nointerface
+                                           : (refuse("QL_SIM_3DXML_REPS", item), rep_answer::fail);
+    if (name == type) answer = a;
+  }
+  return answer;
+}
+
+brep_content sim_brep_content() {
+  return choice<brep_content>(
+      "QL_SIM_BREP", {{"data", brep_content::data}, {"empty", brep_content::empty}, {"hidden", brep_content::hidden}},
+      brep_content::data);
+}
+
+int sim_product_count() { return count("QL_SIM_PRODUCTS", 2); }
+
+int sim_annotation_count() { return count("QL_SIM_ANNOTATIONS", 2); }
+
+bool sim_reader_flag(std::string_view flag) {
+  return contains(
+      checked_list("QL_SIM_READER_FLAGS", {"new_captures", "infinite_bodies", "coorsys", "pmi", "keep_lxf"}), flag);
+}
+
+read_log_form sim_read_log_form() {
+  return choice<read_log_form>("QL_SIM_READ_LOG",
+                               {{"text", read_log_form::text},
+                                {"xml", read_log_form::xml},
+                                {"errors", read_log_form::errors},
+                                {"warnings", read_log_form::warnings},
+                                {"none", read_log_form::none}},
+                               read_log_form::text);
+}
+
+void sim_record_call(const std::string& line) {
+  std::optional<std::string> dir = port::get_env("QL_SIM_CAPTURE_DIR");
+  if (!dir || dir->empty()) return;
+  port::unique_file f(port::open_file(port::join_path(*dir, "caa.calls"), "a"));
+  if (f) std::fprintf(f.get(), "%s\n", line.c_str());
+}
+
+std::string sim_time_text() {
+  std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  std::string text = local ? std::asctime(local) : "";
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < ' ') text.pop_back();
+  return text;
+}
+
+bool sim_write_read_log(const std::string& path, const std::string& source_type, const std::string& what) {
+  const read_log_form form = sim_read_log_form();
+  if (form == read_log_form::none) return false;
+  port::unique_file f(port::open_file(path, "w"));
+  if (!f) return false;
+  const std::string start = "Read started " + sim_time_text();
+  std::string body = "Reading " + source_type + " data from " + what;
+  if (form == read_log_form::xml) {
+    std::fprintf(f.get(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> %s </ql_info>\n<ql_info> %s </ql_info>\n"
+                          "</ql_progress>\n",
+                 start.c_str(), body.c_str());
+    return true;
+  }
+  std::fprintf(f.get(), "%s\n%s\n", start.c_str(), body.c_str());
+  if (form == read_log_form::errors) std::fprintf(f.get(), "ERROR: a body of %s could not be read\n", what.c_str());
+  if (form == read_log_form::warnings)
+    std::fprintf(f.get(), "Warnings Occurred Reading %s data\n", source_type.c_str());
+  return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Steering of the stand-ins that run inside the CAA programs' process: the 3DXML and JT
+// input documents, the reader library and the document factory. Tests set these
+// environment variables before they start a program:
+//
+//   QL_SIM_CAA_FAIL     calls that fail, a comma list of "<object>.<call>":
+//                         3dxml.create 3dxml.Open 3dxml.GetPath 3dxml.SetLogError
+//                         3dxml.GetDescription 3dxml.GetProducts 3dxml.GetAnnotationCount
+//                         jt.create jt.Open jt.GetPath jt.GetDescription jt.SetLogError
+//                         factory.create (negative result) factory.null (0, null handle)
+//                         v5.Initialize v5.SetConversionOptions v5.Import v5.Save
+//                         v5.SetLogError
+//                         reader.NewProgressFile reader.Initialize reader.Product3DShapes
+//                         reader.doSave reader.doConvert
+//   QL_SIM_3DXML_REPS   what the 3DXML document answers for each representation type, a
+//                       comma list of "<type>:<answer>"; types product, brep, tess,
+//                       annotation; answers ok (0 and a handle), null (0, null handle),
+//                       false (S_FALSE and a handle), fail (E_FAIL, null handle),
+//                       nointerface (0 and a handle that offers no representation
+//                       interface). A type not listed answers fail; "none" lists no
+//                       type. Default "brep:ok".
+//   QL_SIM_BREP         what the reader finds in a boundary representation: data
+//                       (default: three entities), empty (none), hidden (none, and the
+//                       marker attribute QL_BREP_READ_HIDDEN)
+//   QL_SIM_PRODUCTS     products in a product structure (default 2)
+//   QL_SIM_ANNOTATIONS  the annotation count of an annotation representation (default 2)
+//   QL_SIM_READER_FLAGS what the reader's GCO document reports, a comma list of
+//                       new_captures, infinite_bodies, coorsys, pmi, keep_lxf
+//   QL_SIM_READ_LOG     the log of the reading side: text (default), xml, errors
+//                       (text with an error line), warnings (text with a warning
+//                       line), none (no log)
+//   QL_SIM_CAPTURE_DIR  when set, every call of a stand-in appends one line to
+//                       caa.calls there
+//
+// A value that is not understood ends the process with exit code 64 and a message on
+// standard error, so that a mistyped steering never runs as the default.
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The answer of the 3DXML document for one representation type.
+enum class rep_answer { ok, null, s_false, fail, nointerface };
+
+/// What the reader finds in a boundary representation.
+enum class brep_content { data, empty, hidden };
+
+/// The form of a reading side's log.
+enum class read_log_form { text, xml, errors, warnings, none };
+
+/// True when QL_SIM_CAA_FAIL names `call` ("<object>.<call>").
+bool sim_fails(std::string_view call);
+
+/// The answer for the representation type `type` (product, brep, tess, annotation).
+rep_answer sim_rep_answer(std::string_view type);
+
+brep_content sim_brep_content();
+int sim_product_count();
+int sim_annotation_count();
+/// True when QL_SIM_READER_FLAGS names `flag`.
+bool sim_reader_flag(std::string_view flag);
+read_log_form sim_read_log_form();
+
+/// Records one call in caa.calls of the capture folder (nothing without one).
+void sim_record_call(const std::string& line);
+
+/// The current local time in the C library's asctime form, without its line feed.
+std::string sim_time_text();
+
+/// Writes the log of a reading side to `path` in the steered form, naming `what` (the
+/// file read) in its lines. False when there is no log to write or it cannot be written.
+bool sim_write_read_log(const std::string& path, const std::string& source_type, const std::string& what);

@@ -1,0 +1,272 @@
+// End-to-end runs of caaexport: the program converts a 3DXML file through the CAA input
+// document "Input_3dxml" and its own JT output document over the reader library, whose
+// stand-ins are steered per case. Each case is judged by what a caller sees: the exit
+// code, the console, the run log, the progress, summary and confirm files, the JT file
+// and the order of the document calls.
+#include <gtest/gtest.h>
+
+#include "port/files.h"
+#include "port/path.h"
+#include "tests/support/caa_run.h"
+
+namespace {
+
+using testing_support::caa_run;
+using testing_support::env_settings;
+using testing_support::has_line_starting;
+using testing_support::missing_in_order;
+using testing_support::normalise_run_text;
+using testing_support::text_lines;
+
+struct export_case {
+  const char* name;
+  text_lines words = {"{in}", "{out}", "confirm", "3"};
+  env_settings env = {};
+  std::string input_name = "model.3dxml";
+  int exit_code;
+  std::optional<std::string> confirm = std::nullopt;  ///< the confirm file's line; nothing: no file
+  text_lines log = {};        ///< lines of the run log, in this order
+  text_lines console = {};    ///< console lines, in this order
+  text_lines calls = {};      ///< document calls, in this order
+  text_lines no_calls = {};   ///< calls that must not happen (by their beginning)
+  text_lines summary = {};    ///< summary lines, in this order
+  text_lines progress = {};   ///< progress lines, in this order
+  bool output_written = false;  ///< the JT file is written
+  std::string progress_file = "{rep}{sep}model.log";
+  std::string err_file = "{rep}{sep}model.err";
+};
+
+const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
+const std::string stat_bad_args = "STAT Error Code = 1; \"Invalid Input Arguments\"";
+const text_lines conversion_calls = {"3dxml.create", "3dxml.SetLogError", "3dxml.Open {in}", "reader.Initialize",
+                                     "3dxml.GetRepresentation ProductStructureRepresentation",
+                                     "reader.doSave {out}.lxf", "reader.doConvert {out}.lxf {out} JT", "3dxml.Close"};
+const text_lines read_section = {"#HALVANE_LOG_FILE_START", "Reading 3DXML data from {out}.lxf", "#HALVANE_LOG_FILE_END",
+                                 "#ERR_LOG_FILE_START"};
+
+const export_case cases[] = {
+    {.name = "ConvertsByPosition",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .log = {"{rep}{sep}model.err", " Input: {in}", "<I>   Log File will be created in CATReport directory:",
+             "<I>       {rep}", "<I> Input_3dxml opened {in}", "<I> There is no Product Representation on this Document",
+             "<I> Import() return status is S_OK", "<I> Save of Output Document {out} completed"},
+     .console = {"<I>   Start Time <date>", "<I> Save of Output Document {out} completed"},
+     .calls = conversion_calls,
+     .summary = {"INFO  Start Time was <date>", "INFO  Output File Name: {out}", "INFO  Log File Name: {rep}{sep}model.log",
+                 stat_ok},
+     .progress = read_section,
+     .output_written = true},
+    {.name = "ConvertsAProductStructureByKeywords",
+     .words = {"-o", "{out}", "-i", "{in}", "progress_file", "{dir}{sep}progress.txt"},
+     .env = {{"QL_SIM_3DXML_REPS", "product:ok"}},
+     .exit_code = 0,
+     .log = {"<I> Import() return status is S_OK", "<I> Save of Output Document {out} completed"},
+     .calls = {"3dxml.GetRepresentation ProductStructureRepresentation", "3dxml.GetProducts",
+               "reader.QLXCATExProduct3DShapes brep_first=1 tess_first=0 pmi=0 sag=-1.000000", "3dxml.Close",
+               "reader.doSave {out}.lxf", "3dxml.Close"},
+     .no_calls = {"3dxml.GetRepresentation BoundaryRepresentation"},
+     .summary = {"INFO  Log File Name: {dir}{sep}progress.txt", stat_ok},
+     .progress = read_section,
+     .output_written = true,
+     .progress_file = "{dir}{sep}progress.txt"},
+    {.name = "ReadsItsWordsFromAConfigurationFolder",
+     .words = {"ql_cfile", "{dir}{sep}cfg{sep}", "-o", "{dir}{sep}ignored.jt"},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .calls = {"reader.set_convert_options 7 words", "reader.doConvert {out}.lxf {out} JT"},
+     .summary = {stat_ok},
+     .output_written = true},
+    {.name = "AMissingConfigurationFileLeavesNoWords",
+     .words = {"ql_cfile", "{dir}{sep}nowhere", "{in}", "{out}"},
+     .exit_code = 1,
+     .console = {"Usage: <program> <input_filename> was not defined", "Usage: <program> <output_filename> was not defined"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .progress_file = "{rep}{sep}.log",
+     .err_file = "{rep}{sep}.err"},
+    {.name = "DebugWordReplacedByQlDebugZero",
+     .words = {"{in}", "{out}", "debug"},
+     .env = {{"QL_DEBUG", "0"}, {"QLX_DEBUG", "3"}},
+     .exit_code = 0,
+     .log = {"<I>   Debug Level is set to 1 by debug command line option", "<I>   Debug Level is set to 0 by QL_DEBUG"},
+     .calls = {"reader.QLXGcoDoc 0 0"},
+     .output_written = true},
+    {.name = "QlxDebugSetsTheLevelAndEchoesTheWords",
+     .words = {"{in}", "{out}"},
+     .env = {{"QLX_DEBUG", "2"}, {"QLD_DEBUG", "5"}},
+     .exit_code = 0,
+     .log = {"<I>   Debug Level is set to 2 by QLX_DEBUG", "<I>   Input: Arguments    : argc= 3",
+             "<I>   Input: argument[ 0] : <program>", "<I>   Input: argument[ 1] : {in}",
+             "<I>   Input: argument[ 2] : {out}", "<I> Initialising QLXJtOutputDoc"},
+     .calls = {"reader.QLXGcoDoc 2 0"},
+     .output_written = true},
+    {.name = "ANonExistentInputEndsWithStatusOne",
+     .words = {"{dir}{sep}missing.3dxml", "{out}", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .log = {"<E>   Non existent Input  : {dir}{sep}missing.3dxml"},
+     .console = {"  Non existent Input  : {dir}{sep}missing.3dxml"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .progress_file = "{rep}{sep}missing.log",
+     .err_file = "{rep}{sep}missing.err"},
+    {.name = "AKeywordIsNeverTakenAsTheInput",
+     .words = {"-o", "{out}", "{in}"},
+     .exit_code = 1,
+     .console = {"Usage: <program> <input_filename> was not defined"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .progress_file = "{rep}{sep}.log",
+     .err_file = "{rep}{sep}.err"},
+    {.name = "BothNamesMissing",
+     .words = {"confirm", "2"},
+     .exit_code = 1,
+     .console = {"Usage: <program> <input_filename> was not defined",
+                 "Usage: <program> <output_filename> was not defined"},
+     .summary = {stat_bad_args},
+     .progress_file = "{rep}{sep}.log",
+     .err_file = "{rep}{sep}.err"},
+    {.name = "AnOutputEqualToTheInputIsRefused",
+     .words = {"-i", "{in}", "-o", "{in}", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{in}",
+     .log = {"<E>   Output File is the Input File : {in}"},
+     .console = {"  Output File is the Input File : {in}"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args}},
+    {.name = "AValueKeywordStandingLastIsIgnored",
+     .words = {"{in}", "{out}", "confirm"},
+     .exit_code = 0,
+     .calls = {"reader.doConvert {out}.lxf {out} JT"},
+     .output_written = true},
+    {.name = "AnExtensionInOtherCaseIsNoInputDocument",
+     .input_name = "model.3Dxml",
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .no_calls = {"3dxml.create"},
+     .summary = {"STAT Error Code = 2; \"Failed Creating Input Class\""}},
+    {.name = "TheUpperCaseExtensionIsAccepted",
+     .input_name = "model.3DXML",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .output_written = true},
+    {.name = "AnInputComponentThatCannotBeCreated",
+     .env = {{"QL_SIM_CAA_FAIL", "3dxml.create"}},
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .calls = {"3dxml.create"},
+     .no_calls = {"3dxml.Open", "reader."},
+     .summary = {"STAT Error Code = 2; \"Failed Creating Input Class\""}},
+    {.name = "AFailedGcoDocumentInitialisation",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.Initialize"}},
+     .exit_code = 6,
+     .confirm = "22,{out}",
+     .log = {"<E> Error In Output Document Initialize (GcoDoc->Initialize)!"},
+     .calls = {"3dxml.Open {in}", "reader.Initialize", "3dxml.Close"},
+     .no_calls = {"3dxml.GetRepresentation", "reader.doSave"},
+     .summary = {"STAT Error Code = 6; \"Failed During Initialization of Output Document\""}},
+    {.name = "AFailedProgressFileName",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.NewProgressFile"}},
+     .exit_code = 6,
+     .confirm = "22,{out}",
+     .log = {"<E> Error In Output Document Initialize (NewProgressFile)!"},
+     .no_calls = {"reader.setProgressFileName", "3dxml.GetRepresentation"}},
+    {.name = "NoRepresentationFailsTheImportAndSkipsTheSave",
+     .env = {{"QL_SIM_3DXML_REPS", "none"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> There is no Tessellated Representation on this Document", "<I> Import() return status is E_FAIL",
+             "<W> Warning: Save of Output Document {out} completed with errors"},
+     .calls = {"3dxml.GetRepresentation TessellatedRepresentation", "3dxml.Close"},
+     .no_calls = {"reader.doSave", "reader.part_naming"},
+     .summary = {"STAT Error Code = 12; \"Completed with Errors\""}},
+    {.name = "AFailedConversionLeavesNoJtFile",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.doConvert"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> Import() return status is S_OK", "<W> Warning: Save of Output Document {out} completed with errors"},
+     .calls = {"reader.doSave {out}.lxf", "reader.doConvert {out}.lxf {out} JT", "3dxml.Close"},
+     .summary = {"STAT Error Code = 12; \"Completed with Errors\""}},
+    {.name = "HiddenGeometryIsAConversion",
+     .env = {{"QL_SIM_BREP", "hidden"}, {"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}},
+     .exit_code = 0,
+     .log = {"<I> Boundary Representation geometry is hidden", "<I> Import() return status is S_OK"},
+     .no_calls = {"3dxml.GetRepresentation TessellatedRepresentation"},
+     .summary = {stat_ok},
+     .output_written = true},
+    {.name = "ReadErrorsMakeStatusTwelve",
+     .env = {{"QL_SIM_READ_LOG", "errors"}},
+     .exit_code = 12,
+     .confirm = "1,{out}",
+     .summary = {"INFO    Errors Occurred while Reading 3DXML data", "STAT Error Code = 12; \"Completed with Errors\""},
+     .progress = {"#HALVANE_LOG_FILE_START", "ERROR: a body of {out}.lxf could not be read", "#HALVANE_LOG_FILE_END"},
+     .output_written = true},
+    {.name = "AnXmlReadLogGivesAnXmlProgressFile",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .exit_code = 0,
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading 3DXML data from {out}.lxf </ql_info>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
+                  "<ql_info> &lt;I&gt; Import() return status is S_OK </ql_info>", "</ql_progress>"},
+     .output_written = true},
+};
+
+class CaaexportRun : public testing::TestWithParam<export_case> {};
+
+TEST_P(CaaexportRun, AsACallerSeesIt) {
+  const export_case& c = GetParam();
+  caa_run r(c.input_name, "out.jt");
+  if (c.input_name != "model.3dxml") r.input = r.scratch.file(c.input_name);
+  // A configuration folder for the cases that name one.
+  port::make_directory(r.scratch.file("cfg"));
+  testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
+                              r.expand("TYPE2\n-i\n{in}\n# the output\n  -o\n{out}\nconfirm\n3\n"));
+  const testing_support::run_result run = r.run("caaexport", c.words, c.env);
+  EXPECT_EQ(testing_support::caa_run_problems(r, "caaexport", run, c, "{tmp}{sep}ql_confirm3"), text_lines{});
+  EXPECT_FALSE(port::path_exists(r.output + ".lxf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Caaexport, CaaexportRun, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<export_case>& i) { return std::string(i.param.name); });
+
+TEST(CaaexportRun, AnInputPathOf260CharactersIsTooLong) {
+  for (const std::size_t length : {259u, 260u}) {
+    caa_run r("", "out.jt");
+    std::string name = "m.3dxml";
+    const std::size_t fixed = r.dir.size() + 1 + name.size();
+    if (fixed >= length) GTEST_SKIP() << "scratch folder too deep";
+    name.insert(0, length - fixed, 'x');
+    r.input = r.scratch.file(name);
+    testing_support::write_file(r.input, "input");
+    if (!port::path_exists(r.input)) GTEST_SKIP() << "no long paths here";
+    const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}"}, {});
+    EXPECT_EQ(run.exit_code, length < 260 ? 0 : 1) << length;
+    EXPECT_EQ(run.console.find("<E>  Input File path name is too long (greater than 260)") != std::string::npos,
+              length >= 260);
+  }
+}
+
+TEST(CaaexportRun, WithoutCATReportNoFileIsWritten) {
+  caa_run r("model.3dxml", "out.jt");
+  const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {{"CATReport", std::nullopt}});
+  EXPECT_EQ(run.exit_code, 0);
+  // The log component exists but has no file: only level-0 lines reach the console.
+  EXPECT_NE(run.console.find("<I> Save of Output Document "), std::string::npos);
+  EXPECT_EQ(run.console.find("<E> "), std::string::npos);
+  EXPECT_FALSE(r.file_lines("{tmp}{sep}ql_confirm3").has_value());
+  EXPECT_TRUE(port::path_exists(r.output));
+}
+
+TEST(CaaexportRun, AFailedImportDeletesTheDocumentsProgressFileOnly) {
+  caa_run r("model.3dxml", "out.jt");
+  const testing_support::run_result run =
+      r.run("caaexport", {"{in}", "{out}", "progress_file", "{dir}{sep}p.log"}, {{"QL_SIM_3DXML_REPS", "none"}});
+  EXPECT_EQ(run.exit_code, 12);
+  // The document's progress file was deleted; the post-processing wrote the merged one.
+  const std::optional<text_lines> progress = r.file_lines("{dir}{sep}p.log");
+  ASSERT_TRUE(progress.has_value());
+  EXPECT_FALSE(has_line_starting(*progress, "QLX export to JT"));
+  EXPECT_TRUE(has_line_starting(*progress, "#ERR_LOG_FILE_START"));
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// End-to-end runs of caaimport: the program converts a JT file through the JT input
+// document and the factory's output document, whose stand-ins are steered per case. Each
+// case is judged by what a caller sees: the exit code, the console, the run log, the
+// progress, summary and confirm files, the 3DXML file, the document calls in order and
+// the conversion options the output document was given.
+#include <gtest/gtest.h>
+
+#include "port/files.h"
+#include "port/path.h"
+#include "tests/support/caa_run.h"
+
+namespace {
+
+using testing_support::caa_run;
+using testing_support::env_settings;
+using testing_support::has_line_starting;
+using testing_support::missing_in_order;
+using testing_support::normalise_run_text;
+using testing_support::text_lines;
+
+struct import_case {
+  const char* name;
+  text_lines words = {"-i", "{in}", "-o3dxml", "{out}", "confirm", "2"};
+  env_settings env = {};
+  int exit_code;
+  std::optional<std::string> confirm = std::nullopt;  ///< the confirm file's line
+  text_lines log = {};       ///< lines of the run log, in this order
+  text_lines console = {};   ///< console lines, in this order
+  text_lines calls = {};     ///< document calls, in this order
+  text_lines no_calls = {};  ///< calls that must not happen (by their beginning)
+  std::optional<text_lines> options = std::nullopt;  ///< every option the output document got
+  text_lines summary = {};   ///< summary lines, in this order
+  text_lines progress = {};  ///< progress lines, in this order
+  bool output_written = false;  ///< the 3DXML file is written
+  std::string progress_file = "{rep}{sep}part.log";
+  std::string err_file = "{rep}{sep}part.err";
+};
+
+std::string stat(int status, const std::string& message) {
+  return "STAT Error Code = " + std::to_string(status) + "; \"" + message + "\"";
+}
+
+const text_lines default_options = {
+    "v5.option ZEMA_JT_BREP_QUERIED=True",     "v5.option Geometry_type=Tessellated_From_Exact",
+    "v5.option Output_data_format=3dxml",      "v5.option SURFACEDISTANCETOLERANCE=0.1",
+    "v5.option SURFACEANGULARTOLERANCE=0.5",   "v5.option 3DXML_MODE=True",
+    "v5.option Generated_data_directory={tmp}", "v5.option read_brep_pref=True",
+    "v5.option Coordsys_in_tess_mode=True",    "v5.option Convert_axis_system=True",
+    "v5.option show_axis_system_off=True",     "v5.option single_file=True"};
+
+const text_lines all_calls = {"jt.create",
+                              "jt.SetOption QL_V6_EXECUTABLE_MODE=True",
+                              "factory.create TessaryProductStructure",
+                              "jt.SetLogError",
+                              "jt.Open {in}",
+                              "v5.SetLogError",
+                              "v5.Initialize",
+                              "v5.SetConversionOptions",
+                              "v5.Import",
+                              "v5.Save {out}",
+                              "jt.GetDescription",
+                              "v5.CloseProgressFile",
+                              "jt.Close"};
+
+const import_case cases[] = {
+    {.name = "Converts",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .log = {"{rep}{sep}part.err", " Input: {in}", "<I>   Input File  : {in}", "<I>   Output File : {out}",
+             "<I> JT document {in} imported"},
+     .calls = all_calls,
+     .options = default_options,
+     .summary = {"INFO  Start Time was <date>", "INFO  Input File  : {in}", "INFO  Output File : {out}",
+                 stat(0, "Successful Completion")},
+     .progress = {"#JT_ZEMA_SERVER_LOG_FILE_START", "Reading JT data from {in}", "#JT_ZEMA_SERVER_LOG_FILE_END",
+                  "#ERR_LOG_FILE_START", "#ERR_LOG_FILE_END", "#SUMMARY_FILE_START"},
+     .output_written = true},
+    {.name = "WordsChangeTheOptions",
+     .words = {"{in}", "{out}", "fine_tristrips", "debug", "pmi_color", "red", "read_pmi", "extra",
+               "progress_file", "{dir}{sep}p.log"},
+     .exit_code = 0,
+     .log = {"<I>   Debug Level is set to 1 by debug command line option", "<I>   Input: argument[ 4] : debug",
+             "<I>   Progress File : {dir}{sep}p.log (Copy of CATReport file)"},
+     .calls = {"v5.SetConversionOptions", "v5.env QLX_PROG_FILE={dir}{sep}p.log", "v5.env QL_DEBUG=1"},
+     .options = text_lines{"v5.option ZEMA_JT_BREP_QUERIED=True", "v5.option Geometry_type=Tessellated",
+                           "v5.option Output_data_format=3dxml", "v5.option SURFACEDISTANCETOLERANCE=0.1",
+                           "v5.option SURFACEANGULARTOLERANCE=0.5", "v5.option 3DXML_MODE=True",
+                           "v5.option Generated_data_directory={tmp}", "v5.option 3D_annotations=True",
+                           "v5.option fine_tristrips=True", "v5.option Coordsys_in_tess_mode=True",
+                           "v5.option Convert_axis_system=True", "v5.option show_axis_system_off=True",
+                           "v5.option pmi_color=red", "v5.option single_file=True", "v5.option argv1={in}",
+                           "v5.option argv2={out}", "v5.option argv4=debug", "v5.option argv8=extra"},
+     .output_written = true,
+     .progress_file = "{dir}{sep}p.log"},
+    {.name = "NoInput",
+     .words = {"-o3dxml", "{out}", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .log = {"<E> Usage: <program> -i <filename> was not defined"},
+     .console = {"Usage: <program> -i <filename> was not defined"},
+     .no_calls = {"jt.create"},
+     .summary = {stat(1, "Invalid Input Arguments")},
+     .progress_file = "{rep}{sep}.log",
+     .err_file = "{rep}{sep}.err"},
+    {.name = "AMissingInputAndNoOutputGiveBothMessages",
+     .words = {"-i", "{dir}{sep}gone.jt", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13",
+     .log = {"<E>   Non existent Input File  : {dir}{sep}gone.jt",
+             "<E> Usage: <program> -o3dxml <outputFileName> was not defined"},
+     .console = {"<E>  Non existent Input File  : {dir}{sep}gone.jt",
+                 "<E> Usage: <program> -o3dxml <outputFileName> was not defined"},
+     .no_calls = {"jt.create"},
+     .progress_file = "{rep}{sep}gone.log",
+     .err_file = "{rep}{sep}gone.err"},
+    {.name = "AnOutputEqualToTheInputIsRefused",
+     .words = {"{in}", "-o", "{in}", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{in}",
+     .log = {"<E>   Output File is the Input File : {in}"},
+     .console = {"<E>  Output File is the Input File : {in}"},
+     .no_calls = {"jt.create"}},
+    {.name = "AValueKeywordStandingLastIsIgnored",
+     .words = {"{in}", "{out}", "-i"},
+     .exit_code = 0,
+     .output_written = true},
+    {.name = "NoInputDocument",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.create"}},
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .no_calls = {"factory.create", "jt.Open"},
+     .summary = {stat(2, "Failed Creating Input Class")}},
+    {.name = "TheFactoryFails",
+     .env = {{"QL_SIM_CAA_FAIL", "factory.create"}},
+     .exit_code = 3,
+     .confirm = "14,{out}",
+     .calls = {"jt.SetOption QL_V6_EXECUTABLE_MODE=True", "factory.create TessaryProductStructure"},
+     .no_calls = {"jt.Open", "jt.Close"},
+     .summary = {stat(3, "Failed Creating TessaryProductStructure")}},
+    {.name = "TheFactoryGivesANullHandle",
+     .env = {{"QL_SIM_CAA_FAIL", "factory.null"}},
+     .exit_code = 3,
+     .confirm = "14,{out}"},
+    {.name = "TheInputCannotBeOpened",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.Open"}},
+     .exit_code = 5,
+     .confirm = "22,{out}",
+     .no_calls = {"v5.Initialize", "jt.Close"},
+     .summary = {stat(5, "Failed During Initialization of Input Document")}},
+    {.name = "TheOutputCannotBeInitialised",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.Initialize"}},
+     .exit_code = 6,
+     .confirm = "22,{out}",
+     .no_calls = {"v5.SetConversionOptions"},
+     .summary = {stat(6, "Failed During Initialization of Output Document")}},
+    {.name = "TheImportFails",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.Import"}},
+     .exit_code = 8,
+     .confirm = "14,{out}",
+     .calls = {"v5.Import", "jt.GetDescription"},
+     .no_calls = {"v5.Save", "jt.Close"},
+     .summary = {stat(8, "Failed During Import")},
+     .progress = {"#JT_ZEMA_SERVER_LOG_FILE_START"}},
+    {.name = "TheSaveFails",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.Save"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .calls = {"v5.Save {out}", "jt.GetDescription"},
+     .no_calls = {"v5.CloseProgressFile"},
+     .summary = {stat(9, "Failed Saving 3DXML Output")}},
+    // The run goes on; its error lines then count as errors of the run.
+    {.name = "FailedLogHandOversAndOptionsDoNotStopTheRun",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.SetLogError,v5.SetLogError,v5.SetConversionOptions"}},
+     .exit_code = 12,
+     .confirm = "2,{out}",
+     .log = {"<E> Could not SetLogError() on input document", "<E> Could not SetLogError() on output document",
+             "<E> Error: Failed setting conversion options on the output document",
+             "<I> Option[1] ZEMA_JT_BREP_QUERIED = True", "<I> Option[12] single_file = True"},
+     .calls = all_calls,
+     .summary = {"INFO    Errors Occurred while Writing 3DXML data", stat(12, "Completed with Errors")},
+     .output_written = true},
+    {.name = "NoDescriptionMeansNoReadSection",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.GetDescription"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .calls = {"v5.Save {out}", "jt.GetDescription", "v5.CloseProgressFile", "jt.Close"},
+     .summary = {stat(0, "Successful Completion")},
+     .progress = {"#ERR_LOG_FILE_START"},
+     .output_written = true},
+    {.name = "NoReadLogMeansNoReadSection",
+     .env = {{"QL_SIM_READ_LOG", "none"}},
+     .exit_code = 0,
+     .summary = {stat(0, "Successful Completion")},
+     .output_written = true},
+    {.name = "ReadWarningsGiveStatusThirteen",
+     .env = {{"QL_SIM_READ_LOG", "warnings"}},
+     .exit_code = 13,
+     .confirm = "0,{out}",
+     .summary = {"INFO    Warnings Occurred while Reading JT data", stat(13, "Completed with Warnings")},
+     .output_written = true},
+};
+
+class CaaimportRun : public testing::TestWithParam<import_case> {};
+
+TEST_P(CaaimportRun, AsACallerSeesIt) {
+  const import_case& c = GetParam();
+  caa_run r("part.jt", "out.3dxml");
+  const testing_support::run_result run = r.run("caaimport", c.words, c.env);
+  EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
+  if (c.options) {
+    text_lines options;
+    for (const std::string& l : r.calls())
+      if (l.rfind("v5.option ", 0) == 0) options.push_back(l);
+    EXPECT_EQ(options, r.expand(*c.options));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<import_case>& i) { return std::string(i.param.name); });
+
+TEST(CaaimportRun, AHighDebugLevelDumpsTheEnvironment) {
+  caa_run r("part.jt", "out.3dxml");
+  const testing_support::run_result run =
+      r.run("caaimport", {"{in}", "{out}"}, {{"QLX_DEBUG", "4"}, {"QLX_TEMP_DIR", "{dir}  "}});
+  EXPECT_EQ(run.exit_code, 0);
+  const std::string dump = port::base_name(testing_support::sibling_program("caaimport")) + ".log";
+  const std::optional<text_lines> lines = r.file_lines("{dir}{sep}" + dump);
+  ASSERT_TRUE(lines.has_value()) << dump;
+  EXPECT_TRUE(has_line_starting(*lines, "QLX_DEBUG=4"));
+  EXPECT_TRUE(has_line_starting(testing_support::lines_of(run.console), "QLX_DEBUG=4"));
+  EXPECT_TRUE(has_line_starting(r.calls(), "v5.env QL_DEBUG=4"));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "tests/support/caa_run.h"
+
+#include <memory>
+
+#include "port/files.h"
+#include "port/path.h"
+
+namespace testing_support {
+
+namespace {
+
+// Every variable that steers the stand-ins or changes a run; a case sets what it needs.
+const char* const run_variables[] = {
+    "QL_SIM_CAA_FAIL",  "QL_SIM_3DXML_REPS", "QL_SIM_BREP",       "QL_SIM_PRODUCTS", "QL_SIM_ANNOTATIONS",
+    "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_DEBUG",        "QLX_DEBUG",       "QLD_DEBUG",
+    "QL_DEBUG_TIME",    "QLX_DEBUG_TIME",    "QLX_TEMP_DIR",      "QLX_PROG_FILE",   "QL_ZEMA_LOG_PROCESS_FILE",
+    "TMP"};
+
+}  // namespace
+
+caa_run::caa_run(const std::string& input_name, const std::string& output_name) {
+  output = scratch.file(output_name);
+  dir = scratch.path();
+  report = scratch.file("rep");
+  temp = scratch.file("tmp");
+  port::make_directory(report);
+  port::make_directory(temp);
+  input = input_name.empty() ? std::string() : scratch.file(input_name);
+  if (!input.empty()) write_file(input, "input bytes\n");
+}
+
+std::string caa_run::expand(std::string text) const {
+  const std::pair<const char*, std::string> names[] = {{"{dir}", dir}, {"{in}", input},   {"{out}", output},
+                                                       {"{rep}", report}, {"{tmp}", temp}, {"{sep}", port::path_sep_text}};
+  for (const auto& [name, value] : names)
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+      text.replace(at, std::string(name).size(), value);
+  return text;
+}
+
+text_lines caa_run::expand(const text_lines& texts) const {
+  text_lines out;
+  for (const std::string& t : texts) out.push_back(expand(t));
+  return out;
+}
+
+run_result caa_run::run(const std::string& program, const text_lines& words, const env_settings& env) const {
+  std::vector<std::unique_ptr<scoped_env>> set;
+  for (const char* name : run_variables) set.push_back(std::make_unique<scoped_env>(name, std::nullopt));
+  set.push_back(std::make_unique<scoped_env>("CATReport", report));
+  set.push_back(std::make_unique<scoped_env>("TEMP", temp));
+  set.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", dir));
+  for (const auto& [name, value] : env)
+    set.push_back(std::make_unique<scoped_env>(name, value ? std::optional<std::string>(expand(*value)) : std::nullopt));
+  text_lines all = {sibling_program(program)};
+  for (const std::string& w : words) all.push_back(expand(w));
+  return run_program(all);
+}
+
+std::optional<text_lines> caa_run::file_lines(const std::string& name) const {
+  std::optional<std::string> text = read_text_file(expand(name));
+  if (!text) return std::nullopt;
+  return lines_of(*text);
+}
+
+text_lines caa_run::calls() const { return file_lines("{dir}{sep}caa.calls").value_or(text_lines{}); }
+
+text_lines file_lines_or_empty(const caa_run& r, const std::string& name) {
+  return r.file_lines(name).value_or(text_lines{});
+}
+
+bool file_exists_at(const std::string& path) { return port::path_exists(path); }
+
+text_lines expand_for(const caa_run& r, const std::string& program, const text_lines& texts) {
+  const std::string path = sibling_program(program);
+  text_lines out = r.expand(texts);
+  for (std::string& s : out)
+    if (auto at = s.find("<program>"); at != std::string::npos) s.replace(at, 9, path);
+  return out;
+}
+
+std::string missing_in_order(const text_lines& actual, const text_lines& expected) {
+  std::size_t at = 0;
+  for (const std::string& e : expected) {
+    while (at < actual.size() && actual[at] != e) ++at;
+    if (at == actual.size()) return e;
+    ++at;
+  }
+  return "";
+}
+
+bool has_line_starting(const text_lines& lines, const std::string& prefix) {
+  for (const std::string& l : lines)
+    if (l.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,91 @@
+#pragma once
+// The end-to-end harness of the CAA programs: one run of caaexport or caaimport in a
+// scratch folder (input file, CATReport folder, TEMP folder, capture folder), with every
+// steering variable of the in-process stand-ins cleared unless the case sets it, and the
+// files a caller looks at afterwards.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace testing_support {
+
+using text_lines = std::vector<std::string>;
+using env_settings = std::vector<std::pair<const char*, std::optional<std::string>>>;
+
+/// One scratch folder laid out for a CAA run.
+class caa_run {
+ public:
+  /// `input_name` is created in the folder (with some bytes) unless it is empty;
+  /// `output_name` is where the output is to go.
+  caa_run(const std::string& input_name, const std::string& output_name);
+
+  /// Replaces {dir}, {in}, {out}, {rep}, {tmp} and {sep} in `text`.
+  std::string expand(std::string text) const;
+  text_lines expand(const text_lines& texts) const;
+
+  /// Runs `program` (a program beside the test) with `words` (expanded) and `env` set
+  /// (nothing: unset), CATReport and TEMP pointing into the folder unless `env` says
+  /// otherwise.
+  run_result run(const std::string& program, const text_lines& words, const env_settings& env) const;
+
+  /// The lines of a file (expanded name), or nothing when it does not exist.
+  std::optional<text_lines> file_lines(const std::string& name) const;
+  /// The calls the stand-ins recorded.
+  text_lines calls() const;
+
+  std::string dir, input, output, report, temp;
+  scratch_dir scratch;
+};
+
+/// The lines of a file (expanded name); none when it does not exist.
+text_lines file_lines_or_empty(const caa_run& r, const std::string& name);
+
+/// True when anything exists at `path`.
+bool file_exists_at(const std::string& path);
+
+/// Empty when `expected` occurs in `actual` in order (other lines between are allowed);
+/// otherwise the first expected line that was not found after the ones before it.
+std::string missing_in_order(const text_lines& actual, const text_lines& expected);
+
+/// True when some line of `lines` begins with `prefix`.
+bool has_line_starting(const text_lines& lines, const std::string& prefix);
+
+/// `texts` expanded (caa_run::expand) and with "<program>" replaced by the path of the
+/// program beside the test.
+text_lines expand_for(const caa_run& r, const std::string& program, const text_lines& texts);
+
+/// What a caller would find wrong with `run` of `program`, judged by a case `c` with the
+/// fields exit_code, confirm, log, console, calls, no_calls, summary, progress,
+/// output_written, progress_file and err_file: one text per problem, none when the run is
+/// as the case expects. `confirm_file` names the confirm file to look at.
+template <class Case>
+text_lines caa_run_problems(const caa_run& r, const std::string& program, const run_result& run, const Case& c,
+                            const std::string& confirm_file) {
+  text_lines problems;
+  auto check_order = [&](const char* what, const text_lines& actual, const text_lines& expected) {
+    const std::string missing = missing_in_order(actual, expand_for(r, program, expected));
+    if (!missing.empty()) problems.push_back(std::string(what) + ": no line \"" + missing + "\" in its place");
+  };
+  if (run.exit_code != c.exit_code)
+    problems.push_back("exit code " + std::to_string(run.exit_code) + ", console:\n" + run.console);
+  check_order("console", lines_of(normalise_run_text(run.console)), c.console);
+  check_order("run log", file_lines_or_empty(r, c.err_file), c.log);
+  const text_lines calls = r.calls();
+  check_order("calls", calls, c.calls);
+  for (const std::string& no : expand_for(r, program, c.no_calls))
+    if (has_line_starting(calls, no)) problems.push_back("calls: unexpected " + no);
+  const std::optional<text_lines> confirm = r.file_lines(confirm_file);
+  if (c.confirm && confirm != text_lines{r.expand(*c.confirm)}) problems.push_back("confirm file differs");
+  if (!r.file_lines(c.progress_file)) problems.push_back("no progress file " + r.expand(c.progress_file));
+  check_order("progress file", file_lines_or_empty(r, c.progress_file), c.progress);
+  check_order("summary file",
+              lines_of(normalise_run_text(read_text_file(r.expand(c.progress_file + ".summary")).value_or(""))),
+              c.summary);
+  if (file_exists_at(r.output) != c.output_written) problems.push_back("output file present: " + r.output);
+  return problems;
+}
+
+}  // namespace testing_support
