@@ -199,14 +199,6 @@ constexpr gco_field pslot_fields[] = {
     PARAMETER(pslot, 7),
 };
 
-constexpr gco_field pgrve_fields[] = {
-    info_field(offsetof(pgrve, info)),
-    int32(offsetof(pgrve, number1)),
-    PARAMETER(pgrve, 1),
-    PARAMETER(pgrve, 2),
-    PARAMETER(pgrve, 3),
-};
-
 constexpr gco_field ppock_fields[] = {
     info_field(offsetof(ppock, info)),
     int32(offsetof(ppock, number1)),
@@ -236,19 +228,9 @@ constexpr gco_field ppad_fields[] = {
     PARAMETER(ppad, 5),
 };
 
-constexpr gco_field puser_fields[] = {
-    info_field(offsetof(puser, info)),
-    int32(offsetof(puser, number1)),
-};
-
 constexpr gco_field pfill_fields[] = {
     info_field(offsetof(pfill, info)),
     PARAMETER(pfill, 1),
-};
-
-constexpr gco_field pdrft_fields[] = {
-    info_field(offsetof(pdrft, info)),
-    PARAMETER(pdrft, 1),
 };
 
 constexpr gco_field pchmf_fields[] = {
@@ -413,7 +395,7 @@ extern const gco_schema pslot_schema = {
 extern const gco_schema pgrve_schema = {
     .name = "pgrve",
     .size = sizeof(pgrve),
-    .fields = pgrve_fields,
+    .fields = pchmf_fields,  // the chamfer's layout
     .fill_code = feature_fill,
     .create_name = "create_pgrve",
     .read_message = "Error in creation of primitive groove feature object\n"};
@@ -440,7 +422,7 @@ extern const gco_schema ppad_schema = {.name = "ppad",
 extern const gco_schema puser_schema = {
     .name = "puser",
     .size = sizeof(puser),
-    .fields = puser_fields,
+    .fields = pclos_fields,  // the close surface's layout
     .fill_code = feature_fill,
     .create_name = "create_puser",
     .read_message = "Error in creation of primitive user defined feature object\n"};
@@ -454,7 +436,7 @@ extern const gco_schema pfill_schema = {
 extern const gco_schema pdrft_schema = {
     .name = "pdrft",
     .size = sizeof(pdrft),
-    .fields = pdrft_fields,
+    .fields = pfill_fields,  // the fillet's layout
     .fill_code = feature_fill,
     .create_name = "create_pdrft",
     .read_message = "Error in creation of primitive draft feature object\n"};

@@ -173,25 +173,7 @@ struct phole {
 };
 
 /// Slot feature (kind 17): the hole's fields, always with the fifth parameter.
-struct pslot {
-  feature_info* info;
-  int32_t number1;
-  double parameter1_value;
-  char* parameter1_text;
-  double parameter2_value;
-  char* parameter2_text;
-  double parameter3_value;
-  char* parameter3_text;
-  int32_t number2;
-  double parameter4_value;
-  char* parameter4_text;
-  double parameter5_value;
-  char* parameter5_text;
-  double parameter6_value;
-  char* parameter6_text;
-  double parameter7_value;
-  char* parameter7_text;
-};
+struct pslot : phole {};
 
 /// Chamfer feature (kind 25).
 struct pchmf {
@@ -206,16 +188,7 @@ struct pchmf {
 };
 
 /// Groove feature (kind 18): the chamfer's fields.
-struct pgrve {
-  feature_info* info;
-  int32_t number1;
-  double parameter1_value;
-  char* parameter1_text;
-  double parameter2_value;
-  char* parameter2_text;
-  double parameter3_value;
-  char* parameter3_text;
-};
+struct pgrve : pchmf {};
 
 /// Pocket feature (kind 19).
 struct ppock {
@@ -265,10 +238,7 @@ struct ppad {
 };
 
 /// User-defined feature (kind 22): the close surface's fields.
-struct puser {
-  feature_info* info;
-  int32_t number1;
-};
+struct puser : pclos {};
 
 /// Fillet feature (kind 23).
 struct pfill {
@@ -278,11 +248,7 @@ struct pfill {
 };
 
 /// Draft feature (kind 24): the fillet's fields.
-struct pdrft {
-  feature_info* info;
-  double parameter1_value;
-  char* parameter1_text;
-};
+struct pdrft : pfill {};
 
 /// Shell feature (kind 26): `count` thickness entries.
 struct pshll {
