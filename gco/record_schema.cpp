@@ -98,15 +98,19 @@ std::int32_t read_into(gco_reader* r, const gco_schema& schema, void* record, st
 
 /// Reads the count and items of a run field.
 std::int32_t read_run(gco_reader* r, const gco_field& f, void* record, std::int32_t version) {
+  // The count as read is checked before it is stored (an int16 count keeps its low bits).
+  std::int64_t count = 0;
   if (f.count_from == gco_count_from::file) {
     std::int32_t n = 0;
     std::int32_t s = gco_read_int(r, &n);
     if (s != 0) return s;
-    store_count(f, record, n);
+    count = n;
+  } else {
+    count = stored_count(f, record);
   }
-  const std::int64_t count = stored_count(f, record);
   if (count < 0 && f.negative_fails) return -1;
   if (count > f.count_max) return -1;
+  if (f.count_from == gco_count_from::file) store_count(f, record, static_cast<std::int32_t>(count));
   const std::int64_t items = run_items(f, record);
   if (items <= 0) return 0;
   const gco_min_bytes each = item_bytes(f);

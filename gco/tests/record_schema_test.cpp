@@ -273,6 +273,37 @@ TEST_P(Schema, EveryTruncationFailsWithoutALeak) {
   }
 }
 
+/// A run whose count is an int16 that must be in 0 to 32767.
+struct short_list {
+  int16_t count;
+  int32_t* values;
+};
+constexpr gco_field short_list_fields[] = {
+    {.kind = gco_field_kind::int32_run, .at = offsetof(short_list, values), .count_at = offsetof(short_list, count),
+     .count_is_int16 = true, .count_max = 32767, .negative_fails = true},
+};
+constexpr gco_schema short_list_schema = {.name = "short_list", .size = sizeof(short_list), .fields = short_list_fields};
+
+TEST_P(Schema, AnInt16CountIsCheckedAsReadBeforeItIsNarrowed) {
+  struct count_case {
+    int32_t count;
+    int32_t status;
+  } cases[] = {{3, 0}, {0, 0}, {32768, -1}, {70000, -1}, {65539, -1}, {-1, -1}};
+  for (const count_case& c : cases) {
+    gco_value_writer w(GetParam());
+    w.put_int(c.count);
+    for (int k = 0; k < 3; ++k) w.put_int(k);
+    literal_reader lr(w.finish());
+    void* record = nullptr;
+    EXPECT_EQ(gco_schema_read(lr.get(), short_list_schema, &record, 0), c.status) << c.count;
+    if (c.status == 0) {
+      EXPECT_EQ(static_cast<short_list*>(record)->count, c.count);
+      EXPECT_EQ(static_cast<short_list*>(record)->values != nullptr, c.count > 0);
+    }
+    gco_schema_free(short_list_schema, &record);
+  }
+}
+
 TEST(SchemaCreate, CodesAndDeepCopies) {
   sample* made = nullptr;
   EXPECT_EQ(stdout_of([&] { made = gco_schema_create_as<sample>(sample_schema, -1, nullptr); }), "");
