@@ -18,7 +18,8 @@
 // field says that a negative count fails. Sizes are computed in 64 bits.
 //
 // What differs between records (version-dependent values, scaling, code rules) is
-// written by hand in the schema's hooks or around these routines.
+// written by hand in the schema's hooks or around these routines. The payload writer and
+// the comparison of these records are in gco/writer/record_schema_writer.h.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
