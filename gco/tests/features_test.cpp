@@ -256,12 +256,21 @@ TEST_P(Features, FeatureInfoPayloads) {
 }
 
 TEST_P(Features, ContourAndFilletPayloads) {
-  auto domain = read_payload<cont_dom>(GetParam(), [](gco_value_writer& w) { put_ints(w, {0, 55}); }, get_cont_dom);
-  ASSERT_EQ(domain.status, 0);
-  EXPECT_EQ(domain.record->ints, nullptr);
-  EXPECT_EQ(domain.record->reals, nullptr);
-  EXPECT_EQ(domain.record->texts, nullptr);
-  free_cont_dom(&domain.record);
+  {
+    // A domain of n = 0 reads nothing more: the next value is the one after it.
+    gco_value_writer w(GetParam());
+    put_ints(w, {0, 55});
+    literal_reader lr(w.finish());
+    cont_dom* domain = nullptr;
+    ASSERT_EQ(get_cont_dom(lr.get(), &domain), 0);
+    EXPECT_EQ(domain->ints, nullptr);
+    EXPECT_EQ(domain->reals, nullptr);
+    EXPECT_EQ(domain->texts, nullptr);
+    int32_t next = 0;
+    ASSERT_EQ(gco_read_int(lr.get(), &next), 0);
+    EXPECT_EQ(next, 55);
+    free_cont_dom(&domain);
+  }
 
   auto contour = read_payload<cont_def>(GetParam(), [](gco_value_writer& w) { put_contour(w, 2); }, get_cont_def);
   ASSERT_EQ(contour.status, 0);
@@ -441,16 +450,23 @@ TEST_P(Features, SweepsStoreTheirVectorScaledToUnitLength) {
 }
 
 TEST_P(Features, ThicknessEntriesTakeTheirCountFromTheirFeatureInfo) {
-  auto none = read_payload<psol>(GetParam(), [](gco_value_writer& w) {
+  {
+    // A pair count of 0: nothing is read after the feature info.
+    gco_value_writer w(GetParam());
     put_psol(w, 8, 31);
     put_info(w, 1, 0);
     w.put_int(4242);
-  }, get_psol);
-  ASSERT_EQ(none.status, 0);
-  const auto* t = static_cast<const pthck*>(none.record->primitive);
-  EXPECT_EQ(t->values, nullptr);
-  EXPECT_EQ(t->texts, nullptr);
-  free_psol(&none.record);
+    literal_reader lr(w.finish());
+    psol* p = nullptr;
+    ASSERT_EQ(get_psol(lr.get(), &p), 0);
+    const auto* t = static_cast<const pthck*>(p->primitive);
+    EXPECT_EQ(t->values, nullptr);
+    EXPECT_EQ(t->texts, nullptr);
+    int32_t next = 0;
+    ASSERT_EQ(gco_read_int(lr.get(), &next), 0);
+    EXPECT_EQ(next, 4242);
+    free_psol(&p);
+  }
 
   auto shell = read_payload<psol>(GetParam(), [](gco_value_writer& w) {
     put_psol(w, 8, 26);
