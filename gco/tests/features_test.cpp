@@ -283,33 +283,31 @@ TEST_P(Features, ContourAndFilletPayloads) {
   EXPECT_EQ(contour.record->values[8], 8);
   free_cont_def(&contour.record);
 
-  auto edge = read_payload<fillet_edge>(GetParam(), [](gco_value_writer& w) {
-    put_ints(w, {1, 2, 3});
-    put_parameter(w, 0.5, "first");
-    put_parameter(w, 0.25, "second");
-    w.put_int(0);
-  }, get_fillet_edge);
-  ASSERT_EQ(edge.status, 0);
-  EXPECT_EQ(edge.record->points, nullptr);
-  EXPECT_STREQ(edge.record->text2, "second");
-  free_fillet_edge(&edge.record);
-
-  auto points = read_payload<fillet_edge>(GetParam(), [](gco_value_writer& w) {
-    put_ints(w, {1, 2, 3});
-    put_parameter(w, 0.5, "first");
-    put_parameter(w, 0.25, "second");
-    w.put_int(2);
-    for (int k = 0; k < 2; ++k) {
-      put_parameter(w, k, "p" + std::to_string(k));
-      w.put_double(2);
-      w.put_int(k + 10);
-      w.put_double(3);
+  // Fillet edges of no points and of two.
+  for (int32_t n : {0, 2}) {
+    auto edge = read_payload<fillet_edge>(GetParam(), [&](gco_value_writer& w) {
+      put_ints(w, {1, 2, 3});
+      put_parameter(w, 0.5, "first");
+      put_parameter(w, 0.25, "second");
+      w.put_int(n);
+      for (int k = 0; k < n; ++k) {
+        put_parameter(w, k, "p" + std::to_string(k));
+        w.put_double(2);
+        w.put_int(k + 10);
+        w.put_double(3);
+      }
+    }, get_fillet_edge);
+    ASSERT_EQ(edge.status, 0) << n;
+    EXPECT_STREQ(edge.record->text2, "second");
+    EXPECT_EQ(edge.record->point_count, n);
+    if (n == 0) {
+      EXPECT_EQ(edge.record->points, nullptr);
+    } else {
+      EXPECT_STREQ(edge.record->points[1]->text, "p1");
+      EXPECT_EQ(edge.record->points[1]->number, 11);
     }
-  }, get_fillet_edge);
-  ASSERT_EQ(points.status, 0);
-  EXPECT_STREQ(points.record->points[1]->text, "p1");
-  EXPECT_EQ(points.record->points[1]->number, 11);
-  free_fillet_edge(&points.record);
+    free_fillet_edge(&edge.record);
+  }
 }
 
 TEST_P(Features, ANestedFailurePrintsEachLevelsMessage) {
