@@ -164,20 +164,23 @@ void free_entity_object(gco_entity* table, int32_t index) {
   slot.object = nullptr;
 }
 
+void free_entity_slot(gco_entity* table, int32_t index) {
+  if (table == nullptr || index < 0) return;
+  gco_entity& slot = table[index];
+  free_entity_object(table, index);
+  if (slot.header != nullptr) {
+    gco_free(slot.header);
+    slot.header = nullptr;
+  }
+  if (slot.attributes != nullptr) free_attributes(&slot.attributes);
+  if (slot.relations != nullptr) free_relations(&slot.relations);
+}
+
 int32_t free_gco_model(gco_model* model) {
   if (model == nullptr) return 0;
   if (port::get_env("QL_DONT_FREE_BLOCK").has_value()) return 0;
   if (model->table != nullptr) {
-    for (int32_t i = 0; i < model->count; ++i) {
-      gco_entity& slot = model->table[i];
-      free_entity_object(model->table, i);
-      if (slot.header != nullptr) {
-        gco_free(slot.header);
-        slot.header = nullptr;
-      }
-      if (slot.attributes != nullptr) free_attributes(&slot.attributes);
-      if (slot.relations != nullptr) free_relations(&slot.relations);
-    }
+    for (int32_t i = 0; i < model->count; ++i) free_entity_slot(model->table, i);
     gco_free(model->table);
     model->table = nullptr;
   }

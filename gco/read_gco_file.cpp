@@ -92,9 +92,10 @@ const char* redundant_name(int32_t status) {
   return "redundant";
 }
 
-/// Step 7.4 and 7.5 of `read_gco_file`: the payload of entity `id` and its special steps.
-int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design) {
-  gco_entity& slot = model->table[id];
+/// Step 7.4 and 7.5 of `read_gco_file`: the payload of entity `id` (in `slot`) and its
+/// special steps.
+int32_t dispatch(gco_reader* r, gco_entity& slot, int32_t id, int32_t* read_leg_code,
+                 bool* first_design) {
   const int32_t type = r->header_type;
   const gco_entity_type* row = find_entity_type(type);
   if (row == nullptr) {
@@ -102,7 +103,7 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
     return -1;
   }
   if (type == 0) {
-    msg_read("gco id %d - %s entity read\n", id, redundant_name(slot.status));
+    if (msg_read_would_act()) msg_read("gco id %d - %s entity read\n", id, redundant_name(slot.status));
     return 0;
   }
   // A payload reader not built yet fails its entity (never silently).
@@ -112,7 +113,7 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
     case 13:
       if (*first_design) {
         *first_design = false;
-        if (hooks.add_cad_source != nullptr) hooks.add_cad_source(&slot, &model->read_leg_code);
+        if (hooks.add_cad_source != nullptr) hooks.add_cad_source(&slot, read_leg_code);
       }
       break;
     case 26:
@@ -125,9 +126,9 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
       if (status == 0 && slot.object != nullptr) {
         static_cast<gco_object*>(slot.object)->type = 45;
         int32_t num_alloc = 0;
-        get_num_alloc(model->table, id, &num_alloc);
+        get_num_alloc(&slot, 0, &num_alloc);
         if (num_alloc > 0 && hooks.group_member_count != nullptr) {
-          set_num_alloc(model->table, id, hooks.group_member_count(slot.object));
+          set_num_alloc(&slot, 0, hooks.group_member_count(slot.object));
         }
       }
       break;
@@ -141,12 +142,19 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
     msg_error("Error for gco id %d - %s entity\n", id, row->name);
     return -1;
   }
-  msg_read("gco id %d - %s entity read\n", id, row->name);
+  if (msg_read_would_act()) msg_read("gco id %d - %s entity read\n", id, row->name);
   return 0;
 }
 
-/// Steps 3 to 10 of `read_gco_file`, on an open reader.
-int32_t read_model(gco_reader* r, gco_model* model) {
+/// Steps 3 to 10 of `read_gco_file`, on an open reader. `Target` holds the entities:
+///   bool start(int32_t count)       room for `count` entities (false: the read fails)
+///   gco_entity* slot(int32_t id)    where entity `id` is read
+///   int32_t* read_leg_code()        the code the source-system step may change
+///   void done(gco_entity&, int32_t) after the entity's frame and payload, also after a
+///                                   failure of either
+///   void finish()                   after the file is closed: the polygon pass
+template <class Target>
+int32_t read_entities(gco_reader* r, Target& target) {
   int32_t version = 0;
   if (gco_read_int(r, &version) != 0) {
     msg_error("Error in reading gco file version\n");
@@ -160,17 +168,10 @@ int32_t read_model(gco_reader* r, gco_model* model) {
     close_gco_file(r);
     return -1;
   }
-  gco_entity* table = nullptr;
-  if (count > 0) {
-    table = gco_new_array<gco_entity>(static_cast<std::size_t>(count));
-    if (table == nullptr) {
-      close_gco_file(r);
-      return -1;
-    }
+  if (!target.start(count)) {
+    close_gco_file(r);
+    return -1;
   }
-  model->table = table;
-  model->count = count;
-  model->capacity = count;
   if (gco_read_double(r, &g_gco_read_settings.units) != 0) {
     msg_error("Error in reading gco file units value\n");
     close_gco_file(r);
@@ -190,17 +191,98 @@ int32_t read_model(gco_reader* r, gco_model* model) {
       close_gco_file(r);
       return -1;
     }
-    gco_entity* slot = &table[id];
+    gco_entity* slot = target.slot(id);
     status = get_entity_status(r, slot);
     if (status == 0) status = get_entity_header(r, slot);
     if (status == 0) status = get_relations(r, slot);
     if (status == 0) status = get_attributes(r, slot);
-    if (status == 0) status = dispatch(r, model, id, &first_design);
+    if (status == 0) status = dispatch(r, *slot, id, target.read_leg_code(), &first_design);
+    target.done(*slot, id);
     if (status != 0) break;
   }
   close_gco_file(r);
-  convert_polygons_to_tris(table, count);
+  target.finish();
   return status == 0 ? count : -1;
+}
+
+/// The model read: every entity stays in the model's table.
+class model_target {
+ public:
+  explicit model_target(gco_model* model) : model_(model) {}
+  bool start(int32_t count) {
+    gco_entity* table = nullptr;
+    if (count > 0) {
+      table = gco_new_array<gco_entity>(static_cast<std::size_t>(count));
+      if (table == nullptr) return false;
+    }
+    model_->table = table;
+    model_->count = count;
+    model_->capacity = count;
+    return true;
+  }
+  gco_entity* slot(int32_t id) { return &model_->table[id]; }
+  int32_t* read_leg_code() { return &model_->read_leg_code; }
+  void done(const gco_entity& slot, int32_t id) { note_polygon_pass_hints(&hints_, slot, id); }
+  void finish() { convert_polygons_to_tris(model_->table, model_->count, hints_); }
+
+ private:
+  gco_model* model_;
+  polygon_pass_hints hints_;
+};
+
+/// The streaming read: one slot, emptied after each entity; the first entity's attribute
+/// list is kept.
+class stream_target {
+ public:
+  stream_target() = default;
+  stream_target(const stream_target&) = delete;
+  stream_target& operator=(const stream_target&) = delete;
+  ~stream_target() {
+    free_entity_slot(&slot_, 0);
+    free_entity_slot(&first_, 0);
+  }
+  bool start(int32_t) { return true; }
+  gco_entity* slot(int32_t) { return &slot_; }
+  int32_t* read_leg_code() { return &read_leg_code_; }
+  void done(gco_entity& slot, int32_t id) {
+    pass_.take(slot, id);
+    if (id == 0) {
+      first_.attributes = slot.attributes;
+      slot.attributes = nullptr;
+    }
+    free_entity_slot(&slot, 0);
+    slot = gco_entity{};
+  }
+  void finish() { pass_.finish(&first_); }
+  /// Hands over the first entity's attribute list.
+  attributes* take_first_attributes() {
+    attributes* list = first_.attributes;
+    first_.attributes = nullptr;
+    return list;
+  }
+
+ private:
+  gco_entity slot_{};
+  gco_entity first_{};
+  int32_t read_leg_code_ = 10;
+  streamed_polygon_pass pass_;
+};
+
+/// The streaming read on a reader that `open` opens (`open` reports its own failure).
+template <class Open>
+int32_t stream_read(const char* name, gco_first_entity* first, Open open) {
+  if (first == nullptr) return -1;
+  first->reset();
+  gco_reader reader;
+  if (open(&reader) != 0) {
+    msg_error("Error in opening gco file %s\n", name != nullptr ? name : "");
+    close_gco_file(&reader);
+    return -1;
+  }
+  stream_target target;
+  const int32_t n = read_entities(&reader, target);
+  first->attributes = target.take_first_attributes();
+  return n;
 }
 
 }  // namespace
@@ -308,7 +390,8 @@ int32_t read_gco_file(const char* path, gco_model* model) {
     close_gco_file(&reader);
     return -1;
   }
-  return read_model(&reader, model);
+  model_target target(model);
+  return read_entities(&reader, target);
 }
 
 int32_t read_gco_memory(const void* bytes, std::size_t size, const char* name, gco_model* model) {
@@ -320,5 +403,21 @@ int32_t read_gco_memory(const void* bytes, std::size_t size, const char* name, g
     close_gco_file(&reader);
     return -1;
   }
-  return read_model(&reader, model);
+  model_target target(model);
+  return read_entities(&reader, target);
+}
+
+void gco_first_entity::reset() {
+  if (attributes != nullptr) free_attributes(&attributes);
+  attributes = nullptr;
+}
+
+int32_t stream_gco_file(const char* path, gco_first_entity* first) {
+  return stream_read(path, first, [&](gco_reader* r) { return open_gco_file(path, r); });
+}
+
+int32_t stream_gco_memory(const void* bytes, std::size_t size, const char* name,
+                          gco_first_entity* first) {
+  return stream_read(name, first,
+                     [&](gco_reader* r) { return open_gco_memory(bytes, size, name, r); });
 }
