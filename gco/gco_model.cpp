@@ -2,7 +2,9 @@
 #include "gco/gco_model.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "gco/attributes.h"
 #include "gco/curves.h"
@@ -22,9 +24,27 @@ long g_gco_alloc_countdown = -1;
 void gco_fail_allocation_after(long n) { g_gco_alloc_countdown = n < 0 ? -1 : n; }
 
 namespace gco_detail {
+namespace {
+constexpr std::size_t kSmallBlock = 1024;
+}  // namespace
+
 void* raw_malloc(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
 void* raw_calloc(std::size_t count, std::size_t size) {
   if (count == 0 || size == 0) return std::calloc(1, 1);
+  if (size > SIZE_MAX / count) return nullptr;
+  const std::size_t bytes = count * size;
+  // A small block is taken with malloc and cleared: calloc passes over the blocks freed
+  // just before (the per-thread cache), so that a read that frees each entity before the
+  // next would make the heap merge and split them again for every record.
+  if (bytes <= kSmallBlock) {
+    void* block = std::malloc(bytes);
+#if defined(__GNUC__)
+    // Keeps the compiler from folding the two calls back into one calloc.
+    __asm__ volatile("" : "+r"(block));
+#endif
+    if (block != nullptr) std::memset(block, 0, bytes);
+    return block;
+  }
   return std::calloc(count, size);
 }
 void* raw_realloc(void* block, std::size_t size) { return std::realloc(block, size == 0 ? 1 : size); }

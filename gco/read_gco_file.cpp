@@ -1,6 +1,8 @@
 // The GCO file reader and the attributes block.
 #include "gco/read_gco_file.h"
 
+#include <vector>
+
 #include "gco/attributes.h"
 #include "gco/entity_types.h"
 #include "gco/gco_alloc.h"
@@ -24,32 +26,46 @@ std::uint32_t binary_value_bytes(char value_type) {
   }
 }
 
+/// Where the values of an attribute entry go: new value slots owned by the entry, or
+/// (`scratch` set) a work area of the streaming read that keeps nothing.
+struct value_store {
+  std::vector<attribute_value>* scratch = nullptr;
+
+  attribute_value* slots(attribute& e, int32_t m) {
+    if (scratch == nullptr) return e.values = gco_new_array<attribute_value>(static_cast<std::size_t>(m));
+    if (scratch->size() < static_cast<std::size_t>(m)) scratch->resize(static_cast<std::size_t>(m));
+    return scratch->data();
+  }
+};
+
 /// Reads the values of one attribute entry (its fields up to m are read).
-int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m) {
+int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m, value_store store) {
   if (e.id == attribute_id_bitmap || e.id == attribute_id_fixed_record) {
     if (m != (e.id == attribute_id_bitmap ? 2 : 8)) return -1;
-    e.values = gco_new_array<attribute_value>(static_cast<std::size_t>(m));
-    if (e.values == nullptr) return -1;
+    attribute_value* v = store.slots(e, m);
+    if (v == nullptr) return -1;
     if (e.id == attribute_id_bitmap) {
       int32_t bits = 0;
       int32_t s = gco_read_int(r, &bits);
       if (s != 0) return s;
       if (bits < 0) return -1;
-      e.values[0].i = bits;
+      v[0].i = bits;
       std::int64_t bytes = (static_cast<std::int64_t>(bits) + 8) / 8;
       if (!gco_count_fits(r, bytes, 1, 4)) return -1;
-      auto* map = static_cast<unsigned char*>(gco_calloc(static_cast<std::size_t>(bytes), 1));
-      if (map == nullptr) return -1;
-      e.values[1].map = map;
+      unsigned char* map = nullptr;
+      if (store.scratch == nullptr) {
+        map = static_cast<unsigned char*>(gco_calloc(static_cast<std::size_t>(bytes), 1));
+        if (map == nullptr) return -1;
+        v[1].map = map;
+      }
       for (std::int64_t k = 0; k < bytes; ++k) {
         int32_t byte = 0;
         s = gco_read_int(r, &byte);
         if (s != 0) return s;
-        map[k] = static_cast<unsigned char>(byte & 0xFF);
+        if (map != nullptr) map[k] = static_cast<unsigned char>(byte & 0xFF);
       }
       return 0;
     }
-    attribute_value* v = e.values;
     int32_t s = gco_read_int(r, &v[0].i);
     if (s == 0) s = gco_read_int(r, &v[1].i);
     if (s == 0) s = gco_read_double(r, &v[2].d);
@@ -64,9 +80,8 @@ int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m) {
   // no value slots (nothing in the file backs them).
   if (m == 0 || !attribute_letter_has_values(e.value_type)) return 0;
   if (!gco_count_fits(r, m, 1, binary_value_bytes(e.value_type))) return -1;
-  e.values = gco_new_array<attribute_value>(static_cast<std::size_t>(m));
-  if (e.values == nullptr) return -1;
-  attribute_value* v = e.values;
+  attribute_value* v = store.slots(e, m);
+  if (v == nullptr) return -1;
   const std::size_t n = static_cast<std::size_t>(m);
   switch (e.value_type) {
     case 'c':
@@ -79,10 +94,94 @@ int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m) {
       return gco_read_ints(r, &v[0].i, n, sizeof *v);
     default: {  // 't'
       int32_t s = 0;
-      for (int32_t k = 0; k < m && s == 0; ++k) s = gco_read_string(r, &v[k].t);
+      char nothing[1];
+      for (int32_t k = 0; k < m && s == 0; ++k) {
+        s = store.scratch == nullptr ? gco_read_string(r, &v[k].t)
+                                     : gco_read_string_into(r, nothing, sizeof nothing);
+      }
       return s;
     }
   }
+}
+
+/// The relations block: into a new record of the slot (`keep`), or read by the same
+/// steps and dropped.
+int32_t read_relations_block(gco_reader* r, gco_entity* slot, bool keep) {
+  int32_t version = 0, count = 0;
+  int32_t s = gco_read_int(r, &version);
+  if (s == 0) s = gco_read_int(r, &count);
+  if (s != 0) return s;
+  if (count == 0) {
+    slot->relations = nullptr;
+    return 0;
+  }
+  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 3, 9)) return -1;
+  relation dropped{};
+  relation* entries = &dropped;
+  if (keep) {
+    relations* list = create_relations(count);
+    if (list == nullptr) return -1;
+    slot->relations = list;
+    entries = list->entries;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    relation& e = entries[keep ? k : 0];
+    int32_t kind = 0;
+    s = gco_read_byte(r, &kind);
+    if (s != 0) return s;
+    e.kind = static_cast<char>(kind);
+    s = gco_read_int(r, &e.value1);
+    if (s == 0) s = gco_read_int(r, &e.value2);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+/// The attributes block: into a new list of the slot, or (`scratch` set) read by the
+/// same steps into a work area and dropped.
+int32_t read_attributes_block(gco_reader* r, gco_entity* slot,
+                              std::vector<attribute_value>* scratch) {
+  int32_t version = 0, count = 0;
+  int32_t s = gco_read_int(r, &version);
+  if (s == 0) s = gco_read_int(r, &count);
+  if (s != 0) return s;
+  if (count == 0) {
+    slot->attributes = nullptr;
+    return 0;
+  }
+  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 5, 14)) return -1;
+  attribute dropped{};
+  attribute* entries = &dropped;
+  if (scratch == nullptr) {
+    auto* list = static_cast<attributes*>(gco_calloc(1, sizeof(attributes)));
+    entries = list != nullptr ? gco_new_array<attribute>(static_cast<std::size_t>(count)) : nullptr;
+    if (entries == nullptr) {
+      gco_free(list);
+      return -1;
+    }
+    list->count = static_cast<int16_t>(count);
+    list->entries = entries;
+    slot->attributes = list;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    attribute& e = entries[scratch == nullptr ? k : 0];
+    int32_t category = 0, value_type = 0, m = 0;
+    s = gco_read_byte(r, &category);
+    if (s != 0) return s;
+    e.category = static_cast<char>(category);
+    s = gco_read_int(r, &e.id);
+    if (s == 0) s = gco_read_string_into(r, e.name, sizeof e.name);
+    if (s == 0) s = gco_read_byte(r, &value_type);
+    if (s != 0) return s;
+    e.value_type = static_cast<char>(value_type);
+    s = gco_read_int(r, &m);
+    if (s != 0) return s;
+    if (m < 0 || m > kMaxCount) return -1;
+    e.value_count = static_cast<int16_t>(m);
+    s = read_attribute_values(r, e, m, value_store{scratch});
+    if (s != 0) return s;
+  }
+  return 0;
 }
 
 /// The name printed for a type-0 entity.
@@ -150,6 +249,9 @@ int32_t dispatch(gco_reader* r, gco_entity& slot, int32_t id, int32_t* read_leg_
 ///   bool start(int32_t count)       room for `count` entities (false: the read fails)
 ///   gco_entity* slot(int32_t id)    where entity `id` is read
 ///   int32_t* read_leg_code()        the code the source-system step may change
+///   bool keeps_blocks(id, type)     whether the relations and attributes of entity `id`
+///                                   of header type `type` are kept
+///   std::vector<attribute_value>* scratch()  the work area of the blocks not kept
 ///   void done(gco_entity&, int32_t) after the entity's frame and payload, also after a
 ///                                   failure of either
 ///   void finish()                   after the file is closed: the polygon pass
@@ -194,8 +296,9 @@ int32_t read_entities(gco_reader* r, Target& target) {
     gco_entity* slot = target.slot(id);
     status = get_entity_status(r, slot);
     if (status == 0) status = get_entity_header(r, slot);
-    if (status == 0) status = get_relations(r, slot);
-    if (status == 0) status = get_attributes(r, slot);
+    const bool keep = target.keeps_blocks(id, r->header_type);
+    if (status == 0) status = read_relations_block(r, slot, keep);
+    if (status == 0) status = read_attributes_block(r, slot, keep ? nullptr : target.scratch());
     if (status == 0) status = dispatch(r, *slot, id, target.read_leg_code(), &first_design);
     target.done(*slot, id);
     if (status != 0) break;
@@ -222,6 +325,8 @@ class model_target {
   }
   gco_entity* slot(int32_t id) { return &model_->table[id]; }
   int32_t* read_leg_code() { return &model_->read_leg_code; }
+  bool keeps_blocks(int32_t, int32_t) const { return true; }
+  std::vector<attribute_value>* scratch() { return nullptr; }
   void done(const gco_entity& slot, int32_t id) { note_polygon_pass_hints(&hints_, slot, id); }
   void finish() { convert_polygons_to_tris(model_->table, model_->count, hints_); }
 
@@ -244,6 +349,19 @@ class stream_target {
   bool start(int32_t) { return true; }
   gco_entity* slot(int32_t) { return &slot_; }
   int32_t* read_leg_code() { return &read_leg_code_; }
+  /// Relations are never looked at after the read. Attributes are: the first entity's
+  /// (the judgement), and those of the types whose steps read them: the design (the
+  /// source-system step, the read-leg code of the polygon pass), the fsol (the pass's
+  /// markers) and the group (its member count). The test takes the type as read and as
+  /// the header's 8-bit field holds it, which the pass goes by.
+  bool keeps_blocks(int32_t id, int32_t type) const {
+    if (id == 0) return true;
+    for (int32_t t : {type, static_cast<int32_t>(static_cast<int8_t>(type))}) {
+      if (t == 13 || t == 28 || t == 45) return true;
+    }
+    return false;
+  }
+  std::vector<attribute_value>* scratch() { return &scratch_; }
   void done(gco_entity& slot, int32_t id) {
     pass_.take(slot, id);
     if (id == 0) {
@@ -266,6 +384,7 @@ class stream_target {
   gco_entity first_{};
   int32_t read_leg_code_ = 10;
   streamed_polygon_pass pass_;
+  std::vector<attribute_value> scratch_;
 };
 
 /// The streaming read on a reader that `open` opens (`open` reports its own failure).
@@ -315,70 +434,10 @@ int32_t get_entity_header(gco_reader* r, gco_entity* slot) {
   return s;
 }
 
-int32_t get_relations(gco_reader* r, gco_entity* slot) {
-  int32_t version = 0, count = 0;
-  int32_t s = gco_read_int(r, &version);
-  if (s == 0) s = gco_read_int(r, &count);
-  if (s != 0) return s;
-  if (count == 0) {
-    slot->relations = nullptr;
-    return 0;
-  }
-  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 3, 9)) return -1;
-  relations* list = create_relations(count);
-  if (list == nullptr) return -1;
-  slot->relations = list;
-  for (int32_t k = 0; k < count; ++k) {
-    relation& e = list->entries[k];
-    int32_t kind = 0;
-    s = gco_read_byte(r, &kind);
-    if (s != 0) return s;
-    e.kind = static_cast<char>(kind);
-    s = gco_read_int(r, &e.value1);
-    if (s == 0) s = gco_read_int(r, &e.value2);
-    if (s != 0) return s;
-  }
-  return 0;
-}
+int32_t get_relations(gco_reader* r, gco_entity* slot) { return read_relations_block(r, slot, true); }
 
 int32_t get_attributes(gco_reader* r, gco_entity* slot) {
-  int32_t version = 0, count = 0;
-  int32_t s = gco_read_int(r, &version);
-  if (s == 0) s = gco_read_int(r, &count);
-  if (s != 0) return s;
-  if (count == 0) {
-    slot->attributes = nullptr;
-    return 0;
-  }
-  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 5, 14)) return -1;
-  auto* list = static_cast<attributes*>(gco_calloc(1, sizeof(attributes)));
-  attribute* entries = list != nullptr ? gco_new_array<attribute>(static_cast<std::size_t>(count)) : nullptr;
-  if (entries == nullptr) {
-    gco_free(list);
-    return -1;
-  }
-  list->count = static_cast<int16_t>(count);
-  list->entries = entries;
-  slot->attributes = list;
-  for (int32_t k = 0; k < count; ++k) {
-    attribute& e = entries[k];
-    int32_t category = 0, value_type = 0, m = 0;
-    s = gco_read_byte(r, &category);
-    if (s != 0) return s;
-    e.category = static_cast<char>(category);
-    s = gco_read_int(r, &e.id);
-    if (s == 0) s = gco_read_string_into(r, e.name, sizeof e.name);
-    if (s == 0) s = gco_read_byte(r, &value_type);
-    if (s != 0) return s;
-    e.value_type = static_cast<char>(value_type);
-    s = gco_read_int(r, &m);
-    if (s != 0) return s;
-    if (m < 0 || m > kMaxCount) return -1;
-    e.value_count = static_cast<int16_t>(m);
-    s = read_attribute_values(r, e, m);
-    if (s != 0) return s;
-  }
-  return 0;
+  return read_attributes_block(r, slot, nullptr);
 }
 
 int32_t read_gco_file(const char* path, gco_model* model) {
