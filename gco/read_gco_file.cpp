@@ -170,7 +170,8 @@ int32_t read_attributes_block(gco_reader* r, gco_entity* slot,
     if (s != 0) return s;
     e.category = static_cast<char>(category);
     s = gco_read_int(r, &e.id);
-    if (s == 0) s = gco_read_string_into(r, e.name, sizeof e.name);
+    // A dropped entry's name is read and not kept.
+    if (s == 0) s = gco_read_string_into(r, e.name, scratch == nullptr ? sizeof e.name : 1);
     if (s == 0) s = gco_read_byte(r, &value_type);
     if (s != 0) return s;
     e.value_type = static_cast<char>(value_type);
