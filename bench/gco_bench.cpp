@@ -260,16 +260,21 @@ void bench_decode(benchmark::State& state, const bench_file* f) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->entities);
 }
 
-void bench_stream(benchmark::State& state, const bench_file* f) {
+/// Streaming reads of `path`, which holds `entities` entities (after a warm-up read).
+void stream_runs(benchmark::State& state, const std::string& path, int32_t entities) {
   quiet_channels();
   {
     gco_first_entity warm_up;
-    stream_gco_file(f->path, &warm_up);
+    stream_gco_file(path, &warm_up);
   }
   for (auto _ : state) {
     gco_first_entity first;
-    if (stream_gco_file(f->path, &first) != f->entities) state.SkipWithError("stream_gco_file failed");
+    if (stream_gco_file(path, &first) != entities) state.SkipWithError("stream_gco_file failed");
   }
+}
+
+void bench_stream(benchmark::State& state, const bench_file* f) {
+  stream_runs(state, f->path, f->entities);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->entities);
 }
@@ -303,15 +308,7 @@ void bench_geometry_raw(benchmark::State& state, const geometry_file* f) {
 
 /// The streaming read of a geometry file, polygon pass included.
 void bench_geometry_stream(benchmark::State& state, const geometry_file* f) {
-  quiet_channels();
-  {
-    gco_first_entity warm_up;
-    stream_gco_file(f->path, &warm_up);
-  }
-  for (auto _ : state) {
-    gco_first_entity first;
-    if (stream_gco_file(f->path, &first) != f->entities) state.SkipWithError("stream_gco_file failed");
-  }
+  stream_runs(state, f->path, f->entities);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->faces);
 }

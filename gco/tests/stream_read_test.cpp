@@ -11,16 +11,14 @@
 #include <vector>
 
 #include "gco/attributes.h"
-#include "gco/facet_solids.h"
-#include "gco/gco_alloc.h"
 #include "gco/polys_to_tris.h"
 #include "gco/writer/seed_files.h"
 #include "gco_test_util.h"
+#include "pass_test_util.h"
 
 namespace {
 
-using gco_test::owned_model;
-using gco_test::progress_capture;
+using namespace gco_test;
 
 /// What a caller of either read sees.
 struct read_view {
@@ -131,84 +129,35 @@ bool reads_agree(const std::string& name, const std::string& bytes) {
 // Files of the polygon pass: fsols of every kind, with the design entity (whose read-leg
 // code decides whether the pass runs) before them, after them or absent.
 
-struct attr_def {
-  int32_t id;
-  const char* name;
-  char letter;
-  const char* text = nullptr;
-  int32_t value = 0;
-};
-const attr_def kCgr{attribute_id_cgr_flag, "CGR_FLAG", 't', "CGR"};
-const attr_def kTexture{attribute_id_texture_uv, "TEXTURE_UV", 't', "uv"};
-const attr_def kConvert{attribute_id_triangulate, "TO_TRIS", 'i', nullptr, 1};
 const attr_def kEmpty{attribute_id_empty_marker, "QL_READ_EMPTY", 'i', nullptr, 1};
 const attr_def kHidden{attribute_id_empty_marker, "QL_BREP_READ_HIDDEN", 'i', nullptr, 1};
-attr_def leg_code(int32_t code) { return {attribute_id_read_leg_code, "LEG", 'i', nullptr, code}; }
 
-enum class fsol_kind { marked, marked_no_convert, texture, unmarked_quads, unmarked_tris };
-
-void set_attributes(gco_entity* slot, const std::vector<attr_def>& defs) {
-  std::vector<attribute_value_arg> values(defs.size());
-  std::vector<attribute_arg> args(defs.size());
-  for (std::size_t k = 0; k < defs.size(); ++k) {
-    values[k].t = defs[k].text;
-    values[k].i = defs[k].value;
-    args[k].id = defs[k].id;
-    args[k].category = 'k';
-    args[k].name = defs[k].name;
-    args[k].value_type = defs[k].letter;
-    args[k].value_count = 1;
-    args[k].value_args = &values[k];
-  }
-  if (!defs.empty()) {
-    slot->attributes = create_attributes(attributes_from_values, static_cast<int32_t>(args.size()), args.data());
-  }
-}
-
-/// An fsol of two faces: a pentagon and a triangle (quads instead for unmarked_quads;
-/// two triangles for unmarked_tris).
-void add_fsol(gco_model* model, fsol_kind kind, std::vector<attr_def> extra = {}) {
-  gco_entity* slot = gco_append_entity(model, 28);
-  fsol* f = create_fsol(fsol_fill, 6, 2);
-  for (int32_t v = 0; v < 6; ++v) f->vertices[v][0] = v;
-  const std::vector<std::vector<int32_t>> loops =
-      kind == fsol_kind::unmarked_tris    ? std::vector<std::vector<int32_t>>{{3, 0, 1, 2}, {3, 2, 3, 4}}
-      : kind == fsol_kind::unmarked_quads ? std::vector<std::vector<int32_t>>{{4, 0, 1, 2, 3}, {4, 1, 2, 3, 4}}
-                                          : std::vector<std::vector<int32_t>>{{5, 0, 1, 2, 3, 4}, {3, 3, 4, 5}};
-  for (int32_t k = 0; k < 2; ++k) {
-    const auto& l = loops[static_cast<std::size_t>(k)];
-    f->faces[k].loop_count = 1;
-    f->faces[k].loops = static_cast<int32_t*>(gco_malloc(l.size() * sizeof(int32_t)));
-    std::copy(l.begin(), l.end(), f->faces[k].loops);
-  }
-  slot->object = f;
-  std::vector<attr_def> attrs = std::move(extra);
-  if (kind == fsol_kind::marked || kind == fsol_kind::marked_no_convert) attrs.push_back(kCgr);
-  if (kind == fsol_kind::texture) attrs.push_back(kTexture);
-  if (kind == fsol_kind::marked || kind == fsol_kind::texture) attrs.push_back(kConvert);
-  set_attributes(slot, attrs);
-}
-
-/// A design entity (frame only) carrying the read-leg code.
-void add_design(gco_model* model, int32_t code) {
-  gco_entity* slot = gco_append_entity(model, 13);
-  set_attributes(slot, {{500, "OTHER", 'i', nullptr, 7}, leg_code(code)});
-}
+const face_loops kPolygons = {{5, 0, 1, 2, 3, 4}, {3, 3, 4, 5}};
+const face_loops kQuads = {{4, 0, 1, 2, 3}, {4, 1, 2, 3, 4}};
+const face_loops kTriangles = {{3, 0, 1, 2}, {3, 2, 3, 4}};
 
 enum class design_at { none, first, last };
 
+/// Fsols of every kind (converted, marked without the conversion attribute, unmarked with
+/// and without polygons), with a design entity of read-leg code `code` before them,
+/// after them or absent; entity 0 may carry the hidden-data marker.
 std::string pass_file(design_at design, int32_t code, bool marker_first, gco_encoding e) {
+  std::vector<entity_def> defs = {
+      {28, kPolygons, {kCgr, kConvert}},
+      {28, kTriangles, {}},
+      {28, kQuads, {}},
+      {28, kPolygons, {kCgr, kOther}},
+      {28, kPolygons, {kTexture, kConvert}},
+      {28, kQuads, {kOther, kTexture, kConvert}},
+      {28, kQuads, {}},
+      {28, kPolygons, {kCgr, kConvert}},
+  };
+  if (marker_first) defs[0].attrs.insert(defs[0].attrs.begin(), kHidden);
+  const entity_def design_def{13, {}, {kOther, leg_code(code)}};
+  if (design == design_at::first) defs.insert(defs.begin(), design_def);
+  if (design == design_at::last) defs.push_back(design_def);
   gco_model model;
-  if (design == design_at::first) add_design(&model, code);
-  add_fsol(&model, fsol_kind::marked, marker_first ? std::vector<attr_def>{kHidden} : std::vector<attr_def>{});
-  add_fsol(&model, fsol_kind::unmarked_tris);
-  add_fsol(&model, fsol_kind::unmarked_quads);
-  add_fsol(&model, fsol_kind::marked_no_convert);
-  add_fsol(&model, fsol_kind::texture);
-  add_fsol(&model, fsol_kind::texture);
-  add_fsol(&model, fsol_kind::unmarked_quads);
-  add_fsol(&model, fsol_kind::marked);
-  if (design == design_at::last) add_design(&model, code);
+  build(&model, defs);
   std::string bytes = gco_model_bytes(model, e);
   free_gco_model(&model);
   return bytes;
@@ -217,10 +166,8 @@ std::string pass_file(design_at design, int32_t code, bool marker_first, gco_enc
 /// A file of one or two entities whose first carries `first_attrs`.
 std::string marker_file(int32_t entities, const std::vector<attr_def>& first_attrs, gco_encoding e) {
   gco_model model;
-  for (int32_t k = 0; k < entities; ++k) {
-    gco_entity* slot = gco_append_entity(&model, 0);
-    if (k == 0) set_attributes(slot, first_attrs);
-  }
+  build(&model, {{0, {}, first_attrs}});
+  if (entities == 2) build(&model, {{0, {}, {}}});
   std::string bytes = gco_model_bytes(model, e);
   free_gco_model(&model);
   return bytes;
@@ -240,7 +187,7 @@ std::vector<gco_named_file> corpus() {
       }
     }
     files.push_back({"one_entity_" + enc, marker_file(1, {}, e)});
-    files.push_back({"one_empty_" + enc, marker_file(1, {{500, "OTHER", 'i', nullptr, 2}, kEmpty}, e)});
+    files.push_back({"one_empty_" + enc, marker_file(1, {kOther, kEmpty}, e)});
     files.push_back({"two_hidden_" + enc, marker_file(2, {kHidden, kEmpty}, e)});
     files.push_back({"two_plain_" + enc, marker_file(2, {}, e)});
   }
