@@ -150,7 +150,8 @@ int32_t read_attributes_block(gco_reader* r, gco_entity* slot,
     return 0;
   }
   if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 5, 14)) return -1;
-  attribute dropped{};
+  attribute dropped;  // every field is written before it is read
+  dropped.values = nullptr;
   attribute* entries = &dropped;
   if (scratch == nullptr) {
     auto* list = static_cast<attributes*>(gco_calloc(1, sizeof(attributes)));
