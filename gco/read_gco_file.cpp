@@ -170,6 +170,7 @@ int32_t read_attributes_block(gco_reader* r, gco_entity* slot,
     s = gco_read_byte(r, &category);
     if (s != 0) return s;
     e.category = static_cast<char>(category);
+    e.id = 0;  // an id token that does not convert leaves 0, as in a new entry
     s = gco_read_int(r, &e.id);
     // A dropped entry's name is read and not kept.
     if (s == 0) s = gco_read_string_into(r, e.name, scratch == nullptr ? sizeof e.name : 1);

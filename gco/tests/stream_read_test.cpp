@@ -191,6 +191,11 @@ std::vector<gco_named_file> corpus() {
     files.push_back({"two_hidden_" + enc, marker_file(2, {kHidden, kEmpty}, e)});
     files.push_back({"two_plain_" + enc, marker_file(2, {}, e)});
   }
+  // An attribute id that does not convert reads as 0, also in an entry after a bit map
+  // (id 1) of an entity whose attributes the streaming read drops.
+  files.push_back({"unconverted_id.txt",
+                   "QLX GCO 1,2,1.0\n#0,0,0,1,0,0,109,121,121,110,1,0,1,0\n"
+                   "#1,0,0,1,0,0,109,121,121,110,1,0,1,2,107,1,1,M,105,2,8,1,2,107,x,1,N,105,2,100,6\n"});
   return files;
 }
 
