@@ -464,6 +464,14 @@ std::string quote_argument(const std::string& word) {
   return out + "\"";
 }
 
+/// `a` / `b` with `digits` decimals, or "-" when either was not measured.
+std::string fixed(double a, double b, int digits) {
+  if (a <= 0 || b <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", digits, a / b);
+  return text;
+}
+
 std::vector<double> parse_sizes(const std::string& text) {
   std::vector<double> sizes;
   std::stringstream in(text);
@@ -587,11 +595,12 @@ int main(int argc, char** argv) {
       return it == reporter.seconds.end() ? 0.0 : it->second;
     };
     double raw = t("raw"), dec = t("decode"), stream = t("stream"), model = t("model");
-    if (raw <= 0 || dec <= 0 || stream <= 0 || model <= 0) continue;
+    if (raw <= 0) continue;
     double mb = static_cast<double>(f.bytes) / 1e6;
-    std::printf("%-20s %9.0f %9.0f %9.0f %9.0f %10.2f %10.2f %9.2f %9.2f %11.0f\n", key.c_str(),
-                mb / raw, mb / dec, mb / stream, mb / model, stream / raw, stream / dec, model / raw,
-                model / dec, f.entities / model);
+    std::printf("%-20s %9s %9s %9s %9s %10s %10s %9s %9s %11s\n", key.c_str(), fixed(mb, raw, 0).c_str(),
+                fixed(mb, dec, 0).c_str(), fixed(mb, stream, 0).c_str(), fixed(mb, model, 0).c_str(),
+                fixed(stream, raw, 2).c_str(), fixed(stream, dec, 2).c_str(), fixed(model, raw, 2).c_str(),
+                fixed(model, dec, 2).c_str(), fixed(f.entities, model, 0).c_str());
   }
 
   std::printf("\nGeometry files, warm runs: stream and model with the polygon pass, read without\n");
@@ -604,16 +613,12 @@ int main(int argc, char** argv) {
       return it == reporter.seconds.end() ? 0.0 : it->second;
     };
     double raw = t("raw"), stream = t("stream"), model = t("model"), read = t("read"), tris = t("tris");
-    if (raw <= 0 || stream <= 0 || model <= 0) continue;
+    if (raw <= 0) continue;
     double mb = static_cast<double>(f.bytes) / 1e6;
-    if (read > 0 && tris > 0) {
-      std::printf("%-24s %9.0f %9.0f %9.0f %10.2f %9.2f %8.1f %8.1f %9.2f %11.0f\n", key.c_str(),
-                  mb / raw, mb / stream, mb / model, stream / raw, model / raw, read * 1e3,
-                  tris * 1e3, tris / read, f.faces / model);
-    } else {
-      std::printf("%-24s %9.0f %9.0f %9.0f %10.2f %9.2f %8s %8s %9s %11.0f\n", key.c_str(), mb / raw,
-                  mb / stream, mb / model, stream / raw, model / raw, "-", "-", "-", f.faces / model);
-    }
+    std::printf("%-24s %9s %9s %9s %10s %9s %8s %8s %9s %11s\n", key.c_str(), fixed(mb, raw, 0).c_str(),
+                fixed(mb, stream, 0).c_str(), fixed(mb, model, 0).c_str(), fixed(stream, raw, 2).c_str(),
+                fixed(model, raw, 2).c_str(), fixed(read * 1e3, 1, 1).c_str(), fixed(tris * 1e3, 1, 1).c_str(),
+                fixed(tris, read, 2).c_str(), fixed(static_cast<double>(f.faces), model, 0).c_str());
   }
 
   // First reads in fresh processes (cold memory) of each largest file: the raw read, the
