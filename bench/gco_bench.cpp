@@ -625,8 +625,9 @@ int main(int argc, char** argv) {
   // streaming read and the model read, each with its peak memory.
   double largest = 0;
   for (double mb : sizes) largest = std::max(largest, mb);
-  std::printf("\nFirst read in a fresh process (cold memory; kB from /proc/self/status; peak: VmHWM\n"
-              "less the RSS before the read, the process's whole VmHWM in brackets)\n");
+  std::printf("\nFirst read in a fresh process (cold memory, the file in the page cache; kB from\n"
+              "/proc/self/status; peak: VmHWM less the RSS before the read, the process's whole\n"
+              "VmHWM in brackets)\n");
   std::printf("%-24s %7s %9s %10s %19s %9s %9s %9s %9s %9s %10s\n", "file", "raw ms", "stream ms",
               "stream/raw", "stream peak kB", "model ms", "model/raw", "model kB", "peak kB",
               "asked kB", "peak/model");
@@ -643,6 +644,8 @@ int main(int argc, char** argv) {
     double raw_ms = 0, stream_ms = 0, ms = 0;
     unsigned long long got = 0, asked = 0;
     long n = -1, before = -1, peak = -1, after = -1, stream_before = -1, stream_peak = -1;
+    // The file's pages in the cache first, so that no child pays the disk for the others.
+    read_raw(path);
     bool ok = child("raw");
     if (ok) {
       std::ifstream in(out);
