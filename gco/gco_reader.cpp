@@ -481,23 +481,9 @@ int32_t gco_read_string(gco_reader* r, char** text) {
   return status;
 }
 
-int32_t gco_read_string_into(gco_reader* r, char* area, std::size_t capacity,
-                             int32_t* full_length) {
+int32_t gco_read_string_into_any(gco_reader* r, char* area, std::size_t capacity,
+                                 int32_t* full_length) {
   if (area == nullptr || capacity == 0) return -1;
-  if (r->encoding == gco_binary && r->end - r->begin >= 4) {
-    // A string whose bytes are all in the buffer: copied by hand, by the same rules.
-    const std::int64_t length = static_cast<int32_t>(gco_load_be32(r->data + r->begin));
-    if (length >= 0 && static_cast<std::uint64_t>(length) <= r->end - r->begin - 4) {
-      const unsigned char* p = r->data + r->begin + 4;
-      const std::size_t keep = std::min(static_cast<std::size_t>(length), capacity - 1);
-      std::size_t k = 0;
-      for (; k < keep && p[k] != 0; ++k) area[k] = static_cast<char>(p[k]);
-      area[k] = '\0';
-      r->begin += 4 + static_cast<std::size_t>(length);
-      if (full_length != nullptr) *full_length = static_cast<int32_t>(length);
-      return 0;
-    }
-  }
   string_sink sink;
   sink.area = area;
   sink.capacity = capacity;

@@ -130,9 +130,30 @@ int32_t gco_read_marker(gco_reader* reader, int32_t* id);
 int32_t gco_read_string(gco_reader* reader, char** text);
 /// One string read by the same rules into `area` (`capacity` bytes, at least 1): the
 /// first capacity - 1 characters are kept, up to a NUL byte of the string; the rest is
-/// passed over. `full_length` (optional) receives the string's length.
-int32_t gco_read_string_into(gco_reader* reader, char* area, std::size_t capacity,
-                             int32_t* full_length = nullptr);
+/// passed over. `full_length` (optional) receives the string's length. (`_any` reads every
+/// case; the inline read copies a binary string held whole in the buffer itself.)
+int32_t gco_read_string_into_any(gco_reader* reader, char* area, std::size_t capacity,
+                                 int32_t* full_length);
+inline int32_t gco_read_string_into(gco_reader* reader, char* area, std::size_t capacity,
+                                    int32_t* full_length = nullptr) {
+  if (reader->encoding == gco_binary && reader->end - reader->begin >= 4 && area != nullptr &&
+      capacity != 0) {
+    // A string whose bytes are all in the buffer: copied by hand, by the same rules.
+    const std::int64_t length = static_cast<int32_t>(gco_load_be32(reader->data + reader->begin));
+    if (length >= 0 && static_cast<std::uint64_t>(length) <= reader->end - reader->begin - 4) {
+      const unsigned char* p = reader->data + reader->begin + 4;
+      const std::size_t keep =
+          static_cast<std::size_t>(length) < capacity - 1 ? static_cast<std::size_t>(length) : capacity - 1;
+      std::size_t k = 0;
+      for (; k < keep && p[k] != 0; ++k) area[k] = static_cast<char>(p[k]);
+      area[k] = '\0';
+      reader->begin += 4 + static_cast<std::size_t>(length);
+      if (full_length != nullptr) *full_length = static_cast<int32_t>(length);
+      return 0;
+    }
+  }
+  return gco_read_string_into_any(reader, area, capacity, full_length);
+}
 /// Three doubles; stops at the first failing read.
 int32_t gco_read_point3(gco_reader* reader, double* x, double* y, double* z);
 /// Four doubles (x, y, z, weight); stops at the first failing read.
