@@ -78,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_progress.stream = nullptr;  // the channels write nothing
     g_progress.readents = 0;
     g_progress.progress_bar = 0;
+    g_progress.screenprint = 0;  // the polygon pass's console line, once per input
     return true;
   }();
   (void)quiet;
