@@ -1,25 +1,31 @@
 // GCO reader benchmark: read throughput of generated GCO files of both encodings beside
 // two baselines measured in the same run, and the peak memory of a read.
 //
-//   gco_bench [--gco_sizes=1,16,200] [--gco_faces=100000,1000000] [--gco_dir=DIR]
-//             [--gco_keep] [benchmark flags]
+//   gco_bench [--gco_sizes=1,16,200] [--gco_faces=100000,1000000]
+//             [--gco_stream_sizes=200,1000] [--gco_dir=DIR] [--gco_keep] [benchmark flags]
 //
 // For each shape ("small": many small entities with attributes; "large": few entities
 // with large attribute lists), encoding and size (MB) it measures:
 //   raw     reading the file's bytes into memory (one allocation, one fread);
 //   decode  decoding every value of the file with the primitive reads, building nothing;
+//   stream  the judgement's streaming read (stream_gco_file), polygon pass included;
 //   model   read_gco_file building the model (freeing it is not timed).
-// At the end it prints the ratios model/raw and model/decode and, for the largest size,
-// the peak memory of a read measured in a child process (Linux: VmHWM).
+// At the end it prints the ratios stream/raw, stream/decode, model/raw and model/decode
+// and, for the largest size, the first reads in child processes with their peak memory
+// (Linux: VmHWM).
 //
 // Geometry files (bench/geometry_files.h), sized in faces by --gco_faces=100000,1000000:
 // "facets" (marked facet solids of triangles, quads and polygons), "brep" (B-rep faces
 // with pcurves) and "features" (one psol per 10 faces, every primitive kind in turn), both
-// encodings. Beside raw and model it measures
+// encodings. Beside raw, stream and model it measures
 //   read    read_gco_file without the polygon-to-triangle pass;
 //   tris    the pass alone over a model read without it;
-// and prints model/raw and tris/read, then the first read of each largest file in a fresh
-// process.
+// and prints stream/raw, model/raw and tris/read, then the first reads of each largest
+// file in fresh processes.
+//
+// --gco_stream_sizes adds small binary files of those sizes (MB) read only by the
+// streaming read in a fresh process, to show that its peak memory does not grow with the
+// file (the model read of a 1 GB file would need several GB).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -255,6 +261,25 @@ void bench_decode(benchmark::State& state, const bench_file* f) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->entities);
 }
 
+/// Streaming reads of `path`, which holds `entities` entities (after a warm-up read).
+void stream_runs(benchmark::State& state, const std::string& path, int32_t entities) {
+  quiet_channels();
+  {
+    gco_first_entity warm_up;
+    stream_gco_file(path, &warm_up);
+  }
+  for (auto _ : state) {
+    gco_first_entity first;
+    if (stream_gco_file(path, &first) != entities) state.SkipWithError("stream_gco_file failed");
+  }
+}
+
+void bench_stream(benchmark::State& state, const bench_file* f) {
+  stream_runs(state, f->path, f->entities);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->entities);
+}
+
 void bench_model(benchmark::State& state, const bench_file* f) {
   quiet_channels();
   {
@@ -280,6 +305,13 @@ void bench_geometry_raw(benchmark::State& state, const geometry_file* f) {
   read_raw(f->path, &area);
   for (auto _ : state) benchmark::DoNotOptimize(read_raw(f->path, &area));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
+}
+
+/// The streaming read of a geometry file, polygon pass included.
+void bench_geometry_stream(benchmark::State& state, const geometry_file* f) {
+  stream_runs(state, f->path, f->entities);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f->bytes));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * f->faces);
 }
 
 /// read_gco_file with (`pass` true) or without the polygon-to-triangle pass.
@@ -356,8 +388,8 @@ std::uint64_t model_bytes(const gco_model& m) {
   return total;
 }
 
-/// A first read in a fresh process: the raw read ("raw") or the model read with its
-/// memory ("model"); one line of results into `out`.
+/// A first read in a fresh process: the raw read ("raw"), the model read ("model") or the
+/// streaming read ("stream") with its memory; one line of results into `out`.
 int memory_child(const std::string& path, const std::string& out, const std::string& mode) {
   quiet_channels();
   if (mode == "raw") {
@@ -373,6 +405,16 @@ int memory_child(const std::string& path, const std::string& out, const std::str
     clear << "5";  // resets VmHWM to the present RSS (Linux)
   }
   long before = proc_status_kb("VmRSS:");
+  if (mode == "stream") {
+    auto start = std::chrono::steady_clock::now();
+    gco_first_entity first;
+    int32_t n = stream_gco_file(path, &first);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    long peak = proc_status_kb("VmHWM:");
+    std::ofstream o(out);
+    o << n << " " << before << " " << peak << " " << ms << "\n";
+    return n < 0 ? 1 : 0;
+  }
   gco_model model;
   auto start = std::chrono::steady_clock::now();
   int32_t n = read_gco_file(path, &model);
@@ -423,6 +465,14 @@ std::string quote_argument(const std::string& word) {
   return out + "\"";
 }
 
+/// `a` / `b` with `digits` decimals, or "-" when either was not measured.
+std::string fixed(double a, double b, int digits) {
+  if (a <= 0 || b <= 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", digits, a / b);
+  return text;
+}
+
 std::vector<double> parse_sizes(const std::string& text) {
   std::vector<double> sizes;
   std::stringstream in(text);
@@ -438,6 +488,7 @@ std::vector<double> parse_sizes(const std::string& text) {
 int main(int argc, char** argv) {
   std::vector<double> sizes = {1, 16, 200};
   std::vector<double> face_counts = {100000, 1000000};
+  std::vector<double> stream_sizes;
   std::string dir = (fs::temp_directory_path() / ("gco_bench_" + std::to_string(port::process_id()))).string();
   bool keep = false;
   std::string memory_file, memory_out, memory_mode = "model";
@@ -446,6 +497,7 @@ int main(int argc, char** argv) {
     std::string a = argv[k];
     if (a.rfind("--gco_sizes=", 0) == 0) sizes = parse_sizes(a.substr(12));
     else if (a.rfind("--gco_faces=", 0) == 0) face_counts = parse_sizes(a.substr(12));
+    else if (a.rfind("--gco_stream_sizes=", 0) == 0) stream_sizes = parse_sizes(a.substr(19));
     else if (a.rfind("--gco_dir=", 0) == 0) dir = a.substr(10);
     else if (a == "--gco_keep") keep = true;
     else if (a.rfind("--gco_memory=", 0) == 0) memory_file = a.substr(13);
@@ -515,6 +567,7 @@ int main(int argc, char** argv) {
   for (const geometry_file& f : geometry) {
     std::string key = geometry_key(f);
     benchmark::RegisterBenchmark(("raw/" + key).c_str(), bench_geometry_raw, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("stream/" + key).c_str(), bench_geometry_stream, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("model/" + key).c_str(), bench_geometry_read, &f, true)->Unit(benchmark::kMillisecond)->UseRealTime();
     if (f.s == geometry_shape::facets) {
       benchmark::RegisterBenchmark(("read/" + key).c_str(), bench_geometry_read, &f, false)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -525,58 +578,63 @@ int main(int argc, char** argv) {
     std::string key = key_of(f.s, f.e, f.megabytes);
     benchmark::RegisterBenchmark(("raw/" + key).c_str(), bench_raw, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("decode/" + key).c_str(), bench_decode, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark(("stream/" + key).c_str(), bench_stream, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark(("model/" + key).c_str(), bench_model, &f)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
   collecting_reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nWarm runs (memory already in use), same run: time of the model read over\n"
-              "time of the baseline\n");
-  std::printf("%-24s %10s %10s %10s %9s %9s %12s\n", "file", "raw MB/s", "dec MB/s", "model MB/s",
-              "model/raw", "model/dec", "entities/s");
+  std::printf("\nWarm runs (memory already in use), same run: time of the streaming and the\n"
+              "model read over time of the baselines\n");
+  std::printf("%-20s %9s %9s %9s %9s %10s %10s %9s %9s %11s\n", "file", "raw MB/s", "dec MB/s",
+              "strm MB/s", "mdl MB/s", "stream/raw", "stream/dec", "model/raw", "model/dec",
+              "entities/s");
   for (const bench_file& f : files) {
     std::string key = key_of(f.s, f.e, f.megabytes);
     auto t = [&](const char* what) {
       auto it = reporter.seconds.find(std::string(what) + "/" + key);
       return it == reporter.seconds.end() ? 0.0 : it->second;
     };
-    double raw = t("raw"), dec = t("decode"), model = t("model");
-    if (raw <= 0 || dec <= 0 || model <= 0) continue;
+    double raw = t("raw"), dec = t("decode"), stream = t("stream"), model = t("model");
+    if (raw <= 0) continue;
     double mb = static_cast<double>(f.bytes) / 1e6;
-    std::printf("%-24s %10.0f %10.0f %10.0f %9.2f %9.2f %12.0f\n", key.c_str(), mb / raw, mb / dec,
-                mb / model, model / raw, model / dec, f.entities / model);
+    std::printf("%-20s %9s %9s %9s %9s %10s %10s %9s %9s %11s\n", key.c_str(), fixed(mb, raw, 0).c_str(),
+                fixed(mb, dec, 0).c_str(), fixed(mb, stream, 0).c_str(), fixed(mb, model, 0).c_str(),
+                fixed(stream, raw, 2).c_str(), fixed(stream, dec, 2).c_str(), fixed(model, raw, 2).c_str(),
+                fixed(model, dec, 2).c_str(), fixed(f.entities, model, 0).c_str());
   }
 
-  std::printf("\nGeometry files, warm runs: model = read with the polygon pass, read = without\n");
-  std::printf("%-28s %10s %10s %9s %9s %9s %9s %12s\n", "file", "raw MB/s", "model MB/s", "model/raw",
-              "read ms", "tris ms", "tris/read", "faces/s");
+  std::printf("\nGeometry files, warm runs: stream and model with the polygon pass, read without\n");
+  std::printf("%-24s %9s %9s %9s %10s %9s %8s %8s %9s %11s\n", "file", "raw MB/s", "strm MB/s",
+              "mdl MB/s", "stream/raw", "model/raw", "read ms", "tris ms", "tris/read", "faces/s");
   for (const geometry_file& f : geometry) {
     std::string key = geometry_key(f);
     auto t = [&](const char* what) {
       auto it = reporter.seconds.find(std::string(what) + "/" + key);
       return it == reporter.seconds.end() ? 0.0 : it->second;
     };
-    double raw = t("raw"), model = t("model"), read = t("read"), tris = t("tris");
-    if (raw <= 0 || model <= 0) continue;
+    double raw = t("raw"), stream = t("stream"), model = t("model"), read = t("read"), tris = t("tris");
+    if (raw <= 0) continue;
     double mb = static_cast<double>(f.bytes) / 1e6;
-    if (read > 0 && tris > 0) {
-      std::printf("%-28s %10.0f %10.0f %9.2f %9.1f %9.1f %9.2f %12.0f\n", key.c_str(), mb / raw,
-                  mb / model, model / raw, read * 1e3, tris * 1e3, tris / read, f.faces / model);
-    } else {
-      std::printf("%-28s %10.0f %10.0f %9.2f %9s %9s %9s %12.0f\n", key.c_str(), mb / raw, mb / model,
-                  model / raw, "-", "-", "-", f.faces / model);
-    }
+    std::printf("%-24s %9s %9s %9s %10s %9s %8s %8s %9s %11s\n", key.c_str(), fixed(mb, raw, 0).c_str(),
+                fixed(mb, stream, 0).c_str(), fixed(mb, model, 0).c_str(), fixed(stream, raw, 2).c_str(),
+                fixed(model, raw, 2).c_str(), fixed(read * 1e3, 1, 1).c_str(), fixed(tris * 1e3, 1, 1).c_str(),
+                fixed(tris, read, 2).c_str(), fixed(static_cast<double>(f.faces), model, 0).c_str());
   }
 
-  // First reads in fresh processes (cold memory) of each largest file: the raw read, then
-  // the model read with its peak memory.
+  // First reads in fresh processes (cold memory) of each largest file: the raw read, the
+  // streaming read and the model read, each with its peak memory.
   double largest = 0;
   for (double mb : sizes) largest = std::max(largest, mb);
-  std::printf("\nFirst read in a fresh process (cold memory; kB from /proc/self/status)\n");
-  std::printf("%-28s %9s %9s %9s %11s %11s %11s %10s\n", "file", "raw ms", "model ms", "model/raw",
-              "model kB", "peak kB", "asked kB", "peak/model");
-  // One row: the raw read and the model read of `path`, each in a fresh process.
-  auto cold_row = [&](const std::string& path, const std::string& key, bool frames_only) {
+  std::printf("\nFirst read in a fresh process (cold memory, the file in the page cache; kB from\n"
+              "/proc/self/status; peak: VmHWM less the RSS before the read, the process's whole\n"
+              "VmHWM in brackets)\n");
+  std::printf("%-24s %7s %9s %10s %19s %9s %9s %9s %9s %9s %10s\n", "file", "raw ms", "stream ms",
+              "stream/raw", "stream peak kB", "model ms", "model/raw", "model kB", "peak kB",
+              "asked kB", "peak/model");
+  // One row: the raw read, the streaming read and (`with_model`) the model read of `path`,
+  // each in a fresh process.
+  auto cold_row = [&](const std::string& path, const std::string& key, bool frames_only, bool with_model) {
     std::string out = (fs::path(dir) / "child.txt").string();
     auto child = [&](const char* mode) {
       std::string command = quote_argument(port::executable_path()) + " --gco_memory=" +
@@ -584,37 +642,60 @@ int main(int argc, char** argv) {
                             " --gco_memory_mode=" + mode;
       return port::run_command_line(command).value == 0;
     };
-    double raw_ms = 0, ms = 0;
+    double raw_ms = 0, stream_ms = 0, ms = 0;
     unsigned long long got = 0, asked = 0;
-    long n = -1, before = -1, peak = -1, after = -1;
+    long n = -1, before = -1, peak = -1, after = -1, stream_before = -1, stream_peak = -1;
+    // The file's pages in the cache first, so that no child pays the disk for the others.
+    read_raw(path);
     bool ok = child("raw");
     if (ok) {
       std::ifstream in(out);
       ok = static_cast<bool>(in >> got >> raw_ms);
     }
-    ok = ok && child("model");
+    ok = ok && child("stream");
     if (ok) {
       std::ifstream in(out);
-      ok = static_cast<bool>(in >> n >> before >> peak >> after >> asked >> ms);
+      ok = static_cast<bool>(in >> n >> stream_before >> stream_peak >> stream_ms);
+    }
+    if (ok && with_model) {
+      ok = child("model");
+      std::ifstream in(out);
+      ok = ok && static_cast<bool>(in >> n >> before >> peak >> after >> asked >> ms);
     }
     if (!ok) {
-      std::printf("%-28s %9s\n", key.c_str(), "not measured");
+      std::printf("%-24s %9s\n", key.c_str(), "not measured");
+      return;
+    }
+    std::string stream_kb = std::to_string(stream_peak - stream_before) + " (" + std::to_string(stream_peak) + ")";
+    std::printf("%-24s %7.0f %9.0f %10.2f %19s", key.c_str(), raw_ms, stream_ms,
+                raw_ms > 0 ? stream_ms / raw_ms : 0.0, stream_kb.c_str());
+    if (!with_model) {
+      std::printf(" %9s %9s %9s %9s %9s %10s\n", "-", "-", "-", "-", "-", "-");
       return;
     }
     long model_kb = after - before;
     // The asked bytes count the entity frames only: not shown for the geometry files.
     std::string asked_kb = frames_only ? std::to_string(asked / 1024) : "-";
-    std::printf("%-28s %9.0f %9.0f %9.2f %11ld %11ld %11s %10.2f\n", key.c_str(), raw_ms, ms,
-                raw_ms > 0 ? ms / raw_ms : 0.0, model_kb, peak - before, asked_kb.c_str(),
+    std::printf(" %9.0f %9.2f %9ld %9ld %9s %10.2f\n", ms, raw_ms > 0 ? ms / raw_ms : 0.0, model_kb,
+                peak - before, asked_kb.c_str(),
                 model_kb > 0 && peak >= 0 ? static_cast<double>(peak - before) / model_kb : 0.0);
   };
   for (const bench_file& f : files) {
-    if (f.megabytes == largest) cold_row(f.path, key_of(f.s, f.e, f.megabytes), true);
+    if (f.megabytes == largest) cold_row(f.path, key_of(f.s, f.e, f.megabytes), true, true);
   }
   double most_faces = 0;
   for (double count : face_counts) most_faces = std::max(most_faces, count);
   for (const geometry_file& f : geometry) {
-    if (f.faces == static_cast<int64_t>(most_faces)) cold_row(f.path, geometry_key(f), false);
+    if (f.faces == static_cast<int64_t>(most_faces)) cold_row(f.path, geometry_key(f), false, true);
+  }
+  // Small binary files of the stream sizes: the streaming read only.
+  for (double mb : stream_sizes) {
+    std::string path = (fs::path(dir) / ("stream_small_binary_" + std::to_string(static_cast<long>(mb)) + "MB.gco")).string();
+    if (!fs::exists(path) && !generate(path, shape::small, gco_encoding::binary, mb)) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      continue;
+    }
+    cold_row(path, key_of(shape::small, gco_encoding::binary, mb), true, false);
   }
   if (!keep) {
     std::error_code ec;

@@ -4,14 +4,18 @@
 // front of it (its first byte chooses which), so that no mutation is wasted on the magic.
 // Every successful read is also written back with the writer in both encodings and read
 // again: the model, records included, must come back the same (a check of the text
-// layout rules and of the record payloads on both sides).
+// layout rules and of the record payloads on both sides). The streaming read of the same
+// input must give the model read's result, units and first-entity attribute list.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "gco/attributes.h"
 #include "gco/gco_model.h"
+#include "gco/polys_to_tris.h"
 #include "gco/read_gco_file.h"
 #include "gco/writer/gco_writer.h"
 #include "runtime/progress.h"
@@ -37,6 +41,36 @@ void check_round_trip(const gco_model& model, gco_encoding encoding) {
   free_gco_model(&again);
 }
 
+/// The first-entity attribute lists of the two reads hold the same entries.
+bool same_first_attributes(const attributes* a, const attributes* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  if (a->count != b->count) return false;
+  for (int32_t k = 0; k < a->count; ++k) {
+    const attribute& x = a->entries[k];
+    const attribute& y = b->entries[k];
+    if (x.id != y.id || x.value_type != y.value_type || x.value_count != y.value_count ||
+        std::strcmp(x.name, y.name) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The streaming read agrees with the model read (`n`, `units`, `model` after it).
+void check_streaming(const void* bytes, std::size_t length, const gco_model& model, int32_t n,
+                     double units) {
+  gco_first_entity first;
+  reset_polys_to_tris_flags_for_tests();
+  g_gco_read_settings.units = 1.0;
+  int32_t streamed = stream_gco_memory(bytes, length, "fuzz input", &first);
+  const attributes* expected = model.count > 0 ? model.table[0].attributes : nullptr;
+  const bool same_units = std::memcmp(&units, &g_gco_read_settings.units, sizeof units) == 0;
+  if (streamed != n || !same_units || !same_first_attributes(expected, first.attributes)) {
+    std::fprintf(stderr, "streaming read differs: %d entities (model read %d)\n", streamed, n);
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -44,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_progress.stream = nullptr;  // the channels write nothing
     g_progress.readents = 0;
     g_progress.progress_bar = 0;
+    g_progress.screenprint = 0;  // the polygon pass's console line, once per input
     return true;
   }();
   (void)quiet;
@@ -57,8 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     length = owned.size();
   }
   gco_model model;
+  reset_polys_to_tris_flags_for_tests();
+  g_gco_read_settings.units = 1.0;
   int32_t n = read_gco_memory(bytes, length, "fuzz input", &model);
   if (n != -1 && n != model.count) std::abort();
+  check_streaming(bytes, length, model, n, g_gco_read_settings.units);
   if (n >= 0) {
     check_round_trip(model, gco_encoding::binary);
     check_round_trip(model, gco_encoding::text);

@@ -2,7 +2,9 @@
 #include "gco/gco_model.h"
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "gco/attributes.h"
 #include "gco/curves.h"
@@ -22,9 +24,27 @@ long g_gco_alloc_countdown = -1;
 void gco_fail_allocation_after(long n) { g_gco_alloc_countdown = n < 0 ? -1 : n; }
 
 namespace gco_detail {
+namespace {
+constexpr std::size_t kSmallBlock = 1024;
+}  // namespace
+
 void* raw_malloc(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
 void* raw_calloc(std::size_t count, std::size_t size) {
   if (count == 0 || size == 0) return std::calloc(1, 1);
+  if (size > SIZE_MAX / count) return nullptr;
+  const std::size_t bytes = count * size;
+  // A small block is taken with malloc and cleared: calloc passes over the blocks freed
+  // just before (the per-thread cache), so that a read that frees each entity before the
+  // next would make the heap merge and split them again for every record.
+  if (bytes <= kSmallBlock) {
+    void* block = std::malloc(bytes);
+#if defined(__GNUC__)
+    // Keeps the compiler from folding the two calls back into one calloc.
+    __asm__ volatile("" : "+r"(block));
+#endif
+    if (block != nullptr) std::memset(block, 0, bytes);
+    return block;
+  }
   return std::calloc(count, size);
 }
 void* raw_realloc(void* block, std::size_t size) { return std::realloc(block, size == 0 ? 1 : size); }
@@ -164,20 +184,23 @@ void free_entity_object(gco_entity* table, int32_t index) {
   slot.object = nullptr;
 }
 
+void free_entity_slot(gco_entity* table, int32_t index) {
+  if (table == nullptr || index < 0) return;
+  gco_entity& slot = table[index];
+  free_entity_object(table, index);
+  if (slot.header != nullptr) {
+    gco_free(slot.header);
+    slot.header = nullptr;
+  }
+  if (slot.attributes != nullptr) free_attributes(&slot.attributes);
+  if (slot.relations != nullptr) free_relations(&slot.relations);
+}
+
 int32_t free_gco_model(gco_model* model) {
   if (model == nullptr) return 0;
   if (port::get_env("QL_DONT_FREE_BLOCK").has_value()) return 0;
   if (model->table != nullptr) {
-    for (int32_t i = 0; i < model->count; ++i) {
-      gco_entity& slot = model->table[i];
-      free_entity_object(model->table, i);
-      if (slot.header != nullptr) {
-        gco_free(slot.header);
-        slot.header = nullptr;
-      }
-      if (slot.attributes != nullptr) free_attributes(&slot.attributes);
-      if (slot.relations != nullptr) free_relations(&slot.relations);
-    }
+    for (int32_t i = 0; i < model->count; ++i) free_entity_slot(model->table, i);
     gco_free(model->table);
     model->table = nullptr;
   }

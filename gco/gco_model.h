@@ -116,6 +116,10 @@ entity_header* create_entity_header(int32_t code, int32_t type = 0, int32_t valu
 /// the type has no free routine.
 void free_entity_object(gco_entity* table, int32_t index);
 
+/// Frees what slot `index` owns (object, header, attributes, relations) and leaves every
+/// pointer of the slot NULL; its status values stay.
+void free_entity_slot(gco_entity* table, int32_t index);
+
 /// Empties the model (objects, headers, attributes, relations, table) and returns 0; with
 /// the environment variable QL_DONT_FREE_BLOCK set, returns 0 and leaves it unchanged.
 int32_t free_gco_model(gco_model* model);

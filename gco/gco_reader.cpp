@@ -233,18 +233,9 @@ int32_t text_marker(gco_reader* r, int32_t* id) {
 // ---------------------------------------------------------------------------------------
 // Binary values
 
-inline std::uint32_t load_be32(const unsigned char* b) {
-  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-         std::uint32_t{b[3]};
-}
-
-inline std::uint64_t load_be64(const unsigned char* b) {
-  return (std::uint64_t{load_be32(b)} << 32) | load_be32(b + 4);
-}
-
 inline int32_t binary_u32(gco_reader* r, std::uint32_t* value) {
   if (!ensure(r, 4)) return -1;
-  *value = load_be32(r->data + r->begin);
+  *value = gco_load_be32(r->data + r->begin);
   r->begin += 4;
   return 0;
 }
@@ -449,25 +440,7 @@ int32_t gco_refill(gco_reader* r) {
   return r->source_state == -2 ? -2 : -1;
 }
 
-std::uint64_t gco_bytes_left(const gco_reader* r) {
-  std::uint64_t left = r->end - r->begin;
-  if (r->source_size > r->source_taken) left += r->source_size - r->source_taken;
-  if (r->encoding == gco_text && r->position < r->length) {
-    left += static_cast<std::uint64_t>(r->length - r->position);
-  }
-  return left;
-}
-
-bool gco_count_fits(const gco_reader* r, std::int64_t count, std::uint32_t text_bytes,
-                    std::uint32_t binary_bytes) {
-  if (count < 0) return false;
-  std::uint64_t per_item = r->encoding == gco_text ? text_bytes : binary_bytes;
-  if (per_item == 0 || count == 0) return true;
-  // count is below 2^63 and per_item below 2^32: compare without overflow.
-  return static_cast<std::uint64_t>(count) <= gco_bytes_left(r) / per_item;
-}
-
-int32_t gco_read_int(gco_reader* r, int32_t* value) {
+int32_t gco_read_int_any(gco_reader* r, int32_t* value) {
   if (r->encoding == gco_text) return text_int(r, value);
   std::uint32_t raw = 0;
   if (binary_u32(r, &raw) != 0) return -1;
@@ -475,16 +448,16 @@ int32_t gco_read_int(gco_reader* r, int32_t* value) {
   return 0;
 }
 
-int32_t gco_read_double(gco_reader* r, double* value) {
+int32_t gco_read_double_any(gco_reader* r, double* value) {
   if (r->encoding == gco_text) return text_double(r, value);
   if (!ensure(r, 8)) return -1;
-  std::uint64_t bits = load_be64(r->data + r->begin);
+  std::uint64_t bits = gco_load_be64(r->data + r->begin);
   r->begin += 8;
   std::memcpy(value, &bits, sizeof bits);
   return 0;
 }
 
-int32_t gco_read_byte(gco_reader* r, int32_t* value) {
+int32_t gco_read_byte_any(gco_reader* r, int32_t* value) {
   if (r->encoding == gco_text) return text_int(r, value);
   if (!ensure(r, 1)) return -1;
   *value = r->data[r->begin++];
@@ -508,8 +481,8 @@ int32_t gco_read_string(gco_reader* r, char** text) {
   return status;
 }
 
-int32_t gco_read_string_into(gco_reader* r, char* area, std::size_t capacity,
-                             int32_t* full_length) {
+int32_t gco_read_string_into_any(gco_reader* r, char* area, std::size_t capacity,
+                                 int32_t* full_length) {
   if (area == nullptr || capacity == 0) return -1;
   string_sink sink;
   sink.area = area;
@@ -526,7 +499,7 @@ int32_t gco_read_ints(gco_reader* r, void* first, std::size_t count, std::size_t
       std::size_t whole = std::min((r->end - r->begin) / 4, count - k);
       const unsigned char* in = r->data + r->begin;
       for (std::size_t j = 0; j < whole; ++j, in += 4) {
-        int32_t v = static_cast<int32_t>(load_be32(in));
+        int32_t v = static_cast<int32_t>(gco_load_be32(in));
         std::memcpy(out + (k + j) * stride, &v, sizeof v);
       }
       r->begin += whole * 4;
@@ -551,7 +524,7 @@ int32_t gco_read_doubles(gco_reader* r, void* first, std::size_t count, std::siz
       std::size_t whole = std::min((r->end - r->begin) / 8, count - k);
       const unsigned char* in = r->data + r->begin;
       for (std::size_t j = 0; j < whole; ++j, in += 8) {
-        std::uint64_t bits = load_be64(in);
+        std::uint64_t bits = gco_load_be64(in);
         std::memcpy(out + (k + j) * stride, &bits, sizeof bits);
       }
       r->begin += whole * 8;

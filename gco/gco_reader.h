@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 /// Encodings (the values of `gco_reader::encoding`).
@@ -80,12 +81,48 @@ int32_t close_gco_file(gco_reader* reader);
 /// Binary: makes at least one more byte available (0; -1 at the end, -2 on an error).
 int32_t gco_refill(gco_reader* reader);
 
+/// Big-endian loads of the binary encoding.
+inline std::uint32_t gco_load_be32(const unsigned char* b) {
+  return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
+         std::uint32_t{b[3]};
+}
+inline std::uint64_t gco_load_be64(const unsigned char* b) {
+  return (std::uint64_t{gco_load_be32(b)} << 32) | gco_load_be32(b + 4);
+}
+
+/// The primitive reads for every case (text, or a binary value that needs more bytes from
+/// the source); the inline reads below take a binary value straight from the buffer.
+int32_t gco_read_int_any(gco_reader* reader, int32_t* value);
+int32_t gco_read_double_any(gco_reader* reader, double* value);
+int32_t gco_read_byte_any(gco_reader* reader, int32_t* value);
+
 /// One integer. 0 or -1 (nothing left; in text also a failed refill).
-int32_t gco_read_int(gco_reader* reader, int32_t* value);
+inline int32_t gco_read_int(gco_reader* reader, int32_t* value) {
+  if (reader->encoding == gco_binary && reader->end - reader->begin >= 4) {
+    *value = static_cast<int32_t>(gco_load_be32(reader->data + reader->begin));
+    reader->begin += 4;
+    return 0;
+  }
+  return gco_read_int_any(reader, value);
+}
 /// One double.
-int32_t gco_read_double(gco_reader* reader, double* value);
+inline int32_t gco_read_double(gco_reader* reader, double* value) {
+  if (reader->encoding == gco_binary && reader->end - reader->begin >= 8) {
+    const std::uint64_t bits = gco_load_be64(reader->data + reader->begin);
+    std::memcpy(value, &bits, sizeof bits);
+    reader->begin += 8;
+    return 0;
+  }
+  return gco_read_double_any(reader, value);
+}
 /// One small integer (text: a decimal integer; binary: one byte 0 to 255).
-int32_t gco_read_byte(gco_reader* reader, int32_t* value);
+inline int32_t gco_read_byte(gco_reader* reader, int32_t* value) {
+  if (reader->encoding == gco_binary && reader->end > reader->begin) {
+    *value = reader->data[reader->begin++];
+    return 0;
+  }
+  return gco_read_byte_any(reader, value);
+}
 /// One entity marker; stores the id.
 int32_t gco_read_marker(gco_reader* reader, int32_t* id);
 /// One string: stores a new NUL-terminated copy (the caller frees it with gco_free). A
@@ -93,9 +130,30 @@ int32_t gco_read_marker(gco_reader* reader, int32_t* id);
 int32_t gco_read_string(gco_reader* reader, char** text);
 /// One string read by the same rules into `area` (`capacity` bytes, at least 1): the
 /// first capacity - 1 characters are kept, up to a NUL byte of the string; the rest is
-/// passed over. `full_length` (optional) receives the string's length.
-int32_t gco_read_string_into(gco_reader* reader, char* area, std::size_t capacity,
-                             int32_t* full_length = nullptr);
+/// passed over. `full_length` (optional) receives the string's length. (`_any` reads every
+/// case; the inline read copies a binary string held whole in the buffer itself.)
+int32_t gco_read_string_into_any(gco_reader* reader, char* area, std::size_t capacity,
+                                 int32_t* full_length);
+inline int32_t gco_read_string_into(gco_reader* reader, char* area, std::size_t capacity,
+                                    int32_t* full_length = nullptr) {
+  if (reader->encoding == gco_binary && reader->end - reader->begin >= 4 && area != nullptr &&
+      capacity != 0) {
+    // A string whose bytes are all in the buffer: copied by hand, by the same rules.
+    const std::int64_t length = static_cast<int32_t>(gco_load_be32(reader->data + reader->begin));
+    if (length >= 0 && static_cast<std::uint64_t>(length) <= reader->end - reader->begin - 4) {
+      const unsigned char* p = reader->data + reader->begin + 4;
+      const std::size_t keep =
+          static_cast<std::size_t>(length) < capacity - 1 ? static_cast<std::size_t>(length) : capacity - 1;
+      std::size_t k = 0;
+      for (; k < keep && p[k] != 0; ++k) area[k] = static_cast<char>(p[k]);
+      area[k] = '\0';
+      reader->begin += 4 + static_cast<std::size_t>(length);
+      if (full_length != nullptr) *full_length = static_cast<int32_t>(length);
+      return 0;
+    }
+  }
+  return gco_read_string_into_any(reader, area, capacity, full_length);
+}
 /// Three doubles; stops at the first failing read.
 int32_t gco_read_point3(gco_reader* reader, double* x, double* y, double* z);
 /// Four doubles (x, y, z, weight); stops at the first failing read.
@@ -119,9 +177,23 @@ int32_t gco_read_byte_chars(gco_reader* reader, void* first, std::size_t count,
                             std::size_t stride);
 
 /// Bytes of the file not yet used by the reads (an upper bound in text).
-std::uint64_t gco_bytes_left(const gco_reader* reader);
+inline std::uint64_t gco_bytes_left(const gco_reader* reader) {
+  std::uint64_t left = reader->end - reader->begin;
+  if (reader->source_size > reader->source_taken) left += reader->source_size - reader->source_taken;
+  if (reader->encoding == gco_text && reader->position < reader->length) {
+    left += static_cast<std::uint64_t>(reader->length - reader->position);
+  }
+  return left;
+}
 
 /// True when `count` (>= 0) items can still be in the file: each item takes at least
 /// `text_bytes` in text and `binary_bytes` in binary. Use before a count sizes anything.
-bool gco_count_fits(const gco_reader* reader, std::int64_t count, std::uint32_t text_bytes,
-                    std::uint32_t binary_bytes);
+inline bool gco_count_fits(const gco_reader* reader, std::int64_t count, std::uint32_t text_bytes,
+                           std::uint32_t binary_bytes) {
+  if (count < 0) return false;
+  const std::uint64_t per_item = reader->encoding == gco_text ? text_bytes : binary_bytes;
+  if (per_item == 0 || count == 0) return true;
+  // Below 2^31 items the product stays below 2^63; larger counts compare by division.
+  if (count <= INT32_MAX) return static_cast<std::uint64_t>(count) * per_item <= gco_bytes_left(reader);
+  return static_cast<std::uint64_t>(count) <= gco_bytes_left(reader) / per_item;
+}

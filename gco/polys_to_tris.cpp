@@ -36,6 +36,104 @@ const char* first_text(const attribute& entry) {
   return entry.values[0].t;
 }
 
+/// True when a face's first loop has more than 3 vertices.
+bool fsol_has_polygon(const fsol* record) {
+  for (int32_t k = 0; record->faces != nullptr && k < record->face_count; ++k) {
+    if (first_loop_size(record->faces[k]) > 3) return true;
+  }
+  return false;
+}
+
+/// The line on an unmarked fsol with polygon faces.
+void report_unmarked_polygons(int32_t id) {
+  if (g_progress.debug != 0) {
+    msg_warning("Warning: Fsol gco_id %d is type 0 and contained polygons. Did not attempt to tesselate\n", id);
+  } else {
+    msg_info("Info: Fsol gco_id %d is type 0 and contained polygons. Did not attempt to tesselate\n", id);
+  }
+}
+
+/// Replaces the faces of `record` by the triangle fans of their first loops. False when
+/// memory cannot be had: the record then stays as it was read.
+bool fan_fsol_faces(fsol* record) {
+  int32_t count = 0;
+  fsol_face* triangles = allocate_triangle_faces(record, &count);
+  if (triangles == nullptr) return false;
+  // First the loops of every triangle but the first of each face, so that a failed
+  // allocation leaves the fsol as it was read.
+  int32_t at = 0;
+  bool ok = true;
+  for (int32_t k = 0; ok && k < record->face_count; ++k) {
+    const int32_t n = first_loop_size(record->faces[k]);
+    if (n < 3) continue;
+    triangles[at].loops = nullptr;
+    for (int32_t t = 1; t < n - 2; ++t) {
+      triangles[at + t].loops = static_cast<int32_t*>(gco_malloc(4 * sizeof(int32_t)));
+      if (triangles[at + t].loops == nullptr) {
+        for (int32_t j = at + 1; j < at + t; ++j) gco_free(triangles[j].loops);
+        ok = false;
+        break;
+      }
+    }
+    if (ok) at += n - 2;
+  }
+  if (!ok) {
+    for (int32_t j = 0; j < at; ++j) gco_free(triangles[j].loops);
+    gco_free(triangles);
+    return false;
+  }
+  // Then the fans: the first triangle of a face takes over the face's own loop array,
+  // whose first four entries become {3, p0, p1, p2}.
+  at = 0;
+  for (int32_t k = 0; k < record->face_count; ++k) {
+    fsol_face& face = record->faces[k];
+    const int32_t n = first_loop_size(face);
+    if (n < 3) continue;
+    const int32_t* p = face.loops + 1;
+    for (int32_t t = 0; t < n - 2; ++t) {
+      fsol_face& triangle = triangles[at + t];
+      std::memcpy(triangle.normal, face.normal, sizeof triangle.normal);
+      triangle.loop_count = 1;
+      triangle.colour = face.colour;
+      if (t == 0) continue;
+      triangle.loops[0] = 3;
+      triangle.loops[1] = p[0];
+      triangle.loops[2] = p[t + 1];
+      triangle.loops[3] = p[t + 2];
+    }
+    int32_t* own = face.loops;
+    face.loops = nullptr;
+    own[0] = 3;
+    if (n > 3 || face.loop_count > 1) {
+      auto* shrunk = static_cast<int32_t*>(gco_realloc(own, 4 * sizeof(int32_t)));
+      if (shrunk != nullptr) own = shrunk;
+    }
+    triangles[at].loops = own;
+    at += n - 2;
+  }
+  free_fsol_faces(record);
+  record->faces = triangles;
+  record->face_count = count;
+  return true;
+}
+
+/// The line of a model whose read-leg code is 1 (no newline).
+void report_read_leg_v4() {
+  if (g_progress.debug != 0) {
+    msg_warning("Warning: Read leg code: CatiaV4. Will not convert polygons to tris");
+  } else {
+    msg_info("Info: Read leg code: CatiaV4. Will not convert polygons to tris");
+  }
+}
+
+/// The debug lines around the pass (no call while the debug channel is off).
+void report_pass_start() {
+  if (msg_would_act(g_progress.debug)) msg_debug("Converting polygons to tris. Starting search for polygons\n");
+}
+void report_pass_end() {
+  if (msg_would_act(g_progress.debug)) msg_debug("Converting polygons to tris. Completed search for polygons\n");
+}
+
 }  // namespace
 
 void reset_polys_to_tris_flags_for_tests() {
@@ -123,19 +221,8 @@ bool fsol_wants_triangles(gco_entity* table, int32_t id) {
     remove_attribute(table, id, index);
     return true;
   }
-  const bool debug = g_progress.debug != 0;
-  if (g_type0_examined && !debug) return false;
-  const auto* record = static_cast<const fsol*>(slot.object);
-  for (int32_t k = 0; record->faces != nullptr && k < record->face_count; ++k) {
-    if (first_loop_size(record->faces[k]) > 3) {
-      if (debug) {
-        msg_warning("Warning: Fsol gco_id %d is type 0 and contained polygons. Did not attempt to tesselate\n", id);
-      } else {
-        msg_info("Info: Fsol gco_id %d is type 0 and contained polygons. Did not attempt to tesselate\n", id);
-      }
-      break;
-    }
-  }
+  if (g_type0_examined && g_progress.debug == 0) return false;
+  if (fsol_has_polygon(static_cast<const fsol*>(slot.object))) report_unmarked_polygons(id);
   g_type0_examined = true;
   return false;
 }
@@ -180,85 +267,107 @@ void triangulate_fsol(gco_entity* table, int32_t id) {
   gco_entity& slot = table[id];
   if (!is_convertible_slot(slot) || !fsol_wants_triangles(table, id)) return;
   announce_triangulation(id);
-  auto* record = static_cast<fsol*>(slot.object);
-  int32_t count = 0;
-  fsol_face* triangles = allocate_triangle_faces(record, &count);
-  if (triangles == nullptr) {
-    report_gco_error(gco_error_allocation, "triangulate_fsol");
-    return;
-  }
-  // First the loops of every triangle but the first of each face, so that a failed
-  // allocation leaves the fsol as it was read.
-  int32_t at = 0;
-  bool ok = true;
-  for (int32_t k = 0; ok && k < record->face_count; ++k) {
-    const int32_t n = first_loop_size(record->faces[k]);
-    if (n < 3) continue;
-    triangles[at].loops = nullptr;
-    for (int32_t t = 1; t < n - 2; ++t) {
-      triangles[at + t].loops = static_cast<int32_t*>(gco_malloc(4 * sizeof(int32_t)));
-      if (triangles[at + t].loops == nullptr) {
-        for (int32_t j = at + 1; j < at + t; ++j) gco_free(triangles[j].loops);
-        ok = false;
-        break;
-      }
-    }
-    if (ok) at += n - 2;
-  }
-  if (!ok) {
-    for (int32_t j = 0; j < at; ++j) gco_free(triangles[j].loops);
-    gco_free(triangles);
-    report_gco_error(gco_error_allocation, "triangulate_fsol");
-    return;
-  }
-  // Then the fans: the first triangle of a face takes over the face's own loop array,
-  // whose first four entries become {3, p0, p1, p2}.
-  at = 0;
-  for (int32_t k = 0; k < record->face_count; ++k) {
-    fsol_face& face = record->faces[k];
-    const int32_t n = first_loop_size(face);
-    if (n < 3) continue;
-    const int32_t* p = face.loops + 1;
-    for (int32_t t = 0; t < n - 2; ++t) {
-      fsol_face& triangle = triangles[at + t];
-      std::memcpy(triangle.normal, face.normal, sizeof triangle.normal);
-      triangle.loop_count = 1;
-      triangle.colour = face.colour;
-      if (t == 0) continue;
-      triangle.loops[0] = 3;
-      triangle.loops[1] = p[0];
-      triangle.loops[2] = p[t + 1];
-      triangle.loops[3] = p[t + 2];
-    }
-    int32_t* own = face.loops;
-    face.loops = nullptr;
-    own[0] = 3;
-    if (n > 3 || face.loop_count > 1) {
-      auto* shrunk = static_cast<int32_t*>(gco_realloc(own, 4 * sizeof(int32_t)));
-      if (shrunk != nullptr) own = shrunk;
-    }
-    triangles[at].loops = own;
-    at += n - 2;
-  }
-  free_fsol_faces(record);
-  record->faces = triangles;
-  record->face_count = count;
+  if (!fan_fsol_faces(static_cast<fsol*>(slot.object))) report_gco_error(gco_error_allocation, "triangulate_fsol");
 }
 
 void convert_polygons_to_tris(gco_entity* table, int32_t count) {
+  polygon_pass_hints hints;
+  hints.first_design = 0;  // unknown: looked for from the first slot
+  hints.any_fsol = true;
+  convert_polygons_to_tris(table, count, hints);
+}
+
+void convert_polygons_to_tris(gco_entity* table, int32_t count, const polygon_pass_hints& hints) {
   if (g_gco_read_settings.polys_to_tris == 0) return;
   if (table == nullptr) count = 0;
-  if (read_leg_is_v4(table, count)) {
-    if (g_progress.debug != 0) {
-      msg_warning("Warning: Read leg code: CatiaV4. Will not convert polygons to tris");
-    } else {
-      msg_info("Info: Read leg code: CatiaV4. Will not convert polygons to tris");
-    }
+  const int32_t from = hints.first_design < 0 ? count : hints.first_design;
+  if (from < count && read_leg_is_v4(table + from, count - from)) {
+    report_read_leg_v4();
     return;
   }
-  msg_debug("Converting polygons to tris. Starting search for polygons\n");
-  for (int32_t id = 0; id < count; ++id) {
+  report_pass_start();
+  for (int32_t id = 0; hints.any_fsol && id < count; ++id) {
     if (is_convertible_slot(table[id])) triangulate_fsol(table, id);
   }
-  msg_debug("Converting polygons to tris. Completed search for polygons\n");
+  report_pass_end();
+}
+
+void note_polygon_pass_hints(polygon_pass_hints* hints, const gco_entity& slot, int32_t id) {
+  if (slot.header == nullptr) return;
+  if (slot.header->type == kDesignType && hints->first_design < 0) hints->first_design = id;
+  if (slot.header->type == kFsolType) hints->any_fsol = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The pass of a streaming read
+
+void streamed_polygon_pass::take(gco_entity& slot, int32_t id) {
+  if (g_gco_read_settings.polys_to_tris == 0) return;
+  if (!design_seen_ && slot.header != nullptr && slot.header->type == kDesignType) {
+    design_seen_ = true;
+    v4_ = read_leg_is_v4(&slot, 1);
+  }
+  // With the read-leg code 1 the pass prints its one line and converts nothing.
+  if (v4_ || !is_convertible_slot(slot)) return;
+  const bool debug = g_progress.debug != 0;
+  auto* record = static_cast<fsol*>(slot.object);
+  if (fsol_marker_type(&slot) != 0) {
+    int32_t index = -1;
+    if (find_attribute(&slot, 0, attribute_id_triangulate, &index) != 0) return;
+    // The attribute goes only from the one list that outlives the read: the first
+    // entity's, and only once the pass is sure to run.
+    if (id == 0) first_conversion_index_ = index;
+    const bool ok = fan_fsol_faces(record);
+    // Without debug only the first conversion is announced.
+    if (ok && converted_seen_ && !debug) return;
+    converted_seen_ = true;
+    note(id, ok ? step::converted : step::conversion_failed);
+    return;
+  }
+  // Without debug only the first unmarked fsol of the process is examined.
+  if (!debug && (unmarked_seen_ || g_type0_examined)) return;
+  const bool polygons = fsol_has_polygon(record);
+  if (!polygons && unmarked_seen_) return;  // debug on: nothing to print
+  unmarked_seen_ = true;
+  note(id, polygons ? step::unmarked_polygons : step::unmarked_triangles);
+}
+
+void streamed_polygon_pass::note(int32_t id, step kind) {
+  if (!runs_.empty() && runs_.back().kind == kind && runs_.back().last + 1 == id) {
+    runs_.back().last = id;
+    return;
+  }
+  runs_.push_back({id, id, kind});
+}
+
+void streamed_polygon_pass::finish(gco_entity* first) {
+  if (g_gco_read_settings.polys_to_tris == 0) return;
+  if (v4_) {
+    report_read_leg_v4();
+    return;
+  }
+  report_pass_start();
+  const bool debug = g_progress.debug != 0;
+  for (const run& r : runs_) {
+    for (int32_t id = r.first; id <= r.last; ++id) {
+      switch (r.kind) {
+        case step::converted:
+          announce_triangulation(id);
+          break;
+        case step::conversion_failed:
+          announce_triangulation(id);
+          report_gco_error(gco_error_allocation, "triangulate_fsol");
+          break;
+        case step::unmarked_polygons:
+          if (!g_type0_examined || debug) report_unmarked_polygons(id);
+          g_type0_examined = true;
+          break;
+        case step::unmarked_triangles:
+          g_type0_examined = true;
+          break;
+      }
+    }
+  }
+  if (first != nullptr && first_conversion_index_ >= 0) remove_attribute(first, 0, first_conversion_index_);
+  report_pass_end();
 }

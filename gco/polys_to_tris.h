@@ -15,6 +15,7 @@
 // once and never reset in a run, keep the first-conversion message and the report on
 // unmarked fsols to the first occurrence.
 #include <cstdint>
+#include <vector>
 
 #include "gco/gco_model.h"
 
@@ -24,6 +25,50 @@ struct fsol_face;
 /// Converts the faces of marked fsol entities to triangle fans. Skips slots without a
 /// header or an object and slots whose status is negative.
 void convert_polygons_to_tris(gco_entity* table, int32_t count);
+
+/// What a read noticed about its slots, so that the pass need not look through the whole
+/// table: the first slot whose header has the design type (-1: none) and whether any slot
+/// has the fsol type.
+struct polygon_pass_hints {
+  int32_t first_design = -1;
+  bool any_fsol = false;
+};
+
+/// The pass with the hints of the read that filled the table.
+void convert_polygons_to_tris(gco_entity* table, int32_t count, const polygon_pass_hints& hints);
+
+/// Adds slot `id` (as its read left it) to the hints.
+void note_polygon_pass_hints(polygon_pass_hints* hints, const gco_entity& slot, int32_t id);
+
+/// The pass of a read that keeps no model: each entity is taken while it is in memory (a
+/// marked fsol is converted then), and `finish` prints what the pass over the whole table
+/// prints, in the same order, and sets the process-wide flags the same way. Per entity it
+/// keeps only what those messages need: the read-leg code of the first design entity and
+/// the ids of the fsols that print a line (runs of consecutive ids).
+class streamed_polygon_pass {
+ public:
+  /// Entity `id`, as the read left it, before it is freed.
+  void take(gco_entity& slot, int32_t id);
+  /// After the read: the messages. `first` is the kept slot of entity 0 (or NULL): a
+  /// conversion of entity 0 removes its attribute 46241 there, as the pass does.
+  void finish(gco_entity* first);
+
+ private:
+  enum class step : uint8_t { converted, conversion_failed, unmarked_polygons, unmarked_triangles };
+  struct run {
+    int32_t first;
+    int32_t last;
+    step kind;
+  };
+  void note(int32_t id, step kind);
+
+  bool design_seen_ = false;
+  bool v4_ = false;
+  bool converted_seen_ = false;
+  bool unmarked_seen_ = false;
+  int32_t first_conversion_index_ = -1;
+  std::vector<run> runs_;
+};
 
 /// True when the read-leg code of the first design entity is 1.
 bool read_leg_is_v4(const gco_entity* table, int32_t count);

@@ -1,6 +1,8 @@
 // The GCO file reader and the attributes block.
 #include "gco/read_gco_file.h"
 
+#include <vector>
+
 #include "gco/attributes.h"
 #include "gco/entity_types.h"
 #include "gco/gco_alloc.h"
@@ -24,32 +26,46 @@ std::uint32_t binary_value_bytes(char value_type) {
   }
 }
 
+/// Where the values of an attribute entry go: new value slots owned by the entry, or
+/// (`scratch` set) a work area of the streaming read that keeps nothing.
+struct value_store {
+  std::vector<attribute_value>* scratch = nullptr;
+
+  attribute_value* slots(attribute& e, int32_t m) {
+    if (scratch == nullptr) return e.values = gco_new_array<attribute_value>(static_cast<std::size_t>(m));
+    if (scratch->size() < static_cast<std::size_t>(m)) scratch->resize(static_cast<std::size_t>(m));
+    return scratch->data();
+  }
+};
+
 /// Reads the values of one attribute entry (its fields up to m are read).
-int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m) {
+int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m, value_store store) {
   if (e.id == attribute_id_bitmap || e.id == attribute_id_fixed_record) {
     if (m != (e.id == attribute_id_bitmap ? 2 : 8)) return -1;
-    e.values = gco_new_array<attribute_value>(static_cast<std::size_t>(m));
-    if (e.values == nullptr) return -1;
+    attribute_value* v = store.slots(e, m);
+    if (v == nullptr) return -1;
     if (e.id == attribute_id_bitmap) {
       int32_t bits = 0;
       int32_t s = gco_read_int(r, &bits);
       if (s != 0) return s;
       if (bits < 0) return -1;
-      e.values[0].i = bits;
+      v[0].i = bits;
       std::int64_t bytes = (static_cast<std::int64_t>(bits) + 8) / 8;
       if (!gco_count_fits(r, bytes, 1, 4)) return -1;
-      auto* map = static_cast<unsigned char*>(gco_calloc(static_cast<std::size_t>(bytes), 1));
-      if (map == nullptr) return -1;
-      e.values[1].map = map;
+      unsigned char* map = nullptr;
+      if (store.scratch == nullptr) {
+        map = static_cast<unsigned char*>(gco_calloc(static_cast<std::size_t>(bytes), 1));
+        if (map == nullptr) return -1;
+        v[1].map = map;
+      }
       for (std::int64_t k = 0; k < bytes; ++k) {
         int32_t byte = 0;
         s = gco_read_int(r, &byte);
         if (s != 0) return s;
-        map[k] = static_cast<unsigned char>(byte & 0xFF);
+        if (map != nullptr) map[k] = static_cast<unsigned char>(byte & 0xFF);
       }
       return 0;
     }
-    attribute_value* v = e.values;
     int32_t s = gco_read_int(r, &v[0].i);
     if (s == 0) s = gco_read_int(r, &v[1].i);
     if (s == 0) s = gco_read_double(r, &v[2].d);
@@ -64,9 +80,8 @@ int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m) {
   // no value slots (nothing in the file backs them).
   if (m == 0 || !attribute_letter_has_values(e.value_type)) return 0;
   if (!gco_count_fits(r, m, 1, binary_value_bytes(e.value_type))) return -1;
-  e.values = gco_new_array<attribute_value>(static_cast<std::size_t>(m));
-  if (e.values == nullptr) return -1;
-  attribute_value* v = e.values;
+  attribute_value* v = store.slots(e, m);
+  if (v == nullptr) return -1;
   const std::size_t n = static_cast<std::size_t>(m);
   switch (e.value_type) {
     case 'c':
@@ -79,10 +94,97 @@ int32_t read_attribute_values(gco_reader* r, attribute& e, int32_t m) {
       return gco_read_ints(r, &v[0].i, n, sizeof *v);
     default: {  // 't'
       int32_t s = 0;
-      for (int32_t k = 0; k < m && s == 0; ++k) s = gco_read_string(r, &v[k].t);
+      char nothing[1];
+      for (int32_t k = 0; k < m && s == 0; ++k) {
+        s = store.scratch == nullptr ? gco_read_string(r, &v[k].t)
+                                     : gco_read_string_into(r, nothing, sizeof nothing);
+      }
       return s;
     }
   }
+}
+
+/// The relations block: into a new record of the slot (`keep`), or read by the same
+/// steps and dropped.
+int32_t read_relations_block(gco_reader* r, gco_entity* slot, bool keep) {
+  int32_t version = 0, count = 0;
+  int32_t s = gco_read_int(r, &version);
+  if (s == 0) s = gco_read_int(r, &count);
+  if (s != 0) return s;
+  if (count == 0) {
+    slot->relations = nullptr;
+    return 0;
+  }
+  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 3, 9)) return -1;
+  relation dropped{};
+  relation* entries = &dropped;
+  if (keep) {
+    relations* list = create_relations(count);
+    if (list == nullptr) return -1;
+    slot->relations = list;
+    entries = list->entries;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    relation& e = entries[keep ? k : 0];
+    int32_t kind = 0;
+    s = gco_read_byte(r, &kind);
+    if (s != 0) return s;
+    e.kind = static_cast<char>(kind);
+    s = gco_read_int(r, &e.value1);
+    if (s == 0) s = gco_read_int(r, &e.value2);
+    if (s != 0) return s;
+  }
+  return 0;
+}
+
+/// The attributes block: into a new list of the slot, or (`scratch` set) read by the
+/// same steps into a work area and dropped.
+int32_t read_attributes_block(gco_reader* r, gco_entity* slot,
+                              std::vector<attribute_value>* scratch) {
+  int32_t version = 0, count = 0;
+  int32_t s = gco_read_int(r, &version);
+  if (s == 0) s = gco_read_int(r, &count);
+  if (s != 0) return s;
+  if (count == 0) {
+    slot->attributes = nullptr;
+    return 0;
+  }
+  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 5, 14)) return -1;
+  attribute dropped;  // every field is written before it is read
+  dropped.values = nullptr;
+  attribute* entries = &dropped;
+  if (scratch == nullptr) {
+    auto* list = static_cast<attributes*>(gco_calloc(1, sizeof(attributes)));
+    entries = list != nullptr ? gco_new_array<attribute>(static_cast<std::size_t>(count)) : nullptr;
+    if (entries == nullptr) {
+      gco_free(list);
+      return -1;
+    }
+    list->count = static_cast<int16_t>(count);
+    list->entries = entries;
+    slot->attributes = list;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    attribute& e = entries[scratch == nullptr ? k : 0];
+    int32_t category = 0, value_type = 0, m = 0;
+    s = gco_read_byte(r, &category);
+    if (s != 0) return s;
+    e.category = static_cast<char>(category);
+    e.id = 0;  // an id token that does not convert leaves 0, as in a new entry
+    s = gco_read_int(r, &e.id);
+    // A dropped entry's name is read and not kept.
+    if (s == 0) s = gco_read_string_into(r, e.name, scratch == nullptr ? sizeof e.name : 1);
+    if (s == 0) s = gco_read_byte(r, &value_type);
+    if (s != 0) return s;
+    e.value_type = static_cast<char>(value_type);
+    s = gco_read_int(r, &m);
+    if (s != 0) return s;
+    if (m < 0 || m > kMaxCount) return -1;
+    e.value_count = static_cast<int16_t>(m);
+    s = read_attribute_values(r, e, m, value_store{scratch});
+    if (s != 0) return s;
+  }
+  return 0;
 }
 
 /// The name printed for a type-0 entity.
@@ -92,9 +194,10 @@ const char* redundant_name(int32_t status) {
   return "redundant";
 }
 
-/// Step 7.4 and 7.5 of `read_gco_file`: the payload of entity `id` and its special steps.
-int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design) {
-  gco_entity& slot = model->table[id];
+/// Step 7.4 and 7.5 of `read_gco_file`: the payload of entity `id` (in `slot`) and its
+/// special steps.
+int32_t dispatch(gco_reader* r, gco_entity& slot, int32_t id, int32_t* read_leg_code,
+                 bool* first_design) {
   const int32_t type = r->header_type;
   const gco_entity_type* row = find_entity_type(type);
   if (row == nullptr) {
@@ -102,7 +205,7 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
     return -1;
   }
   if (type == 0) {
-    msg_read("gco id %d - %s entity read\n", id, redundant_name(slot.status));
+    if (msg_read_would_act()) msg_read("gco id %d - %s entity read\n", id, redundant_name(slot.status));
     return 0;
   }
   // A payload reader not built yet fails its entity (never silently).
@@ -112,7 +215,7 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
     case 13:
       if (*first_design) {
         *first_design = false;
-        if (hooks.add_cad_source != nullptr) hooks.add_cad_source(&slot, &model->read_leg_code);
+        if (hooks.add_cad_source != nullptr) hooks.add_cad_source(&slot, read_leg_code);
       }
       break;
     case 26:
@@ -125,9 +228,9 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
       if (status == 0 && slot.object != nullptr) {
         static_cast<gco_object*>(slot.object)->type = 45;
         int32_t num_alloc = 0;
-        get_num_alloc(model->table, id, &num_alloc);
+        get_num_alloc(&slot, 0, &num_alloc);
         if (num_alloc > 0 && hooks.group_member_count != nullptr) {
-          set_num_alloc(model->table, id, hooks.group_member_count(slot.object));
+          set_num_alloc(&slot, 0, hooks.group_member_count(slot.object));
         }
       }
       break;
@@ -141,12 +244,22 @@ int32_t dispatch(gco_reader* r, gco_model* model, int32_t id, bool* first_design
     msg_error("Error for gco id %d - %s entity\n", id, row->name);
     return -1;
   }
-  msg_read("gco id %d - %s entity read\n", id, row->name);
+  if (msg_read_would_act()) msg_read("gco id %d - %s entity read\n", id, row->name);
   return 0;
 }
 
-/// Steps 3 to 10 of `read_gco_file`, on an open reader.
-int32_t read_model(gco_reader* r, gco_model* model) {
+/// Steps 3 to 10 of `read_gco_file`, on an open reader. `Target` holds the entities:
+///   bool start(int32_t count)       room for `count` entities (false: the read fails)
+///   gco_entity* slot(int32_t id)    where entity `id` is read
+///   int32_t* read_leg_code()        the code the source-system step may change
+///   bool keeps_blocks(id, type)     whether the relations and attributes of entity `id`
+///                                   of header type `type` are kept
+///   std::vector<attribute_value>* scratch()  the work area of the blocks not kept
+///   void done(gco_entity&, int32_t) after the entity's frame and payload, also after a
+///                                   failure of either
+///   void finish()                   after the file is closed: the polygon pass
+template <class Target>
+int32_t read_entities(gco_reader* r, Target& target) {
   int32_t version = 0;
   if (gco_read_int(r, &version) != 0) {
     msg_error("Error in reading gco file version\n");
@@ -160,17 +273,10 @@ int32_t read_model(gco_reader* r, gco_model* model) {
     close_gco_file(r);
     return -1;
   }
-  gco_entity* table = nullptr;
-  if (count > 0) {
-    table = gco_new_array<gco_entity>(static_cast<std::size_t>(count));
-    if (table == nullptr) {
-      close_gco_file(r);
-      return -1;
-    }
+  if (!target.start(count)) {
+    close_gco_file(r);
+    return -1;
   }
-  model->table = table;
-  model->count = count;
-  model->capacity = count;
   if (gco_read_double(r, &g_gco_read_settings.units) != 0) {
     msg_error("Error in reading gco file units value\n");
     close_gco_file(r);
@@ -190,17 +296,115 @@ int32_t read_model(gco_reader* r, gco_model* model) {
       close_gco_file(r);
       return -1;
     }
-    gco_entity* slot = &table[id];
+    gco_entity* slot = target.slot(id);
     status = get_entity_status(r, slot);
     if (status == 0) status = get_entity_header(r, slot);
-    if (status == 0) status = get_relations(r, slot);
-    if (status == 0) status = get_attributes(r, slot);
-    if (status == 0) status = dispatch(r, model, id, &first_design);
+    const bool keep = target.keeps_blocks(id, r->header_type);
+    if (status == 0) status = read_relations_block(r, slot, keep);
+    if (status == 0) status = read_attributes_block(r, slot, keep ? nullptr : target.scratch());
+    if (status == 0) status = dispatch(r, *slot, id, target.read_leg_code(), &first_design);
+    target.done(*slot, id);
     if (status != 0) break;
   }
   close_gco_file(r);
-  convert_polygons_to_tris(table, count);
+  target.finish();
   return status == 0 ? count : -1;
+}
+
+/// The model read: every entity stays in the model's table.
+class model_target {
+ public:
+  explicit model_target(gco_model* model) : model_(model) {}
+  bool start(int32_t count) {
+    gco_entity* table = nullptr;
+    if (count > 0) {
+      table = gco_new_array<gco_entity>(static_cast<std::size_t>(count));
+      if (table == nullptr) return false;
+    }
+    model_->table = table;
+    model_->count = count;
+    model_->capacity = count;
+    return true;
+  }
+  gco_entity* slot(int32_t id) { return &model_->table[id]; }
+  int32_t* read_leg_code() { return &model_->read_leg_code; }
+  bool keeps_blocks(int32_t, int32_t) const { return true; }
+  std::vector<attribute_value>* scratch() { return nullptr; }
+  void done(const gco_entity& slot, int32_t id) { note_polygon_pass_hints(&hints_, slot, id); }
+  void finish() { convert_polygons_to_tris(model_->table, model_->count, hints_); }
+
+ private:
+  gco_model* model_;
+  polygon_pass_hints hints_;
+};
+
+/// The streaming read: one slot, emptied after each entity; the first entity's attribute
+/// list is kept.
+class stream_target {
+ public:
+  stream_target() = default;
+  stream_target(const stream_target&) = delete;
+  stream_target& operator=(const stream_target&) = delete;
+  ~stream_target() {
+    free_entity_slot(&slot_, 0);
+    free_entity_slot(&first_, 0);
+  }
+  bool start(int32_t) { return true; }
+  gco_entity* slot(int32_t) { return &slot_; }
+  int32_t* read_leg_code() { return &read_leg_code_; }
+  /// Relations are never looked at after the read. Attributes are: the first entity's
+  /// (the judgement), and those of the types whose steps read them: the design (the
+  /// source-system step, the read-leg code of the polygon pass), the fsol (the pass's
+  /// markers) and the group (its member count). The test takes the type as read and as
+  /// the header's 8-bit field holds it, which the pass goes by.
+  bool keeps_blocks(int32_t id, int32_t type) const {
+    if (id == 0) return true;
+    for (int32_t t : {type, static_cast<int32_t>(static_cast<int8_t>(type))}) {
+      if (t == 13 || t == 28 || t == 45) return true;
+    }
+    return false;
+  }
+  std::vector<attribute_value>* scratch() { return &scratch_; }
+  void done(gco_entity& slot, int32_t id) {
+    pass_.take(slot, id);
+    if (id == 0) {
+      first_.attributes = slot.attributes;
+      slot.attributes = nullptr;
+    }
+    free_entity_slot(&slot, 0);
+    slot = gco_entity{};
+  }
+  void finish() { pass_.finish(&first_); }
+  /// Hands over the first entity's attribute list.
+  attributes* take_first_attributes() {
+    attributes* list = first_.attributes;
+    first_.attributes = nullptr;
+    return list;
+  }
+
+ private:
+  gco_entity slot_{};
+  gco_entity first_{};
+  int32_t read_leg_code_ = 10;
+  streamed_polygon_pass pass_;
+  std::vector<attribute_value> scratch_;
+};
+
+/// The streaming read on a reader that `open` opens (`open` reports its own failure).
+template <class Open>
+int32_t stream_read(const char* name, gco_first_entity* first, Open open) {
+  if (first == nullptr) return -1;
+  first->reset();
+  gco_reader reader;
+  if (open(&reader) != 0) {
+    msg_error("Error in opening gco file %s\n", name != nullptr ? name : "");
+    close_gco_file(&reader);
+    return -1;
+  }
+  stream_target target;
+  const int32_t n = read_entities(&reader, target);
+  first->attributes = target.take_first_attributes();
+  return n;
 }
 
 }  // namespace
@@ -236,70 +440,10 @@ int32_t get_entity_header(gco_reader* r, gco_entity* slot) {
   return s;
 }
 
-int32_t get_relations(gco_reader* r, gco_entity* slot) {
-  int32_t version = 0, count = 0;
-  int32_t s = gco_read_int(r, &version);
-  if (s == 0) s = gco_read_int(r, &count);
-  if (s != 0) return s;
-  if (count == 0) {
-    slot->relations = nullptr;
-    return 0;
-  }
-  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 3, 9)) return -1;
-  relations* list = create_relations(count);
-  if (list == nullptr) return -1;
-  slot->relations = list;
-  for (int32_t k = 0; k < count; ++k) {
-    relation& e = list->entries[k];
-    int32_t kind = 0;
-    s = gco_read_byte(r, &kind);
-    if (s != 0) return s;
-    e.kind = static_cast<char>(kind);
-    s = gco_read_int(r, &e.value1);
-    if (s == 0) s = gco_read_int(r, &e.value2);
-    if (s != 0) return s;
-  }
-  return 0;
-}
+int32_t get_relations(gco_reader* r, gco_entity* slot) { return read_relations_block(r, slot, true); }
 
 int32_t get_attributes(gco_reader* r, gco_entity* slot) {
-  int32_t version = 0, count = 0;
-  int32_t s = gco_read_int(r, &version);
-  if (s == 0) s = gco_read_int(r, &count);
-  if (s != 0) return s;
-  if (count == 0) {
-    slot->attributes = nullptr;
-    return 0;
-  }
-  if (count < 1 || count > kMaxCount || !gco_count_fits(r, count, 5, 14)) return -1;
-  auto* list = static_cast<attributes*>(gco_calloc(1, sizeof(attributes)));
-  attribute* entries = list != nullptr ? gco_new_array<attribute>(static_cast<std::size_t>(count)) : nullptr;
-  if (entries == nullptr) {
-    gco_free(list);
-    return -1;
-  }
-  list->count = static_cast<int16_t>(count);
-  list->entries = entries;
-  slot->attributes = list;
-  for (int32_t k = 0; k < count; ++k) {
-    attribute& e = entries[k];
-    int32_t category = 0, value_type = 0, m = 0;
-    s = gco_read_byte(r, &category);
-    if (s != 0) return s;
-    e.category = static_cast<char>(category);
-    s = gco_read_int(r, &e.id);
-    if (s == 0) s = gco_read_string_into(r, e.name, sizeof e.name);
-    if (s == 0) s = gco_read_byte(r, &value_type);
-    if (s != 0) return s;
-    e.value_type = static_cast<char>(value_type);
-    s = gco_read_int(r, &m);
-    if (s != 0) return s;
-    if (m < 0 || m > kMaxCount) return -1;
-    e.value_count = static_cast<int16_t>(m);
-    s = read_attribute_values(r, e, m);
-    if (s != 0) return s;
-  }
-  return 0;
+  return read_attributes_block(r, slot, nullptr);
 }
 
 int32_t read_gco_file(const char* path, gco_model* model) {
@@ -311,7 +455,8 @@ int32_t read_gco_file(const char* path, gco_model* model) {
     close_gco_file(&reader);
     return -1;
   }
-  return read_model(&reader, model);
+  model_target target(model);
+  return read_entities(&reader, target);
 }
 
 int32_t read_gco_memory(const void* bytes, std::size_t size, const char* name, gco_model* model) {
@@ -323,5 +468,21 @@ int32_t read_gco_memory(const void* bytes, std::size_t size, const char* name, g
     close_gco_file(&reader);
     return -1;
   }
-  return read_model(&reader, model);
+  model_target target(model);
+  return read_entities(&reader, target);
+}
+
+void gco_first_entity::reset() {
+  if (attributes != nullptr) free_attributes(&attributes);
+  attributes = nullptr;
+}
+
+int32_t stream_gco_file(const char* path, gco_first_entity* first) {
+  return stream_read(path, first, [&](gco_reader* r) { return open_gco_file(path, r); });
+}
+
+int32_t stream_gco_memory(const void* bytes, std::size_t size, const char* name,
+                          gco_first_entity* first) {
+  return stream_read(name, first,
+                     [&](gco_reader* r) { return open_gco_memory(bytes, size, name, r); });
 }

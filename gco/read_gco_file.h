@@ -33,6 +33,32 @@ inline int32_t read_gco_file(const std::string& path, gco_model* model) {
 /// `read_gco_file` but the byte source.
 int32_t read_gco_memory(const void* bytes, std::size_t size, const char* name, gco_model* model);
 
+/// What the streaming read keeps of a file: the first entity's attribute list, as the
+/// model read leaves it (polygon pass included). Owns the list.
+struct gco_first_entity {
+  struct attributes* attributes = nullptr;  ///< NULL: no first entity, or it has none
+
+  gco_first_entity() = default;
+  gco_first_entity(const gco_first_entity&) = delete;
+  gco_first_entity& operator=(const gco_first_entity&) = delete;
+  ~gco_first_entity() { reset(); }
+  /// Frees the list.
+  void reset();
+};
+
+/// The streaming read of the GCO file at `path`: every step of `read_gco_file` on one
+/// entity at a time (the same messages, in the same order, the same result, `units` set
+/// the same way), each entity freed before the next is read, so that its memory does
+/// not grow with the file. Keeps the first entity's attribute list in `first`.
+int32_t stream_gco_file(const char* path, gco_first_entity* first);
+inline int32_t stream_gco_file(const std::string& path, gco_first_entity* first) {
+  return stream_gco_file(path.c_str(), first);
+}
+
+/// The streaming read over a whole file held in memory (magic included).
+int32_t stream_gco_memory(const void* bytes, std::size_t size, const char* name,
+                          gco_first_entity* first);
+
 /// The frame blocks (each 0, or the first failing read's status).
 int32_t get_entity_status(gco_reader* reader, gco_entity* slot);
 int32_t get_entity_header(gco_reader* reader, gco_entity* slot);

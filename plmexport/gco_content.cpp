@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "gco/attributes.h"
-#include "gco/gco_model.h"
 #include "gco/read_gco_file.h"
 #include "plmexport/export_options.h"
 #include "runtime/progress.h"
@@ -14,9 +13,10 @@ namespace {
 constexpr const char* hidden_marker = "QL_BREP_READ_HIDDEN";
 constexpr const char* empty_marker = "QL_READ_EMPTY";
 
-gco_content judge(const gco_model& model, int count) {
+}  // namespace
+
+gco_content judge_gco_content(int count, const attributes* list) {
   if (count <= 0 || count > 2) return gco_content::data;
-  const attributes* list = model.table[0].attributes;
   const gco_content unmarked = count == 1 ? gco_content::no_data : gco_content::data;
   if (!list || list->count <= 0) return unmarked;
   for (int i = 0; i < list->count; ++i) {
@@ -28,17 +28,13 @@ gco_content judge(const gco_model& model, int count) {
   return unmarked;
 }
 
-}  // namespace
-
 gco_content inspect_gco_file(const std::string& path) {
-  gco_model model;
+  gco_first_entity first;
   g_gco_read_settings.units = g_options.units;
   g_gco_read_settings.polys_to_tris = g_options.polys_to_tris;
   g_progress.readents = 0;
-  const int count = read_gco_file(path, &model);
+  const int count = stream_gco_file(path, &first);
   g_progress.readents = 1;
   g_options.units = g_gco_read_settings.units;
-  const gco_content content = judge(model, count);
-  free_gco_model(&model);
-  return content;
+  return judge_gco_content(count, first.attributes);
 }

@@ -10,5 +10,9 @@ enum class gco_content {
   no_data,      ///< the product has no data
 };
 
-/// Reads the GCO file at `path` and judges it.
+/// The judgement of a read that returned `count`, from the first entity's attribute list
+/// (`first`, NULL when it has none).
+gco_content judge_gco_content(int count, const struct attributes* first);
+
+/// Reads the GCO file at `path` with the streaming read and judges it.
 gco_content inspect_gco_file(const std::string& path);

@@ -85,6 +85,17 @@ int msg_read(const char* fmt, ...) QL_PRINTF(1, 2);
 int msg_option(const char* fmt, ...) QL_PRINTF(1, 2);
 int msg_header(const char* fmt, ...) QL_PRINTF(1, 2);
 
+/// False when a call of a channel whose switch is `sw` would change nothing: the switch
+/// is off and so was the latest channel call's (which silences `msg_plain`). Hot paths
+/// test it to skip the call.
+inline bool msg_would_act(int sw) { return sw != 0 || g_progress.last_shown != 0; }
+
+/// The same for `msg_read`, which also writes the progress-bar marker once.
+inline bool msg_read_would_act() {
+  return msg_would_act(g_progress.readents) || g_progress.progress_bar == 1 ||
+         g_progress.progress_bar == 11;
+}
+
 /// One plain line, written only while the channel used just before it was on.
 void msg_plain(const char* fmt, ...) QL_PRINTF(1, 2);
 

@@ -195,6 +195,40 @@ TEST_F(ProgressFile, ReadMarkerIsWrittenOncePerRunToStandardError) {
   EXPECT_EQ(text(), "");
 }
 
+TEST_F(ProgressFile, ACallThatWouldActIsNeverSkipped) {
+  // Wherever the tests say a call would change nothing, making it changes nothing: no
+  // line, no marker, the same state (so hot paths may skip it).
+  struct row {
+    int readents, debug, last_shown, progress_bar;
+  };
+  const row rows[] = {{0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 0, 0, 11}, {0, 0, 0, 2},
+                      {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 21}};
+  auto written = [&] {
+    std::fflush(g_progress.stream);
+    return read_text_file(dir.file("progress.log")).value_or("<missing>");
+  };
+  for (const row& c : rows) {
+    open(false);
+    g_progress.readents = c.readents;
+    g_progress.debug = c.debug;
+    g_progress.last_shown = c.last_shown;
+    g_progress.progress_bar = c.progress_bar;
+    const bool read_acts = msg_read_would_act();
+    const bool debug_acts = msg_would_act(g_progress.debug);
+    testing::internal::CaptureStderr();
+    msg_read("gco id %d - %s entity read\n", 1, "point");
+    const std::string marker = testing::internal::GetCapturedStderr();
+    const bool read_changed = g_progress.last_shown != c.last_shown || g_progress.progress_bar != c.progress_bar ||
+                              !marker.empty() || !written().empty();
+    EXPECT_EQ(read_changed, read_acts) << c.readents << c.last_shown << c.progress_bar;
+    g_progress.last_shown = c.last_shown;
+    const std::size_t after_read = written().size();
+    msg_debug("Converting polygons to tris\n");
+    const bool debug_changed = g_progress.last_shown != c.last_shown || written().size() > after_read;
+    EXPECT_EQ(debug_changed, debug_acts) << c.debug << c.last_shown;
+  }
+}
+
 TEST_F(ProgressFile, OpeningFailuresAreReportedOnTheConsole) {
   progress_defaults();
   g_progress.path = dir.file("missing.log");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "gco/gco_alloc.h"
 #include "gco/gco_reader.h"
@@ -314,6 +315,48 @@ TEST(BinaryStrings, LengthAndRawBytes) {
   int32_t status = 0;
   EXPECT_EQ(read_one_string("qlx gco " + be32(100) + "short", &status), "<none>");
   EXPECT_EQ(status, -1);
+}
+
+TEST(BinaryStrings, IntoAFixedAreaWholeInTheBufferOrAcrossARefill) {
+  // Each string is read from memory (whole in the buffer) and from a file in which it
+  // straddles the end of the first buffer fill; both give the same.
+  struct row {
+    std::string bytes;
+    std::size_t capacity;
+    const char* kept;
+    int32_t full;
+    int32_t status;
+  };
+  const row rows[] = {
+      {be32(6) + std::string("abc\0de", 6), 10, "abc", 6, 0},
+      {be32(8) + "abcdefgh", 4, "abc", 8, 0},
+      {be32(3) + "xyz", 1, "", 3, 0},
+      {be32(0), 4, "", 0, 0},
+      {be32(0xFFFFFFFFu) + "abcd", 4, "?", -7, -1},
+      {be32(100) + "short", 4, "?", -7, -1},
+  };
+  testing_support::scratch_dir dir;
+  const std::size_t first_fill = std::size_t{1} << 20;
+  for (const row& c : rows) {
+    for (std::size_t pad : {std::size_t{0}, first_fill - 2}) {
+      const std::string file = "qlx gco " + std::string(pad, '\x05') + c.bytes + be32(7);
+      const std::string path = dir.file("string.gco");
+      ASSERT_TRUE(write_bytes_file(path, file));
+      gco_reader r;
+      ASSERT_EQ(pad == 0 ? open_gco_memory(file.data(), file.size(), "m", &r) : open_gco_file(path.c_str(), &r), 0);
+      std::vector<char> skipped(pad + 1);
+      ASSERT_EQ(gco_read_byte_chars(&r, skipped.data(), pad, 1), 0);
+      char area[10] = "?";
+      int32_t full = -7;
+      EXPECT_EQ(gco_read_string_into(&r, area, c.capacity, &full), c.status) << c.kept << " " << pad;
+      EXPECT_STREQ(area, c.kept) << pad;
+      if (c.status != 0) continue;
+      EXPECT_EQ(full, c.full);
+      int32_t after = 0;
+      ASSERT_EQ(gco_read_int(&r, &after), 0);
+      EXPECT_EQ(after, 7);
+    }
+  }
 }
 
 TEST(Composite, PointsPolesMatricesAndPolylines) {

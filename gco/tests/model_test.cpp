@@ -1,6 +1,9 @@
 // The model records and the object-library conventions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "gco/attributes.h"
 #include "gco/entity_types.h"
 #include "gco/gco_alloc.h"
@@ -80,6 +83,22 @@ TEST(CreateEntityHeader, UnknownCodeReportsError2AndGivesType17) {
   EXPECT_EQ(h->type, 17);
   EXPECT_EQ(h->value1, 0);
   gco_free(h);
+}
+
+TEST(Allocation, ZeroedBlocksAreZeroAlsoWhenAFreedBlockIsReused) {
+  for (std::size_t bytes : {std::size_t{24}, std::size_t{312}, std::size_t{1024}, std::size_t{5000}}) {
+    for (int round = 0; round < 3; ++round) {
+      auto* dirty = static_cast<unsigned char*>(gco_malloc(bytes));
+      ASSERT_NE(dirty, nullptr);
+      std::memset(dirty, 0xA5, bytes);
+      gco_free(dirty);
+      auto* zeroed = static_cast<unsigned char*>(gco_calloc(bytes / 8, 8));
+      ASSERT_NE(zeroed, nullptr);
+      for (std::size_t k = 0; k < bytes / 8 * 8; ++k) ASSERT_EQ(zeroed[k], 0) << bytes << " " << k;
+      gco_free(zeroed);
+    }
+  }
+  EXPECT_EQ(gco_calloc(SIZE_MAX / 4, 8), nullptr);  // the product overflows
 }
 
 TEST(CreateEntityHeader, AllocationFailureReportsError6) {
