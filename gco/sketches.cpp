@@ -1,13 +1,32 @@
 // Hatches, sketches, constraints, expressions and composite curves.
 #include "gco/sketches.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "gco/gco_alloc.h"
 #include "gco/gco_model.h"
 #include "gco/gco_reader.h"
+#include "gco/record_schema.h"
 #include "gco/record_support.h"
 #include "runtime/progress.h"
+
+namespace {
+
+constexpr gco_field real4_fields[] = {
+    {.kind = gco_field_kind::float64, .at = offsetof(real4_item, reals), .fixed = 4},
+};
+constexpr gco_field geometry_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(constraint_geometry, value1), .fixed = 4},
+    {.kind = gco_field_kind::float64, .at = offsetof(constraint_geometry, point), .fixed = 3},
+    {.kind = gco_field_kind::float64, .at = offsetof(constraint_geometry, real)},
+};
+
+}  // namespace
+
+constexpr gco_schema real4_item_schema = {.name = "real4_item", .size = sizeof(real4_item), .fields = real4_fields};
+constexpr gco_schema constraint_geometry_schema = {
+    .name = "constraint_geometry", .size = sizeof(constraint_geometry), .fields = geometry_fields};
 
 namespace {
 
@@ -40,7 +59,7 @@ int32_t read_counted_list(gco_reader* r, int32_t* count, gco_array<int32_t>& lis
 }
 
 int32_t read_real4(gco_reader* r, real4_item* item) {
-  return gco_read_doubles(r, item->reals, 4, sizeof(double)) == 0 ? 0 : -1;
+  return gco_schema_read_fields(r, real4_item_schema, item, 0) == 0 ? 0 : -1;
 }
 
 void free_entries(cst* c) {
@@ -314,12 +333,10 @@ void free_constraint(constraint** record) {
 }
 
 int32_t get_constraint_geometry(gco_reader* r, constraint_geometry** object) {
-  int32_t v[4] = {};
-  double point[3] = {}, real = 0;
-  int32_t st = gco_read_ints(r, v, 4, sizeof(int32_t));
-  if (st == 0) st = gco_read_doubles(r, point, 3, sizeof(double));
-  if (st == 0) st = gco_read_double(r, &real);
-  if (st == 0) *object = create_constraint_geometry(constraint_fill, v[0], v[1], v[2], v[3], point, real);
+  constraint_geometry g{};
+  if (gco_schema_read_fields(r, constraint_geometry_schema, &g, 0) == 0) {
+    *object = create_constraint_geometry(constraint_fill, g.value1, g.value2, g.value3, g.value4, g.point, g.real);
+  }
   if (*object == nullptr) {
     msg_error("Error in creation of constraint geometry object\n");
     return -1;

@@ -13,6 +13,7 @@
 #include "gco/text_dimensions.h"
 
 struct gco_reader;
+struct gco_schema;
 
 struct real4_item {
   double reals[4];
@@ -162,3 +163,8 @@ comp_crv* create_comp_crv(int32_t code, int32_t count, const int32_t* list1, con
 void free_comp_crv(comp_crv** record);
 /// A count of 0 or below fails the read (-1, no message).
 int32_t get_comp_crv(gco_reader* reader, comp_crv** object);
+
+/// The field schemas of the plain records (the readers read by them; the writer writes
+/// by them).
+extern const gco_schema real4_item_schema;
+extern const gco_schema constraint_geometry_schema;

@@ -1,15 +1,96 @@
 // Annotation records: text, dimension, dimension2 and the segment item.
 #include "gco/text_dimensions.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "gco/gco_alloc.h"
 #include "gco/gco_model.h"
 #include "gco/gco_reader.h"
+#include "gco/record_schema.h"
 #include "gco/record_support.h"
 #include "runtime/progress.h"
 
 namespace {
+
+constexpr gco_field dimension_style_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension_style, value)},
+    {.kind = gco_field_kind::byte_char, .at = offsetof(dimension_style, flags1), .fixed = 4},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension_style, value1), .fixed = 2},
+    {.kind = gco_field_kind::byte_char, .at = offsetof(dimension_style, flags2), .fixed = 3},
+    {.kind = gco_field_kind::text_in_place, .at = offsetof(dimension_style, text1), .fixed = 8},
+    {.kind = gco_field_kind::byte_char, .at = offsetof(dimension_style, flag3)},
+    {.kind = gco_field_kind::text_in_place, .at = offsetof(dimension_style, text2), .fixed = 8},
+    {.kind = gco_field_kind::text_in_place, .at = offsetof(dimension_style, text3), .fixed = 8},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension_style, value3)},
+    {.kind = gco_field_kind::byte_char, .at = offsetof(dimension_style, flag4)},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension_style, real1), .fixed = 2},
+};
+constexpr gco_field flag_vec4_fields[] = {
+    {.kind = gco_field_kind::byte_char, .at = offsetof(flag_vec4_item, flags), .fixed = 3},
+    {.kind = gco_field_kind::float64, .at = offsetof(flag_vec4_item, reals), .fixed = 4},
+};
+constexpr gco_field flag_vec5_fields[] = {
+    {.kind = gco_field_kind::byte_char, .at = offsetof(flag_vec5_item, flags), .fixed = 3},
+    {.kind = gco_field_kind::float64, .at = offsetof(flag_vec5_item, reals), .fixed = 5},
+};
+constexpr gco_field int4_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(int4_item, values), .fixed = 4},
+};
+constexpr gco_field dimension2_style_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_style, value1), .fixed = 4},
+    {.kind = gco_field_kind::byte_char, .at = offsetof(dimension2_style, codes), .fixed = 4},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_style, value5), .fixed = 2},
+    {.kind = gco_field_kind::text_in_place, .at = offsetof(dimension2_style, text), .fixed = 8},
+};
+constexpr gco_field tail_a_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_tail_a, value1)},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension2_tail_a, reals), .fixed = 3},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_tail_a, value2), .fixed = 4},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension2_tail_a, real)},
+    {.kind = gco_field_kind::int32_run, .at = offsetof(dimension2_tail_a, values), .count_at = offsetof(dimension2_tail_a, count)},
+};
+constexpr gco_field tail_b_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_tail_b, value1), .fixed = 2},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension2_tail_b, real1)},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_tail_b, value3), .fixed = 2},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension2_tail_b, real2)},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_tail_b, value5)},
+};
+constexpr gco_field ref_item_fields[] = {
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_ref_item, value1), .fixed = 4},
+    {.kind = gco_field_kind::byte_char, .at = offsetof(dimension2_ref_item, flag)},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension2_ref_item, reals1), .fixed = 3},
+    {.kind = gco_field_kind::int32, .at = offsetof(dimension2_ref_item, value5), .fixed = 5},
+    {.kind = gco_field_kind::float64, .at = offsetof(dimension2_ref_item, reals2), .fixed = 3},
+    {.kind = gco_field_kind::int32_run, .at = offsetof(dimension2_ref_item, values), .count_at = offsetof(dimension2_ref_item, count)},
+};
+
+}  // namespace
+
+constexpr gco_schema dimension_style_schema = {
+    .name = "dimension_style", .size = sizeof(dimension_style), .fields = dimension_style_fields};
+constexpr gco_schema flag_vec4_item_schema = {
+    .name = "flag_vec4_item", .size = sizeof(flag_vec4_item), .fields = flag_vec4_fields};
+constexpr gco_schema flag_vec5_item_schema = {
+    .name = "flag_vec5_item", .size = sizeof(flag_vec5_item), .fields = flag_vec5_fields};
+constexpr gco_schema int4_item_schema = {.name = "int4_item", .size = sizeof(int4_item), .fields = int4_fields};
+constexpr gco_schema dimension2_style_schema = {
+    .name = "dimension2_style", .size = sizeof(dimension2_style), .fields = dimension2_style_fields};
+constexpr gco_schema dimension2_tail_a_schema = {
+    .name = "dimension2_tail_a", .size = sizeof(dimension2_tail_a), .fields = tail_a_fields};
+constexpr gco_schema dimension2_tail_b_schema = {
+    .name = "dimension2_tail_b", .size = sizeof(dimension2_tail_b), .fields = tail_b_fields};
+constexpr gco_schema dimension2_ref_item_schema = {
+    .name = "dimension2_ref_item", .size = sizeof(dimension2_ref_item), .fields = ref_item_fields};
+
+namespace {
+
+/// A reader of the records of `Schema`, for the item lists.
+template <const gco_schema& Schema, class T>
+int32_t read_by_schema(gco_reader* r, T* record) {
+  return gco_schema_read_fields(r, Schema, record, 0) == 0 ? 0 : -1;
+}
 
 constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
@@ -50,16 +131,7 @@ text*** text_blocks(dimension* d, text*** blocks[5]) {
   return blocks[0];
 }
 
-void release_values(segment_item& s) { gco_free(s.values); }
-void release_values(dimension2_ref_item& s) { gco_free(s.values); }
 constexpr auto release_nothing = [](auto&) {};
-
-void release_tail_a(dimension2_tail_a** tail) {
-  if (*tail == nullptr) return;
-  gco_free((*tail)->values);
-  gco_free(*tail);
-  *tail = nullptr;
-}
 
 void release_entry(dimension2_entry& e) {
   if (e.list != nullptr) {
@@ -67,13 +139,13 @@ void release_entry(dimension2_entry& e) {
     gco_free(e.list);
     e.list = nullptr;
   }
-  release_tail_a(&e.tail_a);
+  gco_schema_free_as(dimension2_tail_a_schema, &e.tail_a);
   free_block(&e.tail_b);
 }
 
 void release_item(dimension2_item& item) {
   gco_free_record_list(&item.entries, item.entry_count, release_entry);
-  release_tail_a(&item.tail_a);
+  gco_schema_free_as(dimension2_tail_a_schema, &item.tail_a);
   free_block(&item.tail_b);
 }
 
@@ -134,39 +206,6 @@ bool make_items(T*** list, int32_t count, Make make) {
 
 // ---------------------------------------------------------------------------------------
 // Field readers of the embedded records
-
-int32_t read_dimension_style(gco_reader* r, dimension_style* s) {
-  int32_t st = gco_read_int(r, &s->value);
-  if (st == 0) st = gco_read_byte_chars(r, s->flags1, 4, 1);
-  if (st == 0) st = gco_read_int(r, &s->value1);
-  if (st == 0) st = gco_read_int(r, &s->value2);
-  if (st == 0) st = gco_read_byte_chars(r, s->flags2, 3, 1);
-  if (st == 0) st = gco_read_string_into(r, s->text1, sizeof s->text1);
-  if (st == 0) st = gco_read_byte_chars(r, &s->flag3, 1, 1);
-  if (st == 0) st = gco_read_string_into(r, s->text2, sizeof s->text2);
-  if (st == 0) st = gco_read_string_into(r, s->text3, sizeof s->text3);
-  if (st == 0) st = gco_read_int(r, &s->value3);
-  if (st == 0) st = gco_read_byte_chars(r, &s->flag4, 1, 1);
-  if (st == 0) st = gco_read_double(r, &s->real1);
-  if (st == 0) st = gco_read_double(r, &s->real2);
-  return st == 0 ? 0 : -1;
-}
-
-int32_t read_flag_vec4(gco_reader* r, flag_vec4_item* item) {
-  int32_t st = gco_read_byte_chars(r, item->flags, 3, 1);
-  if (st == 0) st = gco_read_doubles(r, item->reals, 4, sizeof(double));
-  return st == 0 ? 0 : -1;
-}
-
-int32_t read_flag_vec5(gco_reader* r, flag_vec5_item* item) {
-  int32_t st = gco_read_byte_chars(r, item->flags, 3, 1);
-  if (st == 0) st = gco_read_doubles(r, item->reals, 5, sizeof(double));
-  return st == 0 ? 0 : -1;
-}
-
-int32_t read_int4(gco_reader* r, int4_item* item) {
-  return gco_read_ints(r, item->values, 4, sizeof(int32_t)) == 0 ? 0 : -1;
-}
 
 /// Reads `count` optional texts into `slots`.
 int32_t read_optional_texts(gco_reader* r, text** slots, int64_t count) {
@@ -360,7 +399,7 @@ int32_t get_dimension(gco_reader* r, dimension** object) {
   int32_t st = gco_read_int(r, &version);
   if (st == 0) st = gco_read_int(r, &held->value1);
   if (st == 0) st = gco_read_int(r, &held->value2);
-  if (st == 0) st = read_dimension_style(r, &style);
+  if (st == 0) st = read_by_schema<dimension_style_schema>(r, &style);
   if (st == 0) st = gco_read_int(r, &held->value3);
   if (st == 0) st = gco_read_int(r, &n);
   if (st == 0) st = gco_read_double(r, &held->value);
@@ -390,10 +429,10 @@ int32_t get_dimension(gco_reader* r, dimension** object) {
     if (gco_read_int(r, list_count) != 0 || *list_count < 0) return -1;
     return gco_read_record_list(r, *list_count, list, read, ints, doubles);
   };
-  if (counted(&held->vec4_count_a, &held->vec4_list_a, read_flag_vec4, 3, 4) != 0 ||
-      counted(&held->vec4_count_b, &held->vec4_list_b, read_flag_vec4, 3, 4) != 0 ||
-      counted(&held->vec5_count, &held->vec5_list, read_flag_vec5, 3, 5) != 0 ||
-      counted(&held->int4_count, &held->int4_list, read_int4, 4, 0) != 0) {
+  if (counted(&held->vec4_count_a, &held->vec4_list_a, read_by_schema<flag_vec4_item_schema, flag_vec4_item>, 3, 4) != 0 ||
+      counted(&held->vec4_count_b, &held->vec4_list_b, read_by_schema<flag_vec4_item_schema, flag_vec4_item>, 3, 4) != 0 ||
+      counted(&held->vec5_count, &held->vec5_list, read_by_schema<flag_vec5_item_schema, flag_vec5_item>, 3, 5) != 0 ||
+      counted(&held->int4_count, &held->int4_list, read_by_schema<int4_item_schema, int4_item>, 4, 0) != 0) {
     return fail();
   }
   dimension* d = create_dimension(dimension_fill, held->value, n, held->vec4_count_a, held->vec4_count_b,
@@ -495,7 +534,7 @@ void free_dimension2_item(dimension2_item** record) {
 }
 
 void free_segment_items(segment_item*** items, int32_t count) {
-  gco_free_record_list(items, count, [](segment_item& s) { release_values(s); });
+  gco_free_record_list(items, count, [](segment_item& s) { gco_free(s.values); });
 }
 
 void free_dimension2(dimension2** record) {
@@ -509,22 +548,15 @@ void free_dimension2(dimension2** record) {
   for (double* values : {d->values1, d->values2, d->values3, d->values4, d->values5}) gco_free(values);
   gco_free_record_list(&d->items, d->item_count, release_item);
   free_segment_items(&d->segments, d->segment_count);
-  gco_free_record_list(&d->refs, d->ref_count, [](dimension2_ref_item& s) { release_values(s); });
+  gco_free_record_list(&d->refs, d->ref_count,
+                       [](dimension2_ref_item& s) { gco_schema_release(dimension2_ref_item_schema, &s); });
   gco_free_record_list(&d->int4_list, d->int4_count, release_nothing);
   gco_free(d);
   *record = nullptr;
 }
 
 int32_t get_dimension2_style(gco_reader* r, dimension2_style* s) {
-  int32_t st = gco_read_int(r, &s->value1);
-  if (st == 0) st = gco_read_int(r, &s->value2);
-  if (st == 0) st = gco_read_int(r, &s->value3);
-  if (st == 0) st = gco_read_int(r, &s->value4);
-  if (st == 0) st = gco_read_byte_chars(r, s->codes, 4, 1);
-  if (st == 0) st = gco_read_int(r, &s->value5);
-  if (st == 0) st = gco_read_int(r, &s->value6);
-  if (st == 0) st = gco_read_string_into(r, s->text, sizeof s->text);
-  return st == 0 ? 0 : -1;
+  return read_by_schema<dimension2_style_schema>(r, s);
 }
 
 int32_t get_dimension2_header(gco_reader* r, dimension2_header* h) {
@@ -541,27 +573,11 @@ int32_t get_dimension2_header(gco_reader* r, dimension2_header* h) {
 }
 
 int32_t get_dimension2_tail_a(gco_reader* r, dimension2_tail_a* t) {
-  int32_t st = gco_read_int(r, &t->value1);
-  if (st == 0) st = gco_read_doubles(r, t->reals, 3, sizeof(double));
-  if (st == 0) st = gco_read_int(r, &t->value2);
-  if (st == 0) st = gco_read_int(r, &t->value3);
-  if (st == 0) st = gco_read_int(r, &t->value4);
-  if (st == 0) st = gco_read_int(r, &t->value5);
-  if (st == 0) st = gco_read_double(r, &t->real);
-  if (st == 0) st = gco_read_int(r, &t->count);
-  if (st == 0) st = gco_read_int_array(r, t->count, &t->values);
-  return st == 0 ? 0 : -1;
+  return read_by_schema<dimension2_tail_a_schema>(r, t);
 }
 
 int32_t get_dimension2_tail_b(gco_reader* r, dimension2_tail_b* t) {
-  int32_t st = gco_read_int(r, &t->value1);
-  if (st == 0) st = gco_read_int(r, &t->value2);
-  if (st == 0) st = gco_read_double(r, &t->real1);
-  if (st == 0) st = gco_read_int(r, &t->value3);
-  if (st == 0) st = gco_read_int(r, &t->value4);
-  if (st == 0) st = gco_read_double(r, &t->real2);
-  if (st == 0) st = gco_read_int(r, &t->value5);
-  return st == 0 ? 0 : -1;
+  return read_by_schema<dimension2_tail_b_schema>(r, t);
 }
 
 int32_t get_dimension2_entry(gco_reader* r, dimension2_entry* e) {
@@ -660,19 +676,7 @@ int32_t get_segment_item(gco_reader* r, segment_item* s) {
 }
 
 int32_t get_dimension2_ref_item(gco_reader* r, dimension2_ref_item* s) {
-  int32_t st = gco_read_int(r, &s->value1);
-  if (st == 0) st = gco_read_int(r, &s->value2);
-  if (st == 0) st = gco_read_int(r, &s->value3);
-  if (st == 0) st = gco_read_int(r, &s->value4);
-  if (st == 0) st = gco_read_byte_chars(r, &s->flag, 1, 1);
-  if (st == 0) st = gco_read_doubles(r, s->reals1, 3, sizeof(double));
-  for (int32_t* v : {&s->value5, &s->value6, &s->value7, &s->value8, &s->value9}) {
-    if (st == 0) st = gco_read_int(r, v);
-  }
-  if (st == 0) st = gco_read_doubles(r, s->reals2, 3, sizeof(double));
-  if (st == 0) st = gco_read_int(r, &s->count);
-  if (st == 0) st = gco_read_int_array(r, s->count, &s->values);
-  return st == 0 ? 0 : -1;
+  return read_by_schema<dimension2_ref_item_schema>(r, s);
 }
 
 int32_t get_dimension2(gco_reader* r, dimension2** object) {
@@ -729,6 +733,6 @@ int32_t get_dimension2(gco_reader* r, dimension2** object) {
   if (st == 0) st = gco_read_int(r, &d->ref_count);
   if (st == 0) st = gco_read_record_list(r, d->ref_count, &d->refs, get_dimension2_ref_item, 11, 6);
   if (st == 0) st = gco_read_int(r, &d->int4_count);
-  if (st == 0) st = gco_read_record_list(r, d->int4_count, &d->int4_list, read_int4, 4, 0);
+  if (st == 0) st = gco_read_record_list(r, d->int4_count, &d->int4_list, read_by_schema<int4_item_schema, int4_item>, 4, 0);
   return st == 0 ? 0 : -1;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 struct gco_reader;
+struct gco_schema;
 
 /// A counted list of int32.
 struct int_list {
@@ -300,6 +301,17 @@ int32_t get_dimension2_tail_a(gco_reader* reader, dimension2_tail_a* tail);
 int32_t get_dimension2_tail_b(gco_reader* reader, dimension2_tail_b* tail);
 int32_t get_dimension2_ref_item(gco_reader* reader, dimension2_ref_item* item);
 int32_t get_segment_item(gco_reader* reader, segment_item* item);
+
+/// The field schemas of the embedded records that are plain runs of values (their
+/// readers above read by them; the writer writes by them).
+extern const gco_schema dimension_style_schema;
+extern const gco_schema flag_vec4_item_schema;
+extern const gco_schema flag_vec5_item_schema;
+extern const gco_schema int4_item_schema;
+extern const gco_schema dimension2_style_schema;
+extern const gco_schema dimension2_tail_a_schema;
+extern const gco_schema dimension2_tail_b_schema;
+extern const gco_schema dimension2_ref_item_schema;
 
 /// Frees a list of `count` segment items (each with its values) and the array; sets the
 /// pointer to NULL.

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "gco/materials.h"
+#include "gco/record_schema.h"
 #include "gco/sheets.h"
 #include "gco/sketches.h"
 #include "gco/text_dimensions.h"
+#include "gco/writer/record_schema_writer.h"
 #include "gco/writer/record_writers.h"
 
 namespace {
@@ -44,6 +46,16 @@ bool put_records(gco_value_writer& w, int32_t count, T* const* list, Write write
   return true;
 }
 
+/// A writer of the records of `Schema`.
+template <const gco_schema& Schema, class T>
+bool by_schema(gco_value_writer& w, const T& record) {
+  return gco_schema_write(w, Schema, &record, 0);
+}
+
+constexpr auto put_style2 = by_schema<dimension2_style_schema, dimension2_style>;
+constexpr auto put_tail_a = by_schema<dimension2_tail_a_schema, dimension2_tail_a>;
+constexpr auto put_tail_b = by_schema<dimension2_tail_b_schema, dimension2_tail_b>;
+
 // ---------------------------------------------------------------------------------------
 // Text and dimensions
 
@@ -77,38 +89,6 @@ bool put_optional_texts(gco_value_writer& w, text* const* slots, int64_t count) 
   return true;
 }
 
-bool put_style(gco_value_writer& w, const dimension_style& s) {
-  w.put_int(s.value);
-  put_chars(w, s.flags1, 4);
-  w.put_int(s.value1);
-  w.put_int(s.value2);
-  put_chars(w, s.flags2, 3);
-  put_text(w, s.text1);
-  put_chars(w, &s.flag3, 1);
-  put_text(w, s.text2);
-  put_text(w, s.text3);
-  w.put_int(s.value3);
-  put_chars(w, &s.flag4, 1);
-  w.put_double(s.real1);
-  w.put_double(s.real2);
-  return true;
-}
-
-bool put_vec4(gco_value_writer& w, const flag_vec4_item& i) {
-  put_chars(w, i.flags, 3);
-  put_doubles(w, i.reals, 4);
-  return true;
-}
-bool put_vec5(gco_value_writer& w, const flag_vec5_item& i) {
-  put_chars(w, i.flags, 3);
-  put_doubles(w, i.reals, 5);
-  return true;
-}
-bool put_int4(gco_value_writer& w, const int4_item& i) {
-  put_ints(w, i.values, 4);
-  return true;
-}
-
 bool write_dimension(gco_value_writer& w, const dimension* d) {
   if (d == nullptr || d->style == nullptr || d->count < 0) return false;
   const int64_t n = d->count;
@@ -116,7 +96,7 @@ bool write_dimension(gco_value_writer& w, const dimension* d) {
   w.put_int(1);
   w.put_int(d->value1);
   w.put_int(d->value2);
-  put_style(w, *d->style);
+  if (!by_schema<dimension_style_schema>(w, *d->style)) return false;
   w.put_int(d->value3);
   w.put_int(d->count);
   w.put_double(d->value);
@@ -130,22 +110,10 @@ bool write_dimension(gco_value_writer& w, const dimension* d) {
   w.put_double(d->real1);
   w.put_double(d->real2);
   put_chars(w, &d->flag, 1);
-  return put_records(w, d->vec4_count_a, d->vec4_list_a, put_vec4) &&
-         put_records(w, d->vec4_count_b, d->vec4_list_b, put_vec4) &&
-         put_records(w, d->vec5_count, d->vec5_list, put_vec5) &&
-         put_records(w, d->int4_count, d->int4_list, put_int4);
-}
-
-bool put_style2(gco_value_writer& w, const dimension2_style& s) {
-  w.put_int(s.value1);
-  w.put_int(s.value2);
-  w.put_int(s.value3);
-  w.put_int(s.value4);
-  put_chars(w, s.codes, 4);
-  w.put_int(s.value5);
-  w.put_int(s.value6);
-  put_text(w, s.text);
-  return true;
+  return put_records(w, d->vec4_count_a, d->vec4_list_a, by_schema<flag_vec4_item_schema, flag_vec4_item>) &&
+         put_records(w, d->vec4_count_b, d->vec4_list_b, by_schema<flag_vec4_item_schema, flag_vec4_item>) &&
+         put_records(w, d->vec5_count, d->vec5_list, by_schema<flag_vec5_item_schema, flag_vec5_item>) &&
+         put_records(w, d->int4_count, d->int4_list, by_schema<int4_item_schema, int4_item>);
 }
 
 bool put_header(gco_value_writer& w, const dimension2_header& h) {
@@ -158,25 +126,6 @@ bool put_header(gco_value_writer& w, const dimension2_header& h) {
   w.put_int(h.value5);
   w.put_int(h.value6);
   w.put_double(h.real);
-  return true;
-}
-
-bool put_tail_a(gco_value_writer& w, const dimension2_tail_a& t) {
-  w.put_int(t.value1);
-  put3(w, t.reals);
-  for (int32_t v : {t.value2, t.value3, t.value4, t.value5}) w.put_int(v);
-  w.put_double(t.real);
-  return put_counted(w, t.count, t.values);
-}
-
-bool put_tail_b(gco_value_writer& w, const dimension2_tail_b& t) {
-  w.put_int(t.value1);
-  w.put_int(t.value2);
-  w.put_double(t.real1);
-  w.put_int(t.value3);
-  w.put_int(t.value4);
-  w.put_double(t.real2);
-  w.put_int(t.value5);
   return true;
 }
 
@@ -232,15 +181,6 @@ bool put_segment(gco_value_writer& w, const segment_item& s) {
   return put_counted(w, s.count, s.values);
 }
 
-bool put_ref(gco_value_writer& w, const dimension2_ref_item& s) {
-  for (int32_t v : {s.value1, s.value2, s.value3, s.value4}) w.put_int(v);
-  put_chars(w, &s.flag, 1);
-  put3(w, s.reals1);
-  for (int32_t v : {s.value5, s.value6, s.value7, s.value8, s.value9}) w.put_int(v);
-  put3(w, s.reals2);
-  return put_counted(w, s.count, s.values);
-}
-
 // ---------------------------------------------------------------------------------------
 // Sheets
 
@@ -291,11 +231,6 @@ bool write_espace(gco_value_writer& w, const espace* e) {
 // ---------------------------------------------------------------------------------------
 // Hatches, sketches, constraints, expressions, composite curves
 
-bool put_real4(gco_value_writer& w, const real4_item& i) {
-  put_doubles(w, i.reals, 4);
-  return true;
-}
-
 bool write_xhatch(gco_value_writer& w, const xhatch* x) {
   if (x == nullptr) return false;
   w.put_int(1);
@@ -306,7 +241,7 @@ bool write_xhatch(gco_value_writer& w, const xhatch* x) {
     return false;
   }
   put3(w, x->reals);
-  return put_records(w, x->vec4_count, x->vec4_list, put_real4);
+  return put_records(w, x->vec4_count, x->vec4_list, by_schema<real4_item_schema, real4_item>);
 }
 
 bool write_cst(gco_value_writer& w, const cst* c) {
@@ -339,18 +274,11 @@ bool write_sketch(gco_value_writer& w, const sketch* s) {
   return put_counted(w, s->count4, s->list4);
 }
 
-bool put_geometry(gco_value_writer& w, const constraint_geometry& g) {
-  for (int32_t v : {g.value1, g.value2, g.value3, g.value4}) w.put_int(v);
-  put3(w, g.point);
-  w.put_double(g.real);
-  return true;
-}
-
 bool write_constraint(gco_value_writer& w, const constraint* c) {
   if (c == nullptr) return false;
   w.put_int(1);
   w.put_int(c->value);
-  return put_records(w, c->geometry_count, c->geometries, put_geometry);
+  return put_records(w, c->geometry_count, c->geometries, by_schema<constraint_geometry_schema, constraint_geometry>);
 }
 
 bool write_expression(gco_value_writer& w, const expression* e) {
@@ -449,7 +377,7 @@ bool write_dimension2_payload(gco_value_writer& w, const dimension2& d, int32_t 
   w.put_double(d.real2);
   put_chars(w, &d.flag, 1);
   return put_records(w, d.segment_count, d.segments, put_segment) &&
-         put_records(w, d.ref_count, d.refs, put_ref) && put_records(w, d.int4_count, d.int4_list, put_int4);
+         put_records(w, d.ref_count, d.refs, by_schema<dimension2_ref_item_schema, dimension2_ref_item>) && put_records(w, d.int4_count, d.int4_list, by_schema<int4_item_schema, int4_item>);
 }
 
 bool write_view_payload(gco_value_writer& w, const view& v, int32_t version) {
