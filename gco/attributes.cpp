@@ -446,15 +446,21 @@ void set_num_alloc(gco_entity* table, int32_t index, int32_t value) {
   }
   attribute_value_arg v;
   v.i = value;
+  merge_system_attribute(&slot.attributes, slot.attributes != nullptr ? 'c' : '=', attribute_id_num_alloc,
+                         "NUM_ALLOC", 'i', v);
+}
+
+void merge_system_attribute(attributes** list, char mode, int32_t id, const char* name, char value_type,
+                            const attribute_value_arg& value) {
   attribute_arg arg;
-  arg.id = attribute_id_num_alloc;
+  arg.id = id;
   arg.category = 'k';
-  arg.name = "NUM_ALLOC";
-  arg.value_type = 'i';
+  arg.name = name;
+  arg.value_type = value_type;
   arg.value_count = 1;
-  arg.value_args = &v;
+  arg.value_args = &value;
   attributes* extra = create_attributes(attributes_from_values, 1, &arg);
   if (extra == nullptr) return;
-  modify_attributes(&slot.attributes, slot.attributes != nullptr ? 'c' : '=', &extra);
+  modify_attributes(list, mode, &extra);
   free_attributes(&extra);
 }

@@ -82,15 +82,5 @@ void add_cad_source(gco_entity* slot, int32_t* read_leg_code) {
   cad_system_name(base62_character(*read_leg_code, own), 0, name);
   attribute_value_arg value;
   value.t = display_name(name);
-  attribute_arg arg;
-  arg.id = attribute_id_cad_source;
-  arg.category = 'k';
-  arg.name = "CAD_SOURCE";
-  arg.value_type = 't';
-  arg.value_count = 1;
-  arg.value_args = &value;
-  attributes* added = create_attributes(attributes_from_values, 1, &arg);
-  if (added == nullptr) return;
-  modify_attributes(&slot->attributes, 'c', &added);
-  free_attributes(&added);
+  merge_system_attribute(&slot->attributes, 'c', attribute_id_cad_source, "CAD_SOURCE", 't', value);
 }

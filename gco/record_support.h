@@ -22,6 +22,16 @@ T* new_gco_record(int32_t type, const char* routine) {
   return record;
 }
 
+/// The record of create codes 0 and -1 (zeroed, its type set); another code reports error 2
+/// naming `routine` and gives the same record. NULL after error 6.
+template <class T>
+T* gco_empty_record(int32_t type, int32_t code, const char* routine) {
+  T* record = new_gco_record<T>(type, routine);
+  const int16_t c = static_cast<int16_t>(code);
+  if (record != nullptr && c != 0 && c != -1) report_gco_error(gco_error_create, routine);
+  return record;
+}
+
 /// A copy of `count` items of `source` in a new array (zeroed when `source` is NULL);
 /// NULL when memory cannot be had. A count of 0 gives NULL without failing: check
 /// `count == 0 || result != NULL`.

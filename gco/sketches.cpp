@@ -32,16 +32,6 @@ namespace {
 
 constexpr double kSketchFrame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
 
-/// Codes 0 and -1 give the empty record; another code reports error 2 and gives the record
-/// as made (true: the code was one of them).
-template <class T>
-T* empty_record(int32_t type, int32_t code, const char* routine) {
-  T* record = new_gco_record<T>(type, routine);
-  const int16_t c = static_cast<int16_t>(code);
-  if (record != nullptr && c != 0 && c != -1) report_gco_error(gco_error_create, routine);
-  return record;
-}
-
 /// A copy of a list of `count` int32 (NULL for a count of 0 or below); false when memory
 /// cannot be had.
 bool copy_list(int32_t** target, const int32_t* source, int32_t count) {
@@ -197,7 +187,7 @@ int32_t get_cst(gco_reader* r, cst** object) {
 // Sketch
 
 sketch* create_sketch(int32_t code) {
-  sketch* s = empty_record<sketch>(41, code, "create_sketch");
+  sketch* s = gco_empty_record<sketch>(41, code, "create_sketch");
   if (s != nullptr) std::memcpy(s->frame, kSketchFrame, sizeof s->frame);
   return s;
 }
@@ -266,7 +256,7 @@ int32_t get_sketch(gco_reader* r, sketch** object) {
 // Constraint
 
 constraint* create_gco_constraint(int32_t code) {
-  return empty_record<constraint>(40, code, "create_gco_constraint");
+  return gco_empty_record<constraint>(40, code, "create_gco_constraint");
 }
 
 constraint* create_gco_constraint(int32_t code, int32_t value, int32_t geometry_count,
@@ -373,7 +363,7 @@ int32_t get_constraint(gco_reader* r, constraint** object) {
 // Expression
 
 expression* create_expression(int32_t code) {
-  return empty_record<expression>(42, code, "create_expression");
+  return gco_empty_record<expression>(42, code, "create_expression");
 }
 
 expression* create_expression(int32_t code, int32_t value, const char* name, double real1, double real2,
@@ -426,7 +416,7 @@ int32_t get_expression(gco_reader* r, expression** object) {
 // Comp_crv
 
 comp_crv* create_comp_crv(int32_t code) {
-  comp_crv* c = empty_record<comp_crv>(44, code, "create_comp_crv");
+  comp_crv* c = gco_empty_record<comp_crv>(44, code, "create_comp_crv");
   if (c != nullptr) c->real = -1.0;
   return c;
 }
