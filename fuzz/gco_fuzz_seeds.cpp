@@ -120,7 +120,7 @@ std::string annotation_version_payloads(gco_encoding e) {
   w.put_int(1);
   w.put_int(4);
   w.put_double(1.0);
-  const int32_t ids[4] = {6, 4, 4, 14};  // dimension2, view, view, 3d view of the sample
+  const int32_t ids[4] = {6, 4, 4, 13};  // dimension2, view, view, 3d view of the sample
   for (int32_t k = 0; k < 4; ++k) {
     const gco_entity& slot = model.table[ids[k]];
     write_entity_frame(w, k, slot);

@@ -115,8 +115,8 @@ int32_t read_items(gco_reader* r, material_parameter* p) {
 int32_t read_parameters(gco_reader* r, int32_t count, material_parameter*** list) {
   *list = nullptr;
   if (count <= 0) return 0;
-  // A parameter takes at least 2 bytes, 2 int32 and a string length.
-  if (!gco_payload_count_ok(r, count, gco_int16_max, 3, 0)) return -1;
+  // A parameter takes at least 2 int32, a string length and 2 bytes.
+  if (!gco_payload_count_ok(r, count, gco_int32_max, 3, 0)) return -1;
   *list = gco_new_array<material_parameter*>(static_cast<std::size_t>(count));
   if (*list == nullptr) return -1;
   for (int32_t k = 0; k < count; ++k) {

@@ -134,7 +134,7 @@ int32_t get_xhatch(gco_reader* r, xhatch** object) {
   if (st == 0) st = gco_read_int(r, &x->count1);
   if (st == 0) st = gco_read_int_array(r, x->count1, &x->list1);
   if (st == 0) st = gco_read_int(r, &x->segment_count);
-  if (st == 0) st = gco_read_record_list(r, x->segment_count, &x->segments, get_segment_item, 8, 1);
+  if (st == 0) st = gco_read_record_list(r, x->segment_count, &x->segments, get_segment_item, 6, 1);
   if (st == 0) st = gco_read_int(r, &x->count2);
   if (st == 0) st = gco_read_int_array(r, x->count2, &x->list2);
   if (st == 0) st = gco_read_doubles(r, x->reals, 3, sizeof(double));

@@ -207,6 +207,10 @@ bool make_items(T*** list, int32_t count, Make make) {
 // ---------------------------------------------------------------------------------------
 // Field readers of the embedded records
 
+constexpr auto read_vec4 = read_by_schema<flag_vec4_item_schema, flag_vec4_item>;
+constexpr auto read_vec5 = read_by_schema<flag_vec5_item_schema, flag_vec5_item>;
+constexpr auto read_int4 = read_by_schema<int4_item_schema, int4_item>;
+
 /// Reads `count` optional texts into `slots`.
 int32_t read_optional_texts(gco_reader* r, text** slots, int64_t count) {
   for (int64_t k = 0; k < count; ++k) {
@@ -429,10 +433,10 @@ int32_t get_dimension(gco_reader* r, dimension** object) {
     if (gco_read_int(r, list_count) != 0 || *list_count < 0) return -1;
     return gco_read_record_list(r, *list_count, list, read, ints, doubles);
   };
-  if (counted(&held->vec4_count_a, &held->vec4_list_a, read_by_schema<flag_vec4_item_schema, flag_vec4_item>, 3, 4) != 0 ||
-      counted(&held->vec4_count_b, &held->vec4_list_b, read_by_schema<flag_vec4_item_schema, flag_vec4_item>, 3, 4) != 0 ||
-      counted(&held->vec5_count, &held->vec5_list, read_by_schema<flag_vec5_item_schema, flag_vec5_item>, 3, 5) != 0 ||
-      counted(&held->int4_count, &held->int4_list, read_by_schema<int4_item_schema, int4_item>, 4, 0) != 0) {
+  if (counted(&held->vec4_count_a, &held->vec4_list_a, read_vec4, 0, 4) != 0 ||
+      counted(&held->vec4_count_b, &held->vec4_list_b, read_vec4, 0, 4) != 0 ||
+      counted(&held->vec5_count, &held->vec5_list, read_vec5, 0, 5) != 0 ||
+      counted(&held->int4_count, &held->int4_list, read_int4, 4, 0) != 0) {
     return fail();
   }
   dimension* d = create_dimension(dimension_fill, held->value, n, held->vec4_count_a, held->vec4_count_b,
@@ -620,8 +624,8 @@ int32_t get_dimension2_item(gco_reader* r, dimension2_item* item) {
   if (st != 0) return -1;
   const int32_t entries = item->entry_count;
   if (entries > 0) {
-    // An entry takes at least 17 int32 and 9 doubles.
-    if (!gco_payload_count_ok(r, entries, gco_int32_max, 17, 9)) return -1;
+    // An entry takes at least 8 int32, a string length and 9 doubles.
+    if (!gco_payload_count_ok(r, entries, gco_int32_max, 9, 9)) return -1;
     item->entries = gco_new_array<dimension2_entry*>(static_cast<std::size_t>(entries));
     if (item->entries == nullptr) return -1;
     for (int32_t k = 0; k < entries; ++k) {
@@ -716,8 +720,8 @@ int32_t get_dimension2(gco_reader* r, dimension2** object) {
   }
   if (gco_read_int(r, &d->item_count) != 0) return -1;
   if (d->item_count > 0) {
-    // An item takes at least 8 int32 and 15 doubles.
-    if (!gco_payload_count_ok(r, d->item_count, gco_int32_max, 8, 15)) return -1;
+    // An item takes at least 7 int32 and 14 doubles (and six flag bytes).
+    if (!gco_payload_count_ok(r, d->item_count, gco_int32_max, 7, 14)) return -1;
     d->items = gco_new_array<dimension2_item*>(static_cast<std::size_t>(d->item_count));
     if (d->items == nullptr) return -1;
     for (int32_t k = 0; k < d->item_count; ++k) {
@@ -729,10 +733,10 @@ int32_t get_dimension2(gco_reader* r, dimension2** object) {
   if (st == 0) st = gco_read_double(r, &d->real2);
   if (st == 0) st = gco_read_byte_chars(r, &d->flag, 1, 1);
   if (st == 0) st = gco_read_int(r, &d->segment_count);
-  if (st == 0) st = gco_read_record_list(r, d->segment_count, &d->segments, get_segment_item, 8, 1);
+  if (st == 0) st = gco_read_record_list(r, d->segment_count, &d->segments, get_segment_item, 6, 1);
   if (st == 0) st = gco_read_int(r, &d->ref_count);
-  if (st == 0) st = gco_read_record_list(r, d->ref_count, &d->refs, get_dimension2_ref_item, 11, 6);
+  if (st == 0) st = gco_read_record_list(r, d->ref_count, &d->refs, get_dimension2_ref_item, 10, 6);
   if (st == 0) st = gco_read_int(r, &d->int4_count);
-  if (st == 0) st = gco_read_record_list(r, d->int4_count, &d->int4_list, read_by_schema<int4_item_schema, int4_item>, 4, 0);
+  if (st == 0) st = gco_read_record_list(r, d->int4_count, &d->int4_list, read_int4, 4, 0);
   return st == 0 ? 0 : -1;
 }

@@ -13,4 +13,4 @@
 void append_annotation_samples(gco_model* model);
 
 /// The number of entities `append_annotation_samples` appends.
-inline constexpr int32_t annotation_sample_count = 16;
+inline constexpr int32_t annotation_sample_count = 15;
