@@ -457,5 +457,9 @@ bool annotation_records_equal(int32_t type, const void* a, const void* b, std::s
   if (write == nullptr) return differ("not an annotation type");
   gco_value_writer x(gco_encoding::binary), y(gco_encoding::binary);
   if (!write(x, a) || !write(y, b)) return differ("payload cannot be written");
-  return x.bytes() == y.bytes() ? true : differ("payload values");
+  if (x.bytes() == y.bytes()) return true;
+  // NaNs of other bits than a reader makes again: the same in the text encoding.
+  gco_value_writer tx(gco_encoding::text), ty(gco_encoding::text);
+  const bool text = write(tx, a) && write(ty, b) && tx.ok() && ty.ok();
+  return text && tx.bytes() == ty.bytes() ? true : differ("payload values");
 }

@@ -21,6 +21,7 @@ bool write_dimension2_payload(gco_value_writer& w, const dimension2& record, int
 bool write_view_payload(gco_value_writer& w, const view& record, int32_t version = 3);
 bool write_view_3d_payload(gco_value_writer& w, const view_3d& record, int32_t version = 4);
 
-/// True when the two records of an annotation type write the same binary payload (a NULL
-/// record equals only a NULL record); else `difference` says so.
+/// True when the two records of an annotation type write the same binary payload, or the
+/// same text payload (so that every NaN equals every NaN of its sign); a NULL record
+/// equals only a NULL record. Else `difference` says so.
 bool annotation_records_equal(int32_t type, const void* a, const void* b, std::string* difference);
