@@ -3,9 +3,11 @@
 // reader gives back the record that was written.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "gco/entity_types.h"
+#include "gco/sheets.h"
 #include "gco/writer/annotation_samples.h"
 #include "gco/writer/annotation_writers.h"
 #include "record_test_util.h"
@@ -37,6 +39,22 @@ TEST_P(SamplePayloads, EachRecordReadsBackFromExactlyItsPayload) {
     EXPECT_EQ(gco_bytes_left(r.get()), 0U) << type;
     find_entity_type(type)->free(&record);
   }
+}
+
+TEST(SamplePayloads, NaNsOfOtherBitsCompareEqual) {
+  const double reals[6] = {};
+  drawing* a = create_drawing(drawing_fill, "D", 0, reals, 0, nullptr, 0, nullptr, 0, nullptr, 1, 2);
+  drawing* b = create_drawing(drawing_fill, "D", 0, reals, 0, nullptr, 0, nullptr, 0, nullptr, 1, 2);
+  const uint64_t quiet = 0x7FF8000000000000ULL, other = 0x7FF8000000000123ULL;
+  std::memcpy(&a->reals[2], &quiet, sizeof quiet);
+  std::memcpy(&b->reals[2], &other, sizeof other);
+  std::string why;
+  EXPECT_TRUE(annotation_records_equal(14, a, b, &why)) << why;
+  b->reals[2] = 1.0;
+  EXPECT_FALSE(annotation_records_equal(14, a, b, &why));
+  EXPECT_EQ(why, "payload values");
+  free_drawing(&a);
+  free_drawing(&b);
 }
 
 }  // namespace
