@@ -3,14 +3,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gco/attributes.h"
+#include "gco/psol.h"
 #include "gco/writer/annotation_samples.h"
+#include "gco/writer/record_writers.h"
+#include "gco/writer/sample_features.h"
 #include "port/files.h"
 
 namespace {
 
 constexpr int64_t kFacesPerFsol = 100000;
+constexpr int64_t kFacesPerPsol = 10;
 
 void put_frame(gco_value_writer& w, int32_t id, int32_t type, bool marked) {
   w.put_marker(id);
@@ -116,6 +121,7 @@ const char* geometry_shape_name(geometry_shape s) {
   switch (s) {
     case geometry_shape::facets: return "facets";
     case geometry_shape::brep: return "brep";
+    case geometry_shape::features: return "features";
     default: return "annotations";
   }
 }
@@ -123,6 +129,7 @@ const char* geometry_shape_name(geometry_shape s) {
 int32_t geometry_entity_count(geometry_shape s, int64_t faces) {
   if (s == geometry_shape::facets) return static_cast<int32_t>((faces + kFacesPerFsol - 1) / kFacesPerFsol);
   if (s == geometry_shape::annotations) return static_cast<int32_t>(faces);
+  if (s == geometry_shape::features) return static_cast<int32_t>(std::max<int64_t>(faces / kFacesPerPsol, 1));
   return static_cast<int32_t>(3 * faces + 1);
 }
 
@@ -152,6 +159,18 @@ bool generate_geometry(const std::string& path, geometry_shape s, gco_encoding e
       put_fsol(w, first, std::min(kFacesPerFsol, faces - first));
       if (!flush(w, f.get())) return false;
     }
+  } else if (s == geometry_shape::features) {
+    std::vector<psol*> samples;
+    for (int32_t kind = 1; kind <= feature_record_count; ++kind) samples.push_back(sample_psol(kind));
+    bool ok = true;
+    const int32_t count = geometry_entity_count(s, faces);
+    for (int32_t id = 0; ok && id < count; ++id) {
+      put_frame(w, id, 29, false);
+      ok = write_psol_payload(w, *samples[static_cast<std::size_t>(id) % samples.size()]);
+      if (ok && id % 256 == 255) ok = flush(w, f.get());
+    }
+    for (psol*& p : samples) free_psol(&p);
+    if (!ok) return false;
   } else {
     for (int64_t k = 0; k < faces; ++k) {
       const int32_t id = static_cast<int32_t>(3 * k);

@@ -1,13 +1,14 @@
 #pragma once
 // Geometry files of the GCO reader benchmark: facet solids whose faces mix triangles,
-// quads and larger polygons (marked for the polygon-to-triangle pass), B-rep faces
-// whose edge uses carry pcurves, and annotation records.
+// quads and larger polygons (marked for the polygon-to-triangle pass), B-rep faces whose
+// edge uses carry pcurves, feature solids (psol entities of every primitive kind) and
+// annotation records.
 #include <cstdint>
 #include <string>
 
 #include "gco/writer/gco_writer.h"
 
-enum class geometry_shape { facets, brep, annotations };
+enum class geometry_shape { facets, brep, features, annotations };
 
 const char* geometry_shape_name(geometry_shape s);
 
@@ -18,6 +19,8 @@ const char* geometry_shape_name(geometry_shape s);
 /// (every fifth face also a hole of 3), each use with a pcurve of 3 poles; then one brep.
 /// Annotations: `faces` entities, the annotation sample's records one after another
 /// (texts, dimensions, sheets, sketches, 3d views and materials) over and over.
+/// Features: one psol per 10 faces, the primitive kinds 1 to 31 in turn, each with its
+/// feature info, contours, fillet edges and thickness entries.
 bool generate_geometry(const std::string& path, geometry_shape s, gco_encoding e, int64_t faces);
 
 /// The entity count of a generated file.

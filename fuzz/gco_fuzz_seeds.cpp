@@ -7,11 +7,14 @@
 #include "gco/attributes.h"
 #include "gco/composites.h"
 #include "gco/facet_solids.h"
+#include "gco/gco_alloc.h"
+#include "gco/psol.h"
 #include "gco/relations.h"
 #include "gco/writer/gco_writer.h"
 #include "gco/writer/annotation_samples.h"
 #include "gco/writer/annotation_writers.h"
 #include "gco/writer/record_writers.h"
+#include "gco/writer/sample_features.h"
 #include "gco/writer/sample_records.h"
 
 namespace {
@@ -132,6 +135,31 @@ std::string annotation_version_payloads(gco_encoding e) {
   return w.finish();
 }
 
+/// The psols whose record version changes their layout (the hole and the offset), in
+/// versions 7 and 8, and a psol of an unknown kind last.
+std::string psol_version_payloads(gco_encoding e) {
+  gco_value_writer w(e);
+  w.put_int(1);
+  w.put_int(5);
+  w.put_double(1.0);
+  gco_entity slot{};
+  slot.header = create_entity_header(601, 29);
+  int32_t id = 0;
+  for (int32_t kind : {16, 12}) {
+    for (int32_t version : {7, 8}) {
+      psol* p = sample_psol(kind);
+      write_entity_frame(w, id++, slot);
+      write_psol_payload(w, *p, version);
+      free_psol(&p);
+    }
+  }
+  write_entity_frame(w, id, slot);
+  w.put_int(8);
+  w.put_int(32);
+  gco_free(slot.header);
+  return w.finish();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -185,6 +213,8 @@ int main(int argc, char** argv) {
   put("annotation_versions.bin.gco", annotation_version_payloads(gco_encoding::binary));
   put("annotation_versions.txt.gco", annotation_version_payloads(gco_encoding::text));
   put("record_versions.bin.gco", version_payloads(gco_encoding::binary));
+  put("psol_versions.bin.gco", psol_version_payloads(gco_encoding::binary));
+  put("psol_versions.txt.gco", psol_version_payloads(gco_encoding::text));
   put("record_versions.txt.gco", version_payloads(gco_encoding::text));
   // Hand-made layouts of the encoding rules.
   put("magic_value.txt.gco", "QLX GCO 1,1,1.0,#0,0,0,1,0,0,109,121,121,110,1,0,1,0\n");

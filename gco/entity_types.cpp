@@ -11,6 +11,7 @@
 #include "gco/curves.h"
 #include "gco/facet_solids.h"
 #include "gco/materials.h"
+#include "gco/psol.h"
 #include "gco/psurface.h"
 #include "gco/record_support.h"
 #include "gco/sheets.h"
@@ -44,7 +45,7 @@ gco_entity_type g_types[] = {
     {26, "brep", gco_reader_of<brep, get_brep>, gco_free_of<brep, free_brep>},
     {27, "brep", gco_reader_of<brep, get_brep>, gco_free_of<brep, free_brep>},
     {28, "fsol", gco_reader_of<fsol, get_fsol>, gco_free_of<fsol, free_fsol>},
-    {29, "psol", nullptr, nullptr},
+    {29, "psol", gco_reader_of<psol, get_psol>, gco_free_of<psol, free_psol>},
     {30, "csol", gco_reader_of<csol, get_csol>, gco_free_of<csol, free_csol>},
     {31, "cylinder", gco_reader_of<cylinder, get_cylinder>, gco_free_of<cylinder, free_cylinder>},
     {32, "cone", gco_reader_of<cone, get_cone>, gco_free_of<cone, free_cone>},

@@ -98,15 +98,19 @@ std::int32_t read_into(gco_reader* r, const gco_schema& schema, void* record, st
 
 /// Reads the count and items of a run field.
 std::int32_t read_run(gco_reader* r, const gco_field& f, void* record, std::int32_t version) {
+  // The count as read is checked before it is stored (an int16 count keeps its low bits).
+  std::int64_t count = 0;
   if (f.count_from == gco_count_from::file) {
     std::int32_t n = 0;
     std::int32_t s = gco_read_int(r, &n);
     if (s != 0) return s;
-    store_count(f, record, n);
+    count = n;
+  } else {
+    count = stored_count(f, record);
   }
-  const std::int64_t count = stored_count(f, record);
   if (count < 0 && f.negative_fails) return -1;
   if (count > f.count_max) return -1;
+  if (f.count_from == gco_count_from::file) store_count(f, record, static_cast<std::int32_t>(count));
   const std::int64_t items = run_items(f, record);
   if (items <= 0) return 0;
   const gco_min_bytes each = item_bytes(f);
@@ -475,6 +479,90 @@ void* gco_schema_create(const gco_schema& schema, std::int32_t code, const void*
   } else {
     report_gco_error(gco_error_create, schema.create_name);
   }
+  return record;
+}
+
+namespace {
+
+/// Fills the fields of `staging` (zero) from the arguments; false after error 7.
+bool stage_arguments(const gco_schema& schema, void* staging, std::initializer_list<gco_create_arg> args) {
+  const gco_create_arg* next = args.begin();
+  auto take = [&]() -> gco_create_arg {
+    if (next == args.end()) return gco_create_arg(nullptr);
+    return *next++;
+  };
+  auto as_integer = [](const gco_create_arg& a) {
+    return a.given == gco_create_arg::form::real ? static_cast<std::int64_t>(a.real) : a.integer;
+  };
+  auto as_real = [](const gco_create_arg& a) {
+    return a.given == gco_create_arg::form::real ? a.real : static_cast<double>(a.integer);
+  };
+  for (const gco_field& f : schema.fields) {
+    const std::size_t fixed = static_cast<std::size_t>(std::max<std::int32_t>(f.fixed, 0));
+    if (is_run(f.kind)) {
+      if (f.count_from == gco_count_from::file) {
+        store_count(f, staging, static_cast<std::int32_t>(as_integer(take())));
+      }
+      *field_ptr<const void*>(staging, f.at) = take().pointer;
+      continue;
+    }
+    const gco_create_arg a = take();
+    std::size_t width = 0;
+    switch (f.kind) {
+      case gco_field_kind::int32:
+      case gco_field_kind::byte: width = sizeof(std::int32_t); break;
+      case gco_field_kind::int16: width = sizeof(std::int16_t); break;
+      case gco_field_kind::byte_char: width = 1; break;
+      case gco_field_kind::float64: width = sizeof(double); break;
+      case gco_field_kind::text:
+      case gco_field_kind::record:
+        *field_ptr<const void*>(staging, f.at) = a.pointer;
+        continue;
+      case gco_field_kind::text_in_place:
+        if (a.pointer != nullptr && fixed > 0) {
+          std::strncpy(field_ptr<char>(staging, f.at), static_cast<const char*>(a.pointer), fixed - 1);
+        }
+        continue;
+      default:  // embedded
+        if (a.pointer == nullptr) {
+          report_gco_error(gco_error_null, schema.create_name);
+          return false;
+        }
+        std::memcpy(field_ptr<char>(staging, f.at), a.pointer, f.schema->size);
+        continue;
+    }
+    if (fixed == 1 && a.given != gco_create_arg::form::pointer) {
+      void* slot = field_ptr<char>(staging, f.at);
+      switch (f.kind) {
+        case gco_field_kind::float64: *static_cast<double*>(slot) = as_real(a); break;
+        case gco_field_kind::int16: *static_cast<std::int16_t*>(slot) = static_cast<std::int16_t>(as_integer(a)); break;
+        case gco_field_kind::byte_char: *static_cast<char*>(slot) = static_cast<char>(as_integer(a)); break;
+        default: *static_cast<std::int32_t*>(slot) = static_cast<std::int32_t>(as_integer(a)); break;
+      }
+      continue;
+    }
+    if (a.given != gco_create_arg::form::pointer || a.pointer == nullptr) {
+      report_gco_error(gco_error_null, schema.create_name);
+      return false;
+    }
+    std::memcpy(field_ptr<char>(staging, f.at), a.pointer, fixed * width);
+  }
+  return true;
+}
+
+}  // namespace
+
+void* gco_schema_create_from(const gco_schema& schema, std::int32_t code,
+                             std::initializer_list<gco_create_arg> args) {
+  const std::int16_t c = static_cast<std::int16_t>(code);
+  if (c != schema.fill_code || c == 0 || c == -1) return gco_schema_create(schema, code, nullptr);
+  void* staging = gco_calloc(1, schema.size);
+  if (staging == nullptr) {
+    report_gco_error(gco_error_allocation, schema.create_name);
+    return nullptr;
+  }
+  void* record = stage_arguments(schema, staging, args) ? gco_schema_duplicate(schema, staging) : nullptr;
+  gco_free(staging);  // borrowed pointers only: the arguments stay the caller's
   return record;
 }
 

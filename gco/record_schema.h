@@ -18,9 +18,11 @@
 // field says that a negative count fails. Sizes are computed in 64 bits.
 //
 // What differs between records (version-dependent values, scaling, code rules) is
-// written by hand in the schema's hooks or around these routines.
+// written by hand in the schema's hooks or around these routines. The payload writer and
+// the comparison of these records are in gco/writer/record_schema_writer.h.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <span>
 
@@ -91,6 +93,34 @@ struct gco_schema {
   std::int32_t (*after_read)(void* record, std::int32_t version) = nullptr;
 };
 
+/// Shorthands for the common fields of a table.
+namespace gco_fields {
+constexpr gco_field int32(std::size_t at, std::int32_t n = 1) {
+  return {.kind = gco_field_kind::int32, .at = at, .fixed = n};
+}
+constexpr gco_field float64(std::size_t at, std::int32_t n = 1) {
+  return {.kind = gco_field_kind::float64, .at = at, .fixed = n};
+}
+/// Three doubles stored scaled to unit length.
+constexpr gco_field unit_vector(std::size_t at) {
+  return {.kind = gco_field_kind::float64, .at = at, .fixed = 3, .scale_to_unit = true};
+}
+constexpr gco_field text(std::size_t at, bool required = false) {
+  return {.kind = gco_field_kind::text, .at = at, .required = required};
+}
+constexpr gco_field record(std::size_t at, const gco_schema* schema, bool required = false) {
+  return {.kind = gco_field_kind::record, .at = at, .schema = schema, .required = required};
+}
+/// A run of int32 whose count is read from the file just before it.
+constexpr gco_field int32_run(std::size_t count_at, std::size_t at) {
+  return {.kind = gco_field_kind::int32_run, .at = at, .count_at = count_at};
+}
+/// A run of records whose count is read from the file just before it.
+constexpr gco_field record_run(std::size_t count_at, std::size_t at, const gco_schema* schema) {
+  return {.kind = gco_field_kind::record_run, .at = at, .schema = schema, .count_at = count_at};
+}
+}  // namespace gco_fields
+
 /// True when the field is in a payload of record version `version` (for `record`).
 bool gco_field_present(const gco_field& field, const void* record, std::int32_t version);
 
@@ -132,6 +162,30 @@ void* gco_schema_duplicate(const gco_schema& schema, const void* source);
 /// any other code error 2 and the zero record. Codes compare as 16-bit numbers. An
 /// allocation failure is error 6 and NULL.
 void* gco_schema_create(const gco_schema& schema, std::int32_t code, const void* source);
+
+/// One argument of a create routine, in payload order: a number, or a pointer (a text,
+/// an array of fixed values, a run, a nested record or an array of record pointers).
+struct gco_create_arg {
+  enum class form : std::uint8_t { integer, real, pointer };
+  form given;
+  std::int64_t integer = 0;
+  double real = 0.0;
+  const void* pointer = nullptr;
+  gco_create_arg(std::int32_t v) : given(form::integer), integer(v) {}
+  gco_create_arg(double v) : given(form::real), real(v) {}
+  gco_create_arg(const void* p) : given(form::pointer), pointer(p) {}
+  gco_create_arg(std::nullptr_t) : given(form::pointer) {}
+};
+
+/// The create routine over typed arguments in payload order, one per field (schema
+/// order, whatever the version): a fixed field of one value takes a number; a fixed field
+/// of several values, a text (copied; text_in_place keeps its first `fixed` - 1
+/// characters), a nested or embedded record takes a pointer; a run counted from the file
+/// takes the count and then the array; a run counted elsewhere takes the array alone.
+/// Codes as `gco_schema_create`; with the fill code a NULL array of fixed values is
+/// error 7 and NULL; missing trailing arguments are 0 or NULL.
+void* gco_schema_create_from(const gco_schema& schema, std::int32_t code,
+                             std::initializer_list<gco_create_arg> args);
 
 /// Frees what the record owns (fields in reverse order, so that counts held by an earlier
 /// nested record are still there), not the record itself.

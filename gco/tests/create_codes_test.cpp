@@ -1,4 +1,4 @@
-// The create codes of every geometry record as one table: the defaults (-1), the empty
+// The create codes of every geometry and feature record as one table: the defaults (-1), the empty
 // record (0) where the record has one, and a code the routine does not know (error 2,
 // with the record as far as it was filled, or NULL where the routine gives none).
 #include <gtest/gtest.h>
@@ -11,8 +11,11 @@
 #include "gco/composites.h"
 #include "gco/curves.h"
 #include "gco/facet_solids.h"
+#include "gco/feature_primitives.h"
+#include "gco/feature_subrecords.h"
 #include "gco/generator.h"
 #include "gco/materials.h"
+#include "gco/psol.h"
 #include "gco/psurface.h"
 #include "gco/sheets.h"
 #include "gco/sketches.h"
@@ -37,6 +40,17 @@ template <class T, T* (*Create)(int32_t), void (*Free)(T**)>
 create_case row(const char* routine, int32_t type, bool has_empty_code = true, bool unknown_gives_null = false) {
   return {routine, type, [](int32_t code) -> void* { return Create(code); },
           [](void* r) { T* t = static_cast<T*>(r); Free(&t); }, has_empty_code, unknown_gives_null};
+}
+
+/// A record whose create routine takes defaulted values after the code; `type` -1 for a
+/// sub-record without a type code.
+template <class T, auto Create, auto Free>
+create_case feature_row(const char* routine, int32_t type = -1) {
+  return {routine, type, [](int32_t code) -> void* { return Create(code); },
+          [](void* r) {
+            T* t = static_cast<T*>(r);
+            Free(&t);
+          }};
 }
 
 fsol* fsol_code(int32_t code) { return create_fsol(code); }
@@ -81,6 +95,41 @@ std::vector<create_case> create_cases() {
       row<comp_crv, create_comp_crv, free_comp_crv>("create_comp_crv", 44),
       row<view_3d, create_view_3d, free_expression>("create_view_3d", 46),
       row<material, create_material, free_material>("create_material", 48),
+      // Feature records: sub-records and primitives carry no type code.
+      feature_row<feature_info, [](int32_t c) { return create_feature_info(c); }, free_feature_info>(
+          "create_feature_info"),
+      feature_row<cont_def, [](int32_t c) { return create_cont_def(c); }, free_cont_def>("create_cont_def"),
+      feature_row<cont_sol, [](int32_t c) { return create_cont_sol(c); }, free_cont_sol>("create_cont_sol"),
+      feature_row<cont_dom, [](int32_t c) { return create_cont_dom(c); }, free_cont_dom>("create_cont_dom"),
+      feature_row<fillet_point, [](int32_t c) { return create_fillet_point(c); }, free_fillet_point>(
+          "create_fillet_point"),
+      feature_row<fillet_edge, [](int32_t c) { return create_fillet_edge(c); }, free_fillet_edge>("create_fillet_edge"),
+      feature_row<psol, [](int32_t c) { return create_psol(c); }, free_psol>("create_psol", 29),
+      feature_row<prot, [](int32_t c) { return create_prot(c); }, free_prot>("create_prot"),
+      feature_row<ppipd, [](int32_t c) { return create_ppipd(c); }, free_ppipd>("create_ppipd"),
+      feature_row<prswp, [](int32_t c) { return create_prswp(c); }, free_prswp>("create_prswp"),
+      feature_row<ppipe, [](int32_t c) { return create_ppipe(c); }, free_ppipe>("create_ppipe"),
+      feature_row<plswp, [](int32_t c) { return create_plswp(c); }, free_plswp>("create_plswp"),
+      feature_row<prmd, [](int32_t c) { return create_prmd(c); }, [](prmd** r) { free_pclos(r); }>("create_prmd"),
+      feature_row<pclos, [](int32_t c) { return create_pclos(c); }, [](pclos** r) { free_pclos(r); }>("create_pclos"),
+      feature_row<pofst, [](int32_t c) { return create_pofst(c); }, free_pofst>("create_pofst"),
+      feature_row<pproj, [](int32_t c) { return create_pproj(c); }, [](pproj** r) { free_pclos(r); }>("create_pproj"),
+      feature_row<phole, [](int32_t c) { return create_phole(c); }, [](phole** r) { free_phole(r); }>("create_phole"),
+      feature_row<pslot, [](int32_t c) { return create_pslot(c); }, [](pslot** r) { free_phole(r); }>("create_pslot"),
+      feature_row<pgrve, [](int32_t c) { return create_pgrve(c); }, [](pgrve** r) { free_pchmf(r); }>("create_pgrve"),
+      feature_row<ppock, [](int32_t c) { return create_ppock(c); }, free_ppock>("create_ppock"),
+      feature_row<pboss, [](int32_t c) { return create_pboss(c); }, free_pboss>("create_pboss"),
+      feature_row<ppad, [](int32_t c) { return create_ppad(c); }, free_ppad>("create_ppad"),
+      feature_row<puser, [](int32_t c) { return create_puser(c); }, [](puser** r) { free_pclos(r); }>("create_puser"),
+      feature_row<pfill, [](int32_t c) { return create_pfill(c); }, [](pfill** r) { free_pfill(r); }>("create_pfill"),
+      feature_row<pdrft, [](int32_t c) { return create_pdrft(c); }, [](pdrft** r) { free_pfill(r); }>("create_pdrft"),
+      feature_row<pchmf, [](int32_t c) { return create_pchmf(c); }, [](pchmf** r) { free_pchmf(r); }>("create_pchmf"),
+      feature_row<pshll, [](int32_t c) { return create_pshll(c); }, free_pshll>("create_pshll"),
+      feature_row<pswgd, [](int32_t c) { return create_pswgd(c); }, free_pswgd>("create_pswgd"),
+      feature_row<pinst, [](int32_t c) { return create_pinst(c); }, free_pinst>("create_pinst"),
+      feature_row<ptransf, [](int32_t c) { return create_ptransf(c); }, free_ptransf>("create_ptransf"),
+      feature_row<pvfll, [](int32_t c) { return create_pvfll(c); }, free_pvfll>("create_pvfll"),
+      feature_row<pthck, [](int32_t c) { return create_pthck(c); }, free_pthck>("create_pthck"),
   };
 }
 
@@ -89,7 +138,9 @@ TEST(CreateCodes, DefaultsEmptyRecordsAndUnknownCodes) {
     void* record = nullptr;
     EXPECT_EQ(stdout_of([&] { record = c.create(-1); }), "") << c.routine;
     ASSERT_NE(record, nullptr) << c.routine;
-    EXPECT_EQ(*static_cast<int32_t*>(record), c.type) << c.routine;
+    if (c.type >= 0) {
+      EXPECT_EQ(*static_cast<int32_t*>(record), c.type) << c.routine;
+    }
     c.release(record);
 
     std::string out = stdout_of([&] { record = c.create(0); });
@@ -108,7 +159,9 @@ TEST(CreateCodes, DefaultsEmptyRecordsAndUnknownCodes) {
       continue;
     }
     ASSERT_NE(record, nullptr) << c.routine;
-    EXPECT_EQ(*static_cast<int32_t*>(record), c.type) << c.routine;
+    if (c.type >= 0) {
+      EXPECT_EQ(*static_cast<int32_t*>(record), c.type) << c.routine;
+    }
     c.release(record);
   }
 }

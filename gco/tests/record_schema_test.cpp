@@ -89,15 +89,26 @@ constexpr gco_schema sample_schema = {
     .name = "sample", .size = sizeof(sample), .type_code = 99, .fields = sample_fields, .fill_code = 2600,
     .create_name = "create_sample", .read_message = "Error in creation of sample object\n", .init = sample_init};
 
-/// The payload of a sample with `lists` list entries, `items` records and `entries`
-/// embedded records (at most 4 of each are written: a larger count runs past the file).
-void put_sample(gco_value_writer& w, int32_t lists, int32_t items, int32_t entries, int32_t version = 8) {
+/// The fixed values of a sample, up to its texts.
+void put_head(gco_value_writer& w) {
   put_ints(w, {7, -8, 0x12345});
   w.put_byte(200);
   for (int b : {'a', 'b', 'c'}) w.put_byte(b);
   put_doubles(w, {0, 3, 4});
   w.put_string("a name, with a comma");
   w.put_string("longer than seven");
+}
+
+/// A sample cut off inside its embedded record.
+void put_cut_in_nested(gco_value_writer& w) {
+  put_head(w);
+  w.put_int(1);
+}
+
+/// The payload of a sample with `lists` list entries, `items` records and `entries`
+/// embedded records (at most 4 of each are written: a larger count runs past the file).
+void put_sample(gco_value_writer& w, int32_t lists, int32_t items, int32_t entries, int32_t version = 8) {
+  put_head(w);
   w.put_int(11);
   w.put_string("one");
   w.put_int(12);
@@ -195,11 +206,7 @@ TEST_P(Schema, CountsThatCannotBeRightFailBeforeSizingAnything) {
       {"records beyond the file", [](gco_value_writer& w) { put_sample(w, 0, 0x7FFFFFFF, 0); }},
       {"above the field's highest count", [](gco_value_writer& w) { put_sample(w, 0, 0, 101); }},
       {"a negative count where it fails", [](gco_value_writer& w) {
-         put_ints(w, {7, -8, 5});
-         w.put_byte(200);
-         for (int b : {'a', 'b', 'c'}) w.put_byte(b);
-         put_doubles(w, {0, 3, 4});
-         for (const char* t : {"n", "s"}) w.put_string(t);
+         put_head(w);
          w.put_int(1);
          w.put_string("x");
          w.put_int(1);
@@ -207,15 +214,7 @@ TEST_P(Schema, CountsThatCannotBeRightFailBeforeSizingAnything) {
          put_ints(w, {0, 0, 0, 0, -1});
          w.put_double(1);
        }},
-      {"cut off in a nested record", [](gco_value_writer& w) {
-         put_ints(w, {7, -8, 5});
-    w.put_byte(1);
-         for (int b : {'a', 'b', 'c'}) w.put_byte(b);
-         put_doubles(w, {0, 0, 0});
-         w.put_string("n");
-         w.put_string("s");
-         w.put_int(1);
-       }},
+      {"cut off in a nested record", put_cut_in_nested},
   };
   for (const bad_case& c : cases) {
     gco_value_writer w(GetParam());
@@ -233,15 +232,7 @@ TEST_P(Schema, CountsThatCannotBeRightFailBeforeSizingAnything) {
 }
 
 TEST_P(Schema, ANestedRecordThatFailsPrintsItsOwnLineFirst) {
-  auto r = read_payload<sample>(GetParam(), [](gco_value_writer& w) {
-    put_ints(w, {7, -8, 5});
-    w.put_byte(1);
-    for (int b : {'a', 'b', 'c'}) w.put_byte(b);
-    put_doubles(w, {0, 0, 0});
-    w.put_string("n");
-    w.put_string("s");
-    w.put_int(1);
-  }, read_sample_v8);
+  auto r = read_payload<sample>(GetParam(), put_cut_in_nested, read_sample_v8);
   EXPECT_EQ(r.status, -1);
   EXPECT_EQ(r.record, nullptr);
   EXPECT_EQ(r.lines, std::vector<std::string>({"Error in creation of item structure", "Error in creation of sample object"}));
@@ -279,6 +270,37 @@ TEST_P(Schema, EveryTruncationFailsWithoutALeak) {
     void* record = nullptr;
     EXPECT_NE(gco_schema_read(lr.get(), sample_schema, &record, 8), 0) << n;
     EXPECT_EQ(record, nullptr);
+  }
+}
+
+/// A run whose count is an int16 that must be in 0 to 32767.
+struct short_list {
+  int16_t count;
+  int32_t* values;
+};
+constexpr gco_field short_list_fields[] = {
+    {.kind = gco_field_kind::int32_run, .at = offsetof(short_list, values), .count_at = offsetof(short_list, count),
+     .count_is_int16 = true, .count_max = 32767, .negative_fails = true},
+};
+constexpr gco_schema short_list_schema = {.name = "short_list", .size = sizeof(short_list), .fields = short_list_fields};
+
+TEST_P(Schema, AnInt16CountIsCheckedAsReadBeforeItIsNarrowed) {
+  struct count_case {
+    int32_t count;
+    int32_t status;
+  } cases[] = {{3, 0}, {0, 0}, {32768, -1}, {70000, -1}, {65539, -1}, {-1, -1}};
+  for (const count_case& c : cases) {
+    gco_value_writer w(GetParam());
+    w.put_int(c.count);
+    for (int k = 0; k < 3; ++k) w.put_int(k);
+    literal_reader lr(w.finish());
+    void* record = nullptr;
+    EXPECT_EQ(gco_schema_read(lr.get(), short_list_schema, &record, 0), c.status) << c.count;
+    if (c.status == 0) {
+      EXPECT_EQ(static_cast<short_list*>(record)->count, c.count);
+      EXPECT_EQ(static_cast<short_list*>(record)->values != nullptr, c.count > 0);
+    }
+    gco_schema_free(short_list_schema, &record);
   }
 }
 

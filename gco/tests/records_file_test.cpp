@@ -42,7 +42,8 @@ TEST_P(AllRecords, ReadToTheEndWithTheRightModel) {
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(source->count) + 1);
   EXPECT_EQ(lines[9], "gco id 9 - plane entity read");
   EXPECT_EQ(lines[26], "gco id 26 - fsol2 entity read");
-  EXPECT_EQ(lines[27], "Info: Fsol gco_id 15 is type 0 and contained polygons. Did not attempt to tesselate");
+  EXPECT_EQ(lines[27], "gco id 27 - psol entity read");
+  EXPECT_EQ(lines.back(), "Info: Fsol gco_id 15 is type 0 and contained polygons. Did not attempt to tesselate");
   // The brep with a variant became type 27; everything else reads back as written.
   EXPECT_EQ(m->table[13].header->type, 27);
   source->table[13].header->type = 27;

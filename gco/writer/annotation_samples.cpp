@@ -177,7 +177,7 @@ cst* sample_cst() {
 material* sample_material() {
   const char chars[2] = {'a', 'b'};
   const int16_t shorts[1] = {-3};
-  const int32_t longs[1] = {70000};
+  const int32_t longs[1] = {7};  // one character last: a text file cut anywhere fails
   const float floats[1] = {0.5F};
   const double doubles[2] = {1e-3, 2};
   const char* texts[2] = {"steel", ""};

@@ -11,8 +11,11 @@
 #include "gco/curves.h"
 #include "gco/facet_solids.h"
 #include "gco/generator.h"
+#include "gco/psol.h"
 #include "gco/psurface.h"
+#include "gco/record_schema.h"
 #include "gco/swept_surfaces.h"
+#include "gco/writer/record_schema_writer.h"
 
 namespace {
 
@@ -134,14 +137,21 @@ bool write_rsurface(gco_value_writer& w, const rsurface* u) {
          write_generator(w, u->generators[1]);
 }
 
-bool write_plane(gco_value_writer& w, const plane* p) {
+/// The plane's values (the payload after its record version; a psol of kind 10 holds them
+/// alone).
+bool write_plane_values(gco_value_writer& w, const plane* p) {
   if (p == nullptr) return false;
-  w.put_int(1);
   for (double v : {p->a, p->b, p->c, p->d}) w.put_double(v);
   put3(w, p->origin);
   put3(w, p->x_direction);
   put3(w, p->y_direction);
   return true;
+}
+
+bool write_plane(gco_value_writer& w, const plane* p) {
+  if (p == nullptr) return false;
+  w.put_int(1);
+  return write_plane_values(w, p);
 }
 
 /// The four analytic solids: version, the leading values, then the frame.
@@ -269,6 +279,9 @@ bool fsol_payload(gco_value_writer& w, const void* object) {
 }
 bool fsol2_payload(gco_value_writer& w, const void* object) {
   return object != nullptr && write_fsol2_payload(w, *static_cast<const fsol2*>(object));
+}
+bool psol_payload(gco_value_writer& w, const void* object) {
+  return object != nullptr && write_psol_payload(w, *static_cast<const psol*>(object));
 }
 bool csol_payload(gco_value_writer& w, const void* object) {
   return object != nullptr && write_csol_payload(w, *static_cast<const csol*>(object));
@@ -604,6 +617,19 @@ void compare_record(int32_t type, const void* x, const void* y, comparer& c) {
       if (c.ok()) c.ints("members", a->members, b->members, a->member_count);
       break;
     }
+    case 29: {
+      const auto *a = static_cast<const psol*>(x), *b = static_cast<const psol*>(y);
+      c.value("kind", a->kind, b->kind);
+      c.value("primitive value", a->primitive_value, b->primitive_value);
+      if (!c.ok() || !c.both("primitive", a->primitive, b->primitive)) break;
+      if (a->kind == 10) {
+        compare_record(22, a->primitive, b->primitive, c);
+      } else if (const gco_schema* schema = psol_kind_schema(a->kind); schema != nullptr) {
+        std::string why;
+        if (!gco_schema_equal(*schema, a->primitive, b->primitive, &why)) c.fail(why);
+      }
+      break;
+    }
     case 36: {
       const auto *a = static_cast<const ditto*>(x), *b = static_cast<const ditto*>(y);
       c.value("reference", a->reference, b->reference);
@@ -687,6 +713,18 @@ void put_ints(gco_value_writer& w, const int32_t* v, int64_t n) {
   for (int64_t k = 0; k < n; ++k) w.put_int(v[k]);
 }
 
+bool write_psol_payload(gco_value_writer& w, const psol& p, int32_t version) {
+  w.put_int(version);
+  w.put_int(p.kind);
+  if (p.kind == 14 || p.kind == 15) {
+    w.put_int(p.primitive_value);
+    return true;
+  }
+  if (p.kind == 10) return write_plane_values(w, static_cast<const plane*>(p.primitive));
+  const gco_schema* schema = psol_kind_schema(p.kind);
+  return schema != nullptr && gco_schema_write(w, *schema, p.primitive, version);
+}
+
 gco_payload_writer find_record_payload_writer(int32_t type) {
   switch (type) {
     case 1: return payload_of<point, write_point>;
@@ -703,6 +741,7 @@ gco_payload_writer find_record_payload_writer(int32_t type) {
     case 25: return payload_of<face, write_face>;
     case 26: case 27: return payload_of<brep, write_brep>;
     case 28: return fsol_payload;
+    case 29: return psol_payload;
     case 30: return csol_payload;
     case 31: return cylinder_payload;
     case 32: return cone_payload;

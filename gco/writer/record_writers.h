@@ -15,6 +15,7 @@
 struct fsol;
 struct fsol2;
 struct csol;
+struct psol;
 
 /// The payload writer of entity type `type`; NULL for types without one.
 gco_payload_writer find_record_payload_writer(int32_t type);
@@ -29,6 +30,11 @@ bool write_fsol_payload(gco_value_writer& w, const fsol& record, int32_t version
 bool write_fsol2_payload(gco_value_writer& w, const fsol2& record, int32_t version = 1);
 /// The csol payload: versions below 4 carry no extras.
 bool write_csol_payload(gco_value_writer& w, const csol& record, int32_t version = 4);
+
+/// The psol payload with a chosen record version: before version 8 the hole carries no
+/// fifth parameter and the offset no parameter texts. A kind outside the table, or a
+/// missing primitive, cannot be written.
+bool write_psol_payload(gco_value_writer& w, const psol& record, int32_t version = 8);
 
 /// True when the two records of entity type `type` hold the same values (doubles bit for
 /// bit, apart from unit directions and conic frames, which a reader makes again and

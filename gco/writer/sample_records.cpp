@@ -83,4 +83,5 @@ void append_sample_records(gco_model* m) {
   s2->Face_facets[0]->ifacet = static_cast<int32_t*>(gco_malloc(sizeof(int32_t)));
   s2->Face_facets[0]->ifacet[0] = 0;
   add(m, 47, s2);
+  append_feature_records(m);
 }
