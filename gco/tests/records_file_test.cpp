@@ -28,6 +28,20 @@ class AllRecords : public testing::TestWithParam<gco_encoding> {
 INSTANTIATE_TEST_SUITE_P(Encodings, AllRecords, testing::Values(gco_encoding::text, gco_encoding::binary),
                          encoding_param_name);
 
+/// Written again in either encoding, the model reads back the same.
+void expect_reads_back_again(const gco_model& m) {
+  for (gco_encoding again : {gco_encoding::text, gco_encoding::binary}) {
+    bool ok = false;
+    const std::string second = gco_model_bytes(m, again, {}, &ok);
+    ASSERT_TRUE(ok);
+    owned_model n;
+    progress_capture quiet;
+    ASSERT_EQ(read_gco_memory(second.data(), second.size(), "again", n.get()), m.count);
+    std::string why;
+    EXPECT_TRUE(gco_models_equal(m, n.model, &why)) << why;
+  }
+}
+
 TEST_P(AllRecords, ReadToTheEndWithTheRightModel) {
   owned_model source;
   append_sample_records(source.get());
@@ -54,15 +68,7 @@ TEST_P(AllRecords, ReadToTheEndWithTheRightModel) {
   const auto* p = static_cast<const plane*>(m->table[9].object);
   EXPECT_EQ(p->y_direction[0], -1.0);
 
-  // Written again in either encoding, it reads back the same.
-  for (gco_encoding again : {gco_encoding::text, gco_encoding::binary}) {
-    const std::string second = gco_model_bytes(m.model, again, {}, &ok);
-    ASSERT_TRUE(ok);
-    owned_model n;
-    progress_capture quiet;
-    ASSERT_EQ(read_gco_memory(second.data(), second.size(), "again", n.get()), m->count);
-    EXPECT_TRUE(gco_models_equal(m.model, n.model, &why)) << why;
-  }
+  expect_reads_back_again(m.model);
 }
 
 TEST_P(AllRecords, AGroupTakesItsMemberCountAsNumAlloc) {
@@ -131,15 +137,7 @@ TEST_P(AllRecords, AFileOfEveryEntityTypeReadsToTheEnd) {
   EXPECT_EQ(dump[2], "<char*>        rd->family = METAL");
   EXPECT_EQ(dump - lines.begin(), m->count - 1);
 
-  // Written again in either encoding, it reads back the same.
-  for (gco_encoding again : {gco_encoding::text, gco_encoding::binary}) {
-    const std::string second = gco_model_bytes(m.model, again, {}, &ok);
-    ASSERT_TRUE(ok);
-    owned_model n;
-    progress_capture quiet;
-    ASSERT_EQ(read_gco_memory(second.data(), second.size(), "again", n.get()), m->count);
-    EXPECT_TRUE(gco_models_equal(m.model, n.model, &why)) << why;
-  }
+  expect_reads_back_again(m.model);
 }
 
 TEST_P(AllRecords, MutationsAndTruncationsEndInMinusOneOrACount) {
