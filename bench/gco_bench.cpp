@@ -16,8 +16,9 @@
 //
 // Geometry files (bench/geometry_files.h), sized in faces by --gco_faces=100000,1000000:
 // "facets" (marked facet solids of triangles, quads and polygons), "brep" (B-rep faces
-// with pcurves) and "features" (one psol per 10 faces, every primitive kind in turn), both
-// encodings. Beside raw, stream and model it measures
+// with pcurves), "features" (one psol per 10 faces, every primitive kind in turn) and
+// "annotations" (the annotation records, as many entities as faces), both encodings.
+// Beside raw, stream and model it measures
 //   read    read_gco_file without the polygon-to-triangle pass;
 //   tris    the pass alone over a model read without it;
 // and prints stream/raw, model/raw and tris/read, then the first reads of each largest
@@ -545,7 +546,8 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<geometry_file> geometry;
-  for (geometry_shape s : {geometry_shape::facets, geometry_shape::brep, geometry_shape::features}) {
+  for (geometry_shape s : {geometry_shape::facets, geometry_shape::brep, geometry_shape::features,
+                           geometry_shape::annotations}) {
     for (gco_encoding e : {gco_encoding::binary, gco_encoding::text}) {
       for (double count : face_counts) {
         geometry_file f{s, e, static_cast<int64_t>(count), ""};

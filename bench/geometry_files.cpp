@@ -7,6 +7,7 @@
 
 #include "gco/attributes.h"
 #include "gco/psol.h"
+#include "gco/writer/annotation_samples.h"
 #include "gco/writer/record_writers.h"
 #include "gco/writer/sample_features.h"
 #include "port/files.h"
@@ -120,12 +121,14 @@ const char* geometry_shape_name(geometry_shape s) {
   switch (s) {
     case geometry_shape::facets: return "facets";
     case geometry_shape::brep: return "brep";
-    default: return "features";
+    case geometry_shape::features: return "features";
+    default: return "annotations";
   }
 }
 
 int32_t geometry_entity_count(geometry_shape s, int64_t faces) {
   if (s == geometry_shape::facets) return static_cast<int32_t>((faces + kFacesPerFsol - 1) / kFacesPerFsol);
+  if (s == geometry_shape::annotations) return static_cast<int32_t>(faces);
   if (s == geometry_shape::features) return static_cast<int32_t>(std::max<int64_t>(faces / kFacesPerPsol, 1));
   return static_cast<int32_t>(3 * faces + 1);
 }
@@ -137,7 +140,19 @@ bool generate_geometry(const std::string& path, geometry_shape s, gco_encoding e
   w.put_int(1);
   w.put_int(geometry_entity_count(s, faces));
   w.put_double(1.0);
-  if (s == geometry_shape::facets) {
+  if (s == geometry_shape::annotations) {
+    gco_model sample;
+    append_annotation_samples(&sample);
+    bool ok = true;
+    for (int64_t k = 0; ok && k < faces; ++k) {
+      const gco_entity& slot = sample.table[k % sample.count];
+      gco_payload_writer payload = find_payload_writer(slot.header->type);
+      ok = write_entity_frame(w, static_cast<int32_t>(k), slot) && payload != nullptr && payload(w, slot.object);
+      if (ok && k % 256 == 255) ok = flush(w, f.get());
+    }
+    free_gco_model(&sample);
+    if (!ok) return false;
+  } else if (s == geometry_shape::facets) {
     int32_t id = 0;
     for (int64_t first = 0; first < faces; first += kFacesPerFsol, ++id) {
       put_frame(w, id, 28, true);

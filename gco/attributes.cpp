@@ -5,29 +5,11 @@
 
 #include "gco/gco_alloc.h"
 #include "gco/gco_model.h"
+#include "gco/record_support.h"
 
 namespace {
 
 constexpr int32_t kMaxCount = 32767;
-
-void copy_name(char (&target)[80], const char* name) {
-  std::size_t n = 0;
-  if (name != nullptr) {
-    while (n < sizeof target - 1 && name[n] != '\0') {
-      target[n] = name[n];
-      ++n;
-    }
-  }
-  target[n] = '\0';
-}
-
-char* copy_text(const char* text) {
-  if (text == nullptr) text = "";
-  std::size_t n = std::strlen(text);
-  char* copy = static_cast<char*>(gco_malloc(n + 1));
-  if (copy != nullptr) std::memcpy(copy, text, n + 1);
-  return copy;
-}
 
 /// Bytes of an id-1 map of `bits` bits: one more than bits / 8 (0 for a negative count).
 std::size_t map_bytes(int32_t bits) {
@@ -73,7 +55,7 @@ enum fill_result { fill_ok = 0, fill_no_memory = -1, fill_bad_argument = -2 };
 fill_result fill_entry(attribute& e, const attribute_arg& arg, int32_t code) {
   e.category = arg.category;
   e.id = arg.id;
-  copy_name(e.name, arg.name);
+  gco_copy_into(e.name, sizeof e.name, arg.name);
   e.value_type = arg.value_type;
   int32_t m = arg.value_count;
   if (m < 0 || m > kMaxCount) return fill_bad_argument;
@@ -124,7 +106,7 @@ fill_result fill_entry(attribute& e, const attribute_arg& arg, int32_t code) {
         case 'i': v.i = a.i; break;
         case 's': v.i = a.s; break;
         case 't':
-          v.t = copy_text(a.t);
+          v.t = gco_copy_text(a.t);
           if (v.t == nullptr) return fill_no_memory;
           break;
       }
@@ -136,7 +118,7 @@ fill_result fill_entry(attribute& e, const attribute_arg& arg, int32_t code) {
         case 'i': v.i = static_cast<const int32_t*>(source)[k]; break;
         case 's': v.i = static_cast<const int16_t*>(source)[k]; break;
         case 't':
-          v.t = copy_text(static_cast<const char* const*>(source)[k]);
+          v.t = gco_copy_text(static_cast<const char* const*>(source)[k]);
           if (v.t == nullptr) return fill_no_memory;
           break;
       }
@@ -183,7 +165,7 @@ bool attribute_letter_has_values(char value_type) {
 int32_t copy_attribute_entry(attribute* target, const attribute& entry) {
   target->category = entry.category;
   target->id = entry.id;
-  copy_name(target->name, entry.name);
+  gco_copy_into(target->name, sizeof target->name, entry.name);
   target->value_type = entry.value_type;
   target->value_count = entry.value_count;
   target->values = nullptr;
@@ -209,7 +191,7 @@ int32_t copy_attribute_entry(attribute* target, const attribute& entry) {
   } else if (entry.id != attribute_id_fixed_record && entry.value_type == 't') {
     for (std::size_t k = 0; k < n; ++k) {
       if (entry.values[k].t == nullptr) continue;
-      values[k].t = copy_text(entry.values[k].t);
+      values[k].t = gco_copy_text(entry.values[k].t);
       if (values[k].t == nullptr) {
         for (std::size_t j = 0; j < k; ++j) gco_free(values[j].t);
         gco_free(values);
@@ -464,15 +446,21 @@ void set_num_alloc(gco_entity* table, int32_t index, int32_t value) {
   }
   attribute_value_arg v;
   v.i = value;
+  merge_system_attribute(&slot.attributes, slot.attributes != nullptr ? 'c' : '=', attribute_id_num_alloc,
+                         "NUM_ALLOC", 'i', v);
+}
+
+void merge_system_attribute(attributes** list, char mode, int32_t id, const char* name, char value_type,
+                            const attribute_value_arg& value) {
   attribute_arg arg;
-  arg.id = attribute_id_num_alloc;
+  arg.id = id;
   arg.category = 'k';
-  arg.name = "NUM_ALLOC";
-  arg.value_type = 'i';
+  arg.name = name;
+  arg.value_type = value_type;
   arg.value_count = 1;
-  arg.value_args = &v;
+  arg.value_args = &value;
   attributes* extra = create_attributes(attributes_from_values, 1, &arg);
   if (extra == nullptr) return;
-  modify_attributes(&slot.attributes, slot.attributes != nullptr ? 'c' : '=', &extra);
+  modify_attributes(list, mode, &extra);
   free_attributes(&extra);
 }

@@ -146,3 +146,9 @@ void get_num_alloc(const struct gco_entity* table, int32_t index, int32_t* value
 
 /// Sets (or adds, category 'k') the NUM_ALLOC attribute of entity `index`.
 void set_num_alloc(struct gco_entity* table, int32_t index, int32_t value);
+
+/// Makes a one-attribute list (code 1900: category 'k', one value) and merges it into
+/// `*list` with `modify_attributes` in `mode` ('c' append, '=' replace); the routines
+/// report their own failures, which leave the list as it was.
+void merge_system_attribute(attributes** list, char mode, int32_t id, const char* name, char value_type,
+                            const attribute_value_arg& value);

@@ -12,15 +12,6 @@
 
 namespace {
 
-/// The codes 0 and -1 of a record, or another code (error 2, the same empty record).
-template <class T>
-T* empty_record(int32_t type, int32_t code, const char* routine) {
-  T* record = new_gco_record<T>(type, routine);
-  const int16_t c = static_cast<int16_t>(code);
-  if (record != nullptr && c != 0 && c != -1) report_gco_error(gco_error_create, routine);
-  return record;
-}
-
 /// Reads `count` int32 into `values`.
 int32_t read_ints(gco_reader* r, int32_t* values, int64_t count) {
   return gco_read_ints(r, values, static_cast<std::size_t>(count), sizeof(int32_t));
@@ -47,7 +38,7 @@ bool read_sizes(gco_reader* r, int32_t count, gco_array<int32_t>& sizes, int64_t
 // ---------------------------------------------------------------------------------------
 // Vertex
 
-vertex* create_vertex(int32_t code) { return empty_record<vertex>(23, code, "create_vertex"); }
+vertex* create_vertex(int32_t code) { return gco_empty_record<vertex>(23, code, "create_vertex"); }
 
 vertex* create_vertex(int32_t code, const double position[3], int32_t value, int32_t count,
                       const int32_t* items) {
@@ -104,7 +95,7 @@ int32_t get_vertex(gco_reader* r, vertex** object) {
 // Edge
 
 edge* create_edge(int32_t code) {
-  edge* e = empty_record<edge>(24, code, "create_edge");
+  edge* e = gco_empty_record<edge>(24, code, "create_edge");
   if (e != nullptr) e->vertices[0] = e->vertices[1] = -1;
   return e;
 }
@@ -144,7 +135,7 @@ int32_t get_edge(gco_reader* r, edge** object) {
 // Face
 
 face* create_face(int32_t code) {
-  face* f = empty_record<face>(25, code, "create_face");
+  face* f = gco_empty_record<face>(25, code, "create_face");
   if (f != nullptr) f->tail = 1;
   return f;
 }
@@ -236,7 +227,7 @@ int32_t get_face(gco_reader* r, face** object) {
 // ---------------------------------------------------------------------------------------
 // Brep
 
-brep* create_bsolid(int32_t code) { return empty_record<brep>(26, code, "create_bsolid"); }
+brep* create_bsolid(int32_t code) { return gco_empty_record<brep>(26, code, "create_bsolid"); }
 
 brep* create_bsolid(int32_t code, int32_t variant, int32_t shell_count, const int32_t* shell_sizes,
                     const int32_t* faces) {

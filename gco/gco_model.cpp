@@ -9,7 +9,9 @@
 #include "gco/attributes.h"
 #include "gco/curves.h"
 #include "gco/generator.h"
+#include "gco/materials.h"
 #include "gco/psurface.h"
+#include "gco/sheets.h"
 #include "gco/swept_surfaces.h"
 #include "gco/entity_types.h"
 #include "gco/gco_alloc.h"
@@ -119,10 +121,19 @@ int32_t check_null_structure_of(int32_t code, const void* record) {
       const auto* g = static_cast<const generator*>(record);
       return g != nullptr && g->kind != 0 && g->object != nullptr ? -1 : 0;
     }
-    // The records of codes 13 to 16, 46 and 48 (content: their name) are not built yet;
-    // one that exists counts as content.
-    case 13: case 14: case 15: case 16: case 46: case 48:
-      return record != nullptr ? -1 : 0;
+    // The named records: content is a name.
+    case 13:
+      return record != nullptr && static_cast<const design*>(record)->name != nullptr ? -1 : 0;
+    case 14:
+      return record != nullptr && static_cast<const drawing*>(record)->name != nullptr ? -1 : 0;
+    case 15:
+      return record != nullptr && static_cast<const view*>(record)->name != nullptr ? -1 : 0;
+    case 16:
+      return record != nullptr && static_cast<const espace*>(record)->name != nullptr ? -1 : 0;
+    case 46:
+      return record != nullptr && static_cast<const view_3d*>(record)->name != nullptr ? -1 : 0;
+    case 48:
+      return record != nullptr && static_cast<const material*>(record)->name != nullptr ? -1 : 0;
     default:
       // 11, 22 to 45, 47, codes outside 1 to 48, and 5, 12, 21 (no record of this system
       // has these codes: they are not kept).

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "gco/attributes.h"
+#include "gco/sheets.h"
 
 namespace {
 
 struct content_shape {
   int entities;
   const char* marker;  // the marker's name, or none
+  bool design = false; // one design entity instead of type 0
 };
 
 content_shape shape_of(product_content content) {
@@ -17,6 +19,8 @@ content_shape shape_of(product_content content) {
     case product_content::two_entities: return {2, nullptr};
     case product_content::empty_marker: return {1, "QL_READ_EMPTY"};
     case product_content::hidden_marker: return {1, "QL_BREP_READ_HIDDEN"};
+    case product_content::design_empty_marker: return {1, "QL_READ_EMPTY", true};
+    case product_content::design_hidden_marker: return {1, "QL_BREP_READ_HIDDEN", true};
     case product_content::data: break;
   }
   return {3, nullptr};
@@ -35,7 +39,11 @@ bool write_product_gco(const std::string& path, product_content content, const s
   const content_shape shape = shape_of(content);
   model_guard g;
   for (int i = 0; i < shape.entities; ++i)
-    if (!gco_append_entity(&g.model, 0)) return false;
+    if (!gco_append_entity(&g.model, shape.design ? 13 : 0)) return false;
+  if (shape.design) {
+    g.model.table[0].object = create_design(design_fill, product.c_str(), 'n', 0, 0, 1.0);
+    if (!g.model.table[0].object) return false;
+  }
 
   attribute_value_arg name_value;
   name_value.t = product.c_str();

@@ -1,6 +1,6 @@
 #pragma once
 // The GCO file that the simulated 3DEXPERIENCE export leaves for a product. Its entities
-// are of the neutral type 0; the first one names the product in a text attribute and,
+// are of the neutral type 0, or one design entity named after the product; the first one names the product in a text attribute and,
 // for a product without data or without visible data, carries the marker attribute (id
 // 44444) that plmexport looks for, after the name.
 #include <string>
@@ -14,6 +14,8 @@ enum class product_content {
   two_entities,   ///< two entities, no marker
   empty_marker,   ///< one entity marked "QL_READ_EMPTY"
   hidden_marker,  ///< one entity marked "QL_BREP_READ_HIDDEN"
+  design_empty_marker,   ///< one design entity (type 13) marked "QL_READ_EMPTY"
+  design_hidden_marker,  ///< one design entity (type 13) marked "QL_BREP_READ_HIDDEN"
 };
 
 /// The id and name of the attribute that names the product on the first entity.

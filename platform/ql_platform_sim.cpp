@@ -8,6 +8,7 @@
 //
 // Tests steer it through environment variables (sim_steering.h):
 //   QL_SIM_READ_RESULT    data | one_entity | two_entities | empty_marker | hidden_marker |
+//                         design_empty_marker | design_hidden_marker |
 //                         lxf_only | jt_gco_only | none     (default data)
 //   QL_SIM_GCO_ENCODING   text | binary                      (default text)
 //   QL_SIM_READ_EXIT      the read script's exit code        (default 0)

@@ -58,6 +58,8 @@ std::optional<product_file> product_file_of(read_result result) {
     case read_result::two_entities: return product_file{".gco", product_content::two_entities};
     case read_result::empty_marker: return product_file{".gco", product_content::empty_marker};
     case read_result::hidden_marker: return product_file{".gco", product_content::hidden_marker};
+    case read_result::design_empty_marker: return product_file{".gco", product_content::design_empty_marker};
+    case read_result::design_hidden_marker: return product_file{".gco", product_content::design_hidden_marker};
     case read_result::lxf_only: return product_file{".lxf", product_content::data};
     case read_result::jt_gco_only: return product_file{".jt.gco", product_content::data};
     case read_result::none: break;

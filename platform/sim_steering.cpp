@@ -47,6 +47,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                                 {"two_entities", read_result::two_entities},
                                 {"empty_marker", read_result::empty_marker},
                                 {"hidden_marker", read_result::hidden_marker},
+                                {"design_empty_marker", read_result::design_empty_marker},
+                                {"design_hidden_marker", read_result::design_hidden_marker},
                                 {"lxf_only", read_result::lxf_only},
                                 {"jt_gco_only", read_result::jt_gco_only},
                                 {"none", read_result::none}},

@@ -8,6 +8,10 @@
 //                           two_entities  "<id>.gco" with two entities and no marker
 //                           empty_marker  "<id>.gco", one entity marked QL_READ_EMPTY
 //                           hidden_marker "<id>.gco", one entity marked QL_BREP_READ_HIDDEN
+//                           design_empty_marker  "<id>.gco", one design entity marked
+//                                                QL_READ_EMPTY
+//                           design_hidden_marker "<id>.gco", one design entity marked
+//                                                QL_BREP_READ_HIDDEN
 //                           lxf_only      "<id>.lxf" with three entities, no ".gco"
 //                           jt_gco_only   "<id>.jt.gco" with three entities, no ".gco"
 //                           none          no file at all
@@ -41,7 +45,18 @@
 #include "gco/writer/gco_writer.h"
 
 /// What the read script leaves behind.
-enum class read_result { data, one_entity, two_entities, empty_marker, hidden_marker, lxf_only, jt_gco_only, none };
+enum class read_result {
+  data,
+  one_entity,
+  two_entities,
+  empty_marker,
+  hidden_marker,
+  design_empty_marker,
+  design_hidden_marker,
+  lxf_only,
+  jt_gco_only,
+  none
+};
 
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none };

@@ -14,9 +14,13 @@
 #include "gco/feature_primitives.h"
 #include "gco/feature_subrecords.h"
 #include "gco/generator.h"
+#include "gco/materials.h"
 #include "gco/psol.h"
 #include "gco/psurface.h"
+#include "gco/sheets.h"
+#include "gco/sketches.h"
 #include "gco/swept_surfaces.h"
+#include "gco/text_dimensions.h"
 #include "record_test_util.h"
 
 namespace {
@@ -51,6 +55,7 @@ create_case feature_row(const char* routine, int32_t type = -1) {
 
 fsol* fsol_code(int32_t code) { return create_fsol(code); }
 fsol2* fsol2_code(int32_t code) { return create_fsol2(code); }
+dimension* dimension_code(int32_t code) { return create_dimension(code); }
 
 std::vector<create_case> create_cases() {
   return {
@@ -76,6 +81,20 @@ std::vector<create_case> create_cases() {
       row<csol, create_csol, free_csol>("create_csol", 30),
       row<detail, create_detail, free_detail>("create_detail", 35),
       row<ditto, create_ditto, free_ditto>("create_ditto", 36),
+      row<text, create_text, free_text>("create_text", 4),
+      row<dimension, dimension_code, free_dimension>("create_dimension", 0),
+      row<dimension2, create_dimension2, free_dimension2>("create_dimension2", 37),
+      row<design, create_design, free_design>("create_design", 13),
+      row<drawing, create_drawing, free_drawing>("create_drawing", 14),
+      row<view, create_view, free_view>("create_view", 15),
+      row<espace, create_espace, free_espace>("create_espace", 16),
+      row<xhatch, create_xhatch, free_xhatch>("create_xhatch", 38),
+      row<constraint, create_gco_constraint, free_constraint>("create_gco_constraint", 40),
+      row<sketch, create_sketch, free_sketch>("create_sketch", 41),
+      row<expression, create_expression, free_expression>("create_expression", 42),
+      row<comp_crv, create_comp_crv, free_comp_crv>("create_comp_crv", 44),
+      row<view_3d, create_view_3d, free_expression>("create_view_3d", 46),
+      row<material, create_material, free_material>("create_material", 48),
       // Feature records: sub-records and primitives carry no type code.
       feature_row<feature_info, [](int32_t c) { return create_feature_info(c); }, free_feature_info>(
           "create_feature_info"),
@@ -172,7 +191,7 @@ TEST(CheckNullStructure, EmptyAndDefaultRecords) {
   const std::vector<create_case> all = create_cases();
   for (const create_case& c : all) {
     if (c.type != 2 && c.type != 6 && c.type != 7 && c.type != 8 && c.type != 9 && c.type != 10 &&
-        c.type != 20) {
+        c.type != 20 && (c.type < 13 || c.type > 16)) {
       continue;
     }
     void* empty = c.create(0);

@@ -3,6 +3,7 @@
 // truncations end in -1 or a count (the sanitizer builds check the memory side).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "gco/attributes.h"
 #include "gco/composites.h"
 #include "gco/polys_to_tris.h"
+#include "gco/entity_types.h"
+#include "gco/writer/annotation_samples.h"
 #include "gco/writer/sample_records.h"
 #include "record_test_util.h"
 
@@ -24,6 +27,20 @@ class AllRecords : public testing::TestWithParam<gco_encoding> {
 };
 INSTANTIATE_TEST_SUITE_P(Encodings, AllRecords, testing::Values(gco_encoding::text, gco_encoding::binary),
                          encoding_param_name);
+
+/// Written again in either encoding, the model reads back the same.
+void expect_reads_back_again(const gco_model& m) {
+  for (gco_encoding again : {gco_encoding::text, gco_encoding::binary}) {
+    bool ok = false;
+    const std::string second = gco_model_bytes(m, again, {}, &ok);
+    ASSERT_TRUE(ok);
+    owned_model n;
+    progress_capture quiet;
+    ASSERT_EQ(read_gco_memory(second.data(), second.size(), "again", n.get()), m.count);
+    std::string why;
+    EXPECT_TRUE(gco_models_equal(m, n.model, &why)) << why;
+  }
+}
 
 TEST_P(AllRecords, ReadToTheEndWithTheRightModel) {
   owned_model source;
@@ -51,15 +68,7 @@ TEST_P(AllRecords, ReadToTheEndWithTheRightModel) {
   const auto* p = static_cast<const plane*>(m->table[9].object);
   EXPECT_EQ(p->y_direction[0], -1.0);
 
-  // Written again in either encoding, it reads back the same.
-  for (gco_encoding again : {gco_encoding::text, gco_encoding::binary}) {
-    const std::string second = gco_model_bytes(m.model, again, {}, &ok);
-    ASSERT_TRUE(ok);
-    owned_model n;
-    progress_capture quiet;
-    ASSERT_EQ(read_gco_memory(second.data(), second.size(), "again", n.get()), m->count);
-    EXPECT_TRUE(gco_models_equal(m.model, n.model, &why)) << why;
-  }
+  expect_reads_back_again(m.model);
 }
 
 TEST_P(AllRecords, AGroupTakesItsMemberCountAsNumAlloc) {
@@ -94,9 +103,47 @@ TEST_P(AllRecords, AGroupTakesItsMemberCountAsNumAlloc) {
   }
 }
 
+TEST_P(AllRecords, AFileOfEveryEntityTypeReadsToTheEnd) {
+  owned_model source;
+  append_sample_records(source.get());
+  append_annotation_samples(source.get());
+  bool ok = false;
+  const std::string bytes = gco_model_bytes(source.model, GetParam(), {}, &ok);
+  ASSERT_TRUE(ok);
+  owned_model m;
+  progress_capture capture;
+  ASSERT_EQ(read_gco_memory(bytes.data(), bytes.size(), "every", m.get()), source->count);
+  const std::vector<std::string> lines = capture.lines();
+  // Every type the table can read is in the file (27 as a brep with a variant).
+  bool seen[49] = {};
+  for (int32_t id = 0; id < m->count; ++id) seen[m->table[id].header->type] = true;
+  for (int32_t code = 1; code <= 48; ++code) {
+    const gco_entity_type* row = find_entity_type(code);
+    if (row != nullptr && row->read != nullptr) {
+      EXPECT_TRUE(seen[code]) << code;
+    }
+  }
+  source->table[13].header->type = 27;
+  std::string why;
+  EXPECT_TRUE(gco_models_equal(source.model, m.model, &why)) << why;
+  // The design took its read-leg code and kept its source name; the material was listed.
+  EXPECT_EQ(m->read_leg_code, 5);
+  EXPECT_EQ(m->table[sample_record_count].attributes->count, 2);
+  EXPECT_EQ(lines.back(), "Info: Fsol gco_id 15 is type 0 and contained polygons. Did not attempt to tesselate");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "---------------------- END ---------------------------"), 1);
+  // The listing comes before the material's read line.
+  const auto dump = std::find(lines.begin(), lines.end(), "----------- GCO MATERIAL OBJECT STRUCTURE ------------");
+  ASSERT_NE(dump, lines.end());
+  EXPECT_EQ(dump[2], "<char*>        rd->family = METAL");
+  EXPECT_EQ(dump - lines.begin(), m->count - 1);
+
+  expect_reads_back_again(m.model);
+}
+
 TEST_P(AllRecords, MutationsAndTruncationsEndInMinusOneOrACount) {
   owned_model source;
   append_sample_records(source.get());
+  append_annotation_samples(source.get());
   const std::string seed = gco_model_bytes(source.model, GetParam());
   auto read_quietly = [](const std::string& bytes) {
     owned_model m;

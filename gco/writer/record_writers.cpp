@@ -1,5 +1,6 @@
 // Payload writers and comparisons of the geometry records.
 #include "gco/writer/record_writers.h"
+#include "gco/writer/annotation_writers.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,16 +21,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------
 // Writers
-
-void put3(gco_value_writer& w, const double v[3]) {
-  for (int k = 0; k < 3; ++k) w.put_double(v[k]);
-}
-void put_doubles(gco_value_writer& w, const double* v, int64_t n) {
-  for (int64_t k = 0; k < n; ++k) w.put_double(v[k]);
-}
-void put_ints(gco_value_writer& w, const int32_t* v, int64_t n) {
-  for (int64_t k = 0; k < n; ++k) w.put_int(v[k]);
-}
 
 bool write_point(gco_value_writer& w, const point* p) {
   if (p == nullptr) return false;
@@ -712,6 +703,16 @@ bool write_csol_payload(gco_value_writer& w, const csol& c, int32_t version) {
   return true;
 }
 
+void put3(gco_value_writer& w, const double v[3]) {
+  for (int k = 0; k < 3; ++k) w.put_double(v[k]);
+}
+void put_doubles(gco_value_writer& w, const double* v, int64_t n) {
+  for (int64_t k = 0; k < n; ++k) w.put_double(v[k]);
+}
+void put_ints(gco_value_writer& w, const int32_t* v, int64_t n) {
+  for (int64_t k = 0; k < n; ++k) w.put_int(v[k]);
+}
+
 bool write_psol_payload(gco_value_writer& w, const psol& p, int32_t version) {
   w.put_int(version);
   w.put_int(p.kind);
@@ -749,11 +750,12 @@ gco_payload_writer find_record_payload_writer(int32_t type) {
     case 35: case 45: return payload_of<detail, write_detail>;
     case 36: return payload_of<ditto, write_ditto>;
     case 47: return fsol2_payload;
-    default: return nullptr;
+    default: return find_annotation_payload_writer(type);
   }
 }
 
 bool gco_records_equal(int32_t type, const void* a, const void* b, std::string* why) {
+  if (find_annotation_payload_writer(type) != nullptr) return annotation_records_equal(type, a, b, why);
   comparer c(why);
   if (c.both("record", a, b)) compare_record(type, a, b, c);
   return c.ok();

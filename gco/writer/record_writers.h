@@ -20,6 +20,11 @@ struct psol;
 /// The payload writer of entity type `type`; NULL for types without one.
 gco_payload_writer find_record_payload_writer(int32_t type);
 
+/// Value runs of the payload writers: three doubles, n doubles, n int32.
+void put3(gco_value_writer& w, const double v[3]);
+void put_doubles(gco_value_writer& w, const double* v, int64_t n);
+void put_ints(gco_value_writer& w, const int32_t* v, int64_t n);
+
 /// The fsol and fsol2 payloads with a chosen record version (666999666: no colours).
 bool write_fsol_payload(gco_value_writer& w, const fsol& record, int32_t version = 1);
 bool write_fsol2_payload(gco_value_writer& w, const fsol2& record, int32_t version = 1);

@@ -7,6 +7,8 @@
 #include "gco/gco_alloc.h"
 #include "gco/psol.h"
 #include "gco/relations.h"
+#include "gco/writer/annotation_samples.h"
+#include "gco/writer/annotation_writers.h"
 #include "gco/writer/gco_writer.h"
 #include "gco/writer/record_writers.h"
 #include "gco/writer/sample_features.h"
@@ -109,6 +111,27 @@ std::string version_payloads(gco_encoding e) {
   return w.finish();
 }
 
+/// The annotation payloads whose record version changes their layout: a dimension2 of
+/// version 7 (no value), views of versions 1 and 2, a 3d view of version 3 (no limits).
+std::string annotation_version_payloads(gco_encoding e) {
+  gco_model model;
+  append_annotation_samples(&model);
+  gco_value_writer w(e);
+  w.put_int(1);
+  w.put_int(4);
+  w.put_double(1.0);
+  const int32_t ids[4] = {6, 4, 4, 13};  // dimension2, view, view, 3d view of the sample
+  for (int32_t k = 0; k < 4; ++k) {
+    const gco_entity& slot = model.table[ids[k]];
+    write_entity_frame(w, k, slot);
+    if (k == 0) write_dimension2_payload(w, *static_cast<const dimension2*>(slot.object), 7);
+    if (k == 1 || k == 2) write_view_payload(w, *static_cast<const view*>(slot.object), k);
+    if (k == 3) write_view_3d_payload(w, *static_cast<const view_3d*>(slot.object), 3);
+  }
+  free_gco_model(&model);
+  return w.finish();
+}
+
 /// The psols whose record version changes their layout (the hole and the offset), in
 /// versions 7 and 8, and a psol of an unknown kind last.
 std::string psol_version_payloads(gco_encoding e) {
@@ -164,6 +187,19 @@ std::vector<gco_named_file> gco_seed_files() {
     put(stem + ".txt.gco", gco_model_bytes(model, gco_encoding::text, options));
     free_gco_model(&model);
   }
+  // Every annotation, sheet, sketch and material record, and their version layouts.
+  for (int variant = 0; variant < 3; ++variant) {
+    gco_model model;
+    append_annotation_samples(&model);
+    std::string stem = "annotations_" + std::to_string(variant);
+    put(stem + ".bin.gco", gco_model_bytes(model, gco_encoding::binary));
+    gco_file_options options;
+    options.layout = layouts[variant];
+    put(stem + ".txt.gco", gco_model_bytes(model, gco_encoding::text, options));
+    free_gco_model(&model);
+  }
+  put("annotation_versions.bin.gco", annotation_version_payloads(gco_encoding::binary));
+  put("annotation_versions.txt.gco", annotation_version_payloads(gco_encoding::text));
   put("record_versions.bin.gco", version_payloads(gco_encoding::binary));
   put("record_versions.txt.gco", version_payloads(gco_encoding::text));
   put("psol_versions.bin.gco", psol_version_payloads(gco_encoding::binary));
