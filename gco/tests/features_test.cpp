@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -445,6 +446,24 @@ TEST_P(Features, SweepsStoreTheirVectorScaledToUnitLength) {
     }
     free_psol(&r.record);
   }
+}
+
+TEST(FeatureCompare, AnInfiniteDirectionMatchesItselfOnly) {
+  // A direction with an infinite component is kept as read (it has no finite length), so
+  // a record read back from its own payload must still compare equal.
+  psol* a = sample_psol(6);
+  psol* b = sample_psol(6);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  double* va = static_cast<prswp*>(a->primitive)->vector2;
+  double* vb = static_cast<prswp*>(b->primitive)->vector2;
+  va[1] = vb[1] = std::numeric_limits<double>::infinity();
+  std::string why;
+  EXPECT_TRUE(gco_records_equal(29, a, b, &why)) << why;
+  vb[1] = -vb[1];
+  EXPECT_FALSE(gco_records_equal(29, a, b, &why));
+  free_psol(&a);
+  free_psol(&b);
 }
 
 TEST_P(Features, ThicknessEntriesTakeTheirCountFromTheirFeatureInfo) {

@@ -114,7 +114,7 @@ class difference_log {
 
 bool same_double(double a, double b, bool near) {
   if (std::isnan(a) && std::isnan(b)) return true;
-  if (near) return std::fabs(a - b) <= 1e-12;
+  if (near) return a == b || std::fabs(a - b) <= 1e-12;  // an infinity matches only itself
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
