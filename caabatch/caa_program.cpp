@@ -5,6 +5,16 @@
 #include "caabatch/log_error.h"
 #include "platform/caa/CATSysServices.h"
 
+void announce_report_folder() {
+  std::string report;
+  if (CATGetEnvValue("CATReport", report) == 0) {
+    put_log_message(&run_log, 0, "  Log File will be created in CATReport directory:");
+    put_log_message(&run_log, 0, "      %s", report.c_str());
+  } else {
+    put_log_message(&run_log, 3, "CATReport environment variable was not found");
+  }
+}
+
 int settle_debug_level(bool debug_word, const std::vector<std::string>& words) {
   int level = 0;
   if (debug_word) {

@@ -1,6 +1,7 @@
 #pragma once
 // Steps that caaexport and caaimport take alike: the debug level and its echo of the
-// words, and creating an input document by its component name.
+// words, the note of the report folder, and creating an input document by its component
+// name.
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ inline constexpr std::size_t max_input_path = 260;
 /// ends the search). Each decision is written to the run log at level 0. A level above 0
 /// is put into the environment as QL_DEBUG, and the words are echoed to the run log.
 int settle_debug_level(bool debug_word, const std::vector<std::string>& words);
+
+/// Writes to the run log where the log file will be created: the CATReport folder (level
+/// 0), or an error line (level 3) when CATReport is not set.
+void announce_report_folder();
 
 /// The input document of the component `name`, or a null handle when it cannot be made.
 CATIExchangeInputDocument_var create_input_document(const char* name);

@@ -80,15 +80,7 @@ int caaexport_main(int argc, const char* const* argv) {
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());
   write_run_header(&run_log, "3DXML", "JT", caa_version_text, 0, nullptr, nullptr, nullptr);
 
-  if (s.progress.empty()) {
-    std::string report;
-    if (CATGetEnvValue("CATReport", report) == 0) {
-      put_log_message(&run_log, 0, "  Log File will be created in CATReport directory:");
-      put_log_message(&run_log, 0, "      %s", report.c_str());
-    } else {
-      put_log_message(&run_log, 3, "CATReport environment variable was not found");
-    }
-  }
+  if (s.progress.empty()) announce_report_folder();
 
   const int level = settle_debug_level(s.debug_word, words);
   CATPutEnv("ZEMA_3DXML_ANNOTATION_NEW_BEHAVIOR=1");

@@ -112,13 +112,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());
   write_run_header(&run_log, "JT", "3DXML", caa_version_text, 0, nullptr, nullptr, nullptr);
 
-  std::string report;
-  if (CATGetEnvValue("CATReport", report) == 0) {
-    put_log_message(&run_log, 0, "  Log File will be created in CATReport directory:");
-    put_log_message(&run_log, 0, "      %s", report.c_str());
-  } else {
-    put_log_message(&run_log, 3, "CATReport environment variable was not found");
-  }
+  announce_report_folder();
 
   settle_debug_level(s.debug_word != 0, words);
 
