@@ -127,7 +127,7 @@ void print_tessellation_and_name_rows(const translator_options& o) {
     msg_option("| Sanitize chrs | %-18s | Sanitize these chrs in node names|\n", o.sanitize_chars->c_str());
     msg_option("| Replace char  | %c                  | Replacement char for Sanitize    |\n", o.replace_char);
   }
-  on_row(o.spec_tree, "Spec Tree", "Read the specification tree");
+  on_row(o.spec_tree, "Spec Tree", "Read the feature tree");
   on_row(o.grp_to_struct, "grp_to_struct", "Groups converted to structure");
   on_row(o.create_occurrences, "Occurrences", "Create occurrence assembly");
   on_row(o.ngid_names, "NGIDs", "Create NGID attributes");
