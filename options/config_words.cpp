@@ -18,14 +18,16 @@ std::vector<std::string> read_config_words(std::span<const std::string_view> wor
   return args;
 }
 
-void parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
-                                    const std::string& code, std::optional<std::string>& config_path,
-                                    const option_call& call) {
-  const std::vector<std::string> config = read_config_words(words, first, code, config_path);
+std::vector<std::string> parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
+                                                        const std::string& code,
+                                                        std::optional<std::string>& config_path,
+                                                        const option_call& call) {
+  std::vector<std::string> config = read_config_words(words, first, code, config_path);
   if (!config.empty()) {
     const std::vector<std::string_view> config_words(config.begin(), config.end());
     g_progress.last_shown = 1;
     call(config_words, 0);
   }
   call(words, first);
+  return config;
 }

@@ -23,7 +23,7 @@ using option_call = std::function<void(std::span<const std::string_view> words, 
 /// The order of a front end's top-level parse: the configuration file's words (found as
 /// `read_config_words` finds them) as a call of their own from word 0, then the command
 /// line from word `first`. Each call marks the latest channel as shown, as every call of
-/// the parsers does.
-void parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
+/// the parsers does. Returns the configuration file's words.
+std::vector<std::string> parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
                                     const std::string& code, std::optional<std::string>& config_path,
                                     const option_call& call);

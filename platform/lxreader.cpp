@@ -63,8 +63,10 @@ int run_lxreader(const std::vector<std::string>& args, const sim_steering& steer
   }
   std::string gco = cmd->gco_file;
   if (steering.reader == reader_result::lxf) replace_extension(gco, "lxf");
-  if (have_input && steering.reader != reader_result::none &&
-      write_product_gco(gco, product_content::data, port::base_name(cmd->input), steering.encoding))
+  const bool wrote_gco = have_input && steering.reader != reader_result::none &&
+                        write_product_gco(gco, product_content::data, port::base_name(cmd->input), steering.encoding);
+  if (exit_code == exit_by_signal) end_by_signal();
+  if (wrote_gco)
     lines.info("lxreader - GCO file " + gco + " written");
   else
     lines.error("lxreader - no GCO file written");

@@ -19,7 +19,10 @@
 //   QL_SIM_WRITE_LOG      clean | errors | excused | outside | missing | no_data | comments
 //                                                            (default clean)
 //   QL_SIM_WRITE_LOG_NAME the batch log's file name          (default CATIA_import.log)
+//   QL_SIM_WRITE_LOG_PATH a path named as the batch log instead; no log written there
 //   QL_SIM_WRITE_EXIT     the write script's exit code       (default 0)
+//   Every exit code may be "signal": the program writes its files (lxwriter half its JT
+//   file), then ends by SIGTERM before it writes a progress line.
 //   QL_SIM_CAPTURE_DIR    folder where every run records its arguments, the variables it
 //                         inherited and the read-options file (sim_capture.h)
 //

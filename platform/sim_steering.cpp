@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "platform/sim_exit_codes.h"
 #include "port/env.h"
 
 namespace {
@@ -29,10 +30,14 @@ bool take_choice(const char* name, choices<T> named, T& target, std::string& err
 bool take_exit_code(const char* name, int& target, std::string& error) {
   const std::optional<std::string> value = port::get_env(name);
   if (!value) return true;
+  if (*value == "signal") {
+    target = exit_by_signal;
+    return true;
+  }
   const char* end = value->data() + value->size();
   const auto [stop, ec] = std::from_chars(value->data(), end, target);
   if (ec == std::errc() && stop == end && target >= 0 && target <= 255) return true;
-  error = std::string(name) + ": not an exit code from 0 to 255: \"" + *value + "\"";
+  error = std::string(name) + ": not an exit code from 0 to 255 or \"signal\": \"" + *value + "\"";
   return false;
 }
 
@@ -76,6 +81,7 @@ std::optional<sim_steering> read_steering(std::string& error) {
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error);
   if (!ok) return std::nullopt;
   if (std::optional<std::string> name = port::get_env("QL_SIM_WRITE_LOG_NAME")) s.log_name = *name;
+  s.log_path = port::get_env("QL_SIM_WRITE_LOG_PATH");
   s.capture_dir = port::get_env("QL_SIM_CAPTURE_DIR");
   return s;
 }

@@ -19,6 +19,9 @@
 //   QL_SIM_READ_EXIT      the read script's exit code (default 0)
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
+//                         Each exit code may also be "signal": the program writes what it
+//                         would (lxwriter only the first half of its JT file) and ends by
+//                         SIGTERM before it appends its progress lines.
 //   QL_SIM_READER_RESULT  what lxreader leaves under the GCO file name it is given:
 //                           gco   the file itself, three entities (default)
 //                           lxf   the same name with the extension "lxf" instead
@@ -36,6 +39,8 @@
 //                           comments   an output-data file of comment lines only
 //   QL_SIM_WRITE_LOG_NAME the log's file name in the report directory (default
 //                         "CATIA_import.log")
+//   QL_SIM_WRITE_LOG_PATH when set, the output-data file names this path as the log and
+//                         no log is written (a log that is some other file of the run)
 //   QL_SIM_WRITE_EXIT     the write script's exit code (default 0)
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
@@ -71,13 +76,14 @@ enum class batch_log { clean, errors, excused, outside, missing, no_data, commen
 struct sim_steering {
   read_result read = read_result::data;
   gco_encoding encoding = gco_encoding::text;
-  int read_exit = 0;
+  int read_exit = 0;  ///< exit codes: 0 to 255, or exit_by_signal
   writer_output writer = writer_output::jt;
   int writer_exit = 0;
   reader_result reader = reader_result::gco;
   int reader_exit = 0;
   batch_log log = batch_log::clean;
   std::string log_name = "CATIA_import.log";
+  std::optional<std::string> log_path;
   int write_exit = 0;
   std::optional<std::string> capture_dir;
 };

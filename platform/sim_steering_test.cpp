@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sim_exit_codes.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -57,12 +58,21 @@ TEST(SimSteering, EveryNamedResultIsUnderstood) {
   EXPECT_EQ(s->encoding, gco_encoding::binary);
   EXPECT_EQ(s->writer, writer_output::none);
   EXPECT_EQ(s->writer_exit, 255);
+  for (const char* name : {"QL_SIM_READ_EXIT", "QL_SIM_WRITER_EXIT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_EXIT"}) {
+    scoped_env killed(name, "signal");
+    const auto k = read_steering(error);
+    ASSERT_TRUE(k) << error;
+    const int killed_programs = (k->read_exit == exit_by_signal) + (k->writer_exit == exit_by_signal) +
+                                (k->reader_exit == exit_by_signal) + (k->write_exit == exit_by_signal);
+    EXPECT_EQ(killed_programs, 1) << name;
+  }
 }
 
 TEST(SimSteering, AValueNotUnderstoodIsRefusedWithTheVariablesName) {
   const std::pair<const char*, const char*> bad[] = {
       {"QL_SIM_READ_RESULT", "Data"}, {"QL_SIM_GCO_ENCODING", "ascii"}, {"QL_SIM_READ_EXIT", "3x"},
-      {"QL_SIM_READ_EXIT", "256"},    {"QL_SIM_WRITER_EXIT", "-1"},     {"QL_SIM_WRITER_OUTPUT", "JT"}};
+      {"QL_SIM_READ_EXIT", "256"},    {"QL_SIM_WRITER_EXIT", "-1"},     {"QL_SIM_WRITER_OUTPUT", "JT"},
+      {"QL_SIM_READER_EXIT", "Signal"}};
   for (const auto& [name, value] : bad) {
     clean_steering clean;
     scoped_env v(name, value);

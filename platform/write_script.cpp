@@ -73,10 +73,11 @@ int run_write_script(const std::vector<std::string>& args, const sim_steering& s
     std::fprintf(stderr, "3DEXPERIENCE batch write: expected 9 values as \\\"value\\\" (the first may be NULL)\n");
     return sim_usage_exit;
   }
-  const std::string log_path = port::join_path(v->report_directory, steering.log_name);
+  const std::string log_path = steering.log_path.value_or(port::join_path(v->report_directory, steering.log_name));
   const int entities = entity_count(v->gco_file);
   bool written = true;
-  if (steering.log != batch_log::missing && steering.log != batch_log::no_data && steering.log != batch_log::comments)
+  if (!steering.log_path && steering.log != batch_log::missing && steering.log != batch_log::no_data &&
+      steering.log != batch_log::comments)
     written = write_text_file(log_path, log_text(*v, steering.log, entities, steering.write_exit));
   const std::optional<std::string> output_data = port::get_env("QL_V6_OUTPUT_DATA");
   if (output_data && steering.log != batch_log::no_data)
@@ -85,5 +86,6 @@ int run_write_script(const std::vector<std::string>& args, const sim_steering& s
     std::fprintf(stderr, "3DEXPERIENCE batch write: cannot write the log or the output data\n");
     return sim_io_exit;
   }
+  if (steering.write_exit == exit_by_signal) end_by_signal();
   return steering.write_exit;
 }

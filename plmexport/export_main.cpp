@@ -5,11 +5,10 @@
 #include "plmexport/export_options.h"
 #include "plmexport/export_print_options.h"
 #include "plmexport/export_state.h"
+#include "plmexport/kept_files.h"
 #include "plmexport/read_leg.h"
 #include "plmexport/writer_leg.h"
-#include "port/env.h"
 #include "port/files.h"
-#include "port/path.h"
 #include "port/system.h"
 #include "runtime/banner.h"
 #include "runtime/child_process.h"
@@ -95,20 +94,7 @@ void export_report_completion(const std::vector<std::string>& args, const std::s
 }
 
 void substitute_jt_template(int outcome, const std::string& output_path) {
-  const std::optional<std::string> inst = port::get_env("QL_INST");
-  auto under_inst = [&inst](const char* file) -> std::optional<std::string> {
-    if (!inst) return std::nullopt;
-    return *inst + port::path_sep + "data" + port::path_sep + "jt" + port::path_sep + file;
-  };
-  std::optional<std::string> path = port::get_env("QL_JT_TEMPLATE_FILE");
-  if (!path) path = under_inst("template.jt");
-  if (outcome == read_no_visible) {
-    path = port::get_env("QL_JT_TEMPLATE_FILE_HIDDEN");
-    if (!path) path = under_inst("template_hidden.jt");
-  } else if (outcome == read_no_data) {
-    path = port::get_env("QL_JT_TEMPLATE_FILE_EMPTY");
-    if (!path) path = under_inst("template_empty.jt");
-  }
+  const std::optional<std::string> path = jt_template_path(outcome);
   if (!path) return;
 
   if (!file_readable(*path)) {

@@ -3,12 +3,14 @@
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
 #include "plmexport/gco_content.h"
+#include "plmexport/kept_files.h"
 #include "plmexport/plm_connection.h"
 #include "plmexport/read_options.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
+#include "runtime/earlier_output.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -107,7 +109,7 @@ int finish(int outcome) {
 
 std::string read_script_name() { return latest_release_script("3DEXR", "x_GCO.cmd", "V6_JT_3DEXR_LXF_CMD_NAME"); }
 
-int run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
+child_end run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string options_path = g_export.args.size() > 3 ? g_export.args[3] + "_rd_opts" : std::string();
   if (g_export.args.size() > 3) {
     if (port::unique_file f{port::open_file(options_path, "w")}) {
@@ -121,12 +123,12 @@ int run_plm_read_script(const std::string& command_line, const std::string& mask
     port::set_env("QLX_IGNORE_JT_CATSETTINGS", "1");
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
-  const int exit_code = run_process(command_line);
+  const child_end end = run_child(command_line);
   if (!options_path.empty() && !port::get_env("QL_LEAVE_RD_OPTS_FILE") && port::path_exists(options_path)) {
     msg_info("Delete %s\n", options_path.c_str());
     port::remove_file(options_path);
   }
-  return exit_code;
+  return end;
 }
 
 int read_plm_leg(const std::string& output_path) {
@@ -162,14 +164,32 @@ int read_plm_leg(const std::string& output_path) {
   }
   port::set_env("QL_V6_GCO_PROG_FILE", read_leg_progress_file());
 
-  int exit_code = refuse_unsafe_words(read_command_words(*script));
-  if (exit_code == 0) exit_code = run_plm_read_script(*command_line, masked_read_command_line(command));
-  if (exit_code != 0) {
+  // What an earlier run left under the GCO file's names, and its log, must never be judged
+  // or copied as this run's; when it cannot go, the script is not started.
+  std::vector<std::string> earlier{read_leg_progress_file()};
+  if (!g_export.expected_gco_file.empty()) {
+    const std::vector<std::string> forms = gco_file_forms(g_export.expected_gco_file);
+    earlier.insert(earlier.end(), forms.begin(), forms.end());
+  }
+  const std::vector<kept_file> keep = export_kept_files();
+  if (!clear_output(earlier, keep)) {
+    set_code(6);
+    g_completion.read_status = -996;
+    msg_error("Read Data Failure (no lxf found)\n");
+    return finish(read_failed);
+  }
+
+  child_end end{refuse_unsafe_words(read_command_words(*script)), 0};
+  if (end.result == 0) end = run_plm_read_script(*command_line, masked_read_command_line(command));
+  if (end.result != 0) {
     set_code(6);
     g_completion.read_status = -997;
     msg_error("Read Data Failure (exit code)\n");
   }
   copy_error_section();
+  // A script that died by a signal left no usable GCO file, whatever it wrote.
+  if (end.killed() && !g_export.expected_gco_file.empty())
+    clear_output(gco_file_forms(g_export.expected_gco_file), keep);
 
   if (g_export.expected_gco_file.empty()) {
     msg_error("Read Data Failure (no lxf)\n");

@@ -5,6 +5,8 @@
 // geometry, came out.
 #include <string>
 
+#include "runtime/child_process.h"
+
 /// Read-leg outcomes.
 enum read_outcome : int {
   read_failed = 0,      ///< no GCO file was found
@@ -13,12 +15,18 @@ enum read_outcome : int {
   read_no_data = 3,     ///< the product holds no data
 };
 
-/// Runs the read leg for the output path (argument 3); returns its outcome.
+/// Runs the read leg for the output path (argument 3); returns its outcome. Before the
+/// script starts, what an earlier run left under the GCO file's three names and the
+/// read-leg progress file is removed; when one of them is the connection file, the
+/// progress file or a JT template, or cannot be deleted, the script is not started and
+/// no GCO file is found (completion code 6). A script that died by a signal leaves no GCO
+/// file: what it wrote under those names is removed.
 int read_plm_leg(const std::string& output_path);
 
-/// Writes the read-options file, starts the read script and waits for it; returns its
-/// exit code (101 to 105 when it could not be started).
-int run_plm_read_script(const std::string& command_line, const std::string& masked_command_line);
+/// Writes the read-options file, starts the read script and waits for it; returns how it
+/// ended (its exit code, 101 to 105 when it could not be started, and a signal that
+/// ended it).
+child_end run_plm_read_script(const std::string& command_line, const std::string& masked_command_line);
 
 /// The read script's file name: the latest release whose "V6R<year>x_INST" variable is
 /// set, unless V6_JT_3DEXR_LXF_CMD_NAME names one.

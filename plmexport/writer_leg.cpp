@@ -1,10 +1,12 @@
 #include "plmexport/writer_leg.h"
 
 #include "plmexport/export_state.h"
+#include "plmexport/kept_files.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
+#include "runtime/earlier_output.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -56,6 +58,13 @@ void delete_gco_file() {
   }
 }
 
+// No JT file came from the writer.
+int writer_failed() {
+  msg_error("Failed to create output file : JT\n");
+  g_completion.completion_code = 15;
+  return 0;
+}
+
 }  // namespace
 
 int filter_writer_option(const std::string& word) {
@@ -82,20 +91,27 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
     g_completion.completion_code = 14;
     return 0;
   }
-  const int exit_code = progress_handover(writer_words(*script, output_path), delete_gco_file);
+  // The JT file at the output path must be lxwriter's own: what an earlier run left there
+  // goes first, and an output path that names a file the run keeps (a JT template, the
+  // connection, progress or GCO file) is never handed to the writer.
+  std::vector<kept_file> keep = export_kept_files();
+  keep.push_back({"GCO file", g_export.expected_gco_file});
+  if (!clear_output({output_path}, keep)) return writer_failed();
 
+  const child_end end = progress_handover(writer_words(*script, output_path), delete_gco_file);
   const bool output_exists = file_readable(output_path) != 0;
-  if (exit_code == 0) {
+  if (end.result == 0) {
     msg_info("End sub-process - okay\n");
     if (output_exists) return 1;
   } else {
-    msg_info("End sub-process - exit %d\n", exit_code);
-    if (output_exists) {
+    msg_info("End sub-process - exit %d\n", end.result);
+    // A writer that died by a signal left at most part of a JT file.
+    if (end.killed()) {
+      clear_output({output_path}, keep);
+    } else if (output_exists) {
       if (g_completion.completion_code < 3) g_completion.completion_code += 2;
       return 1;
     }
   }
-  msg_error("Failed to create output file : JT\n");
-  g_completion.completion_code = 15;
-  return 0;
+  return writer_failed();
 }

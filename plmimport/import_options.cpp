@@ -46,6 +46,7 @@ int connection_path_rule(std::span<const std::string_view> words) {
 void import_option_defaults() {
   static_cast<common_options&>(g_options) = common_options{};
   g_options.quiet = 0;
+  g_options.config_words.clear();
   g_options.plm_connect.reset();
   g_options.show_axis_system = 0;
   g_options.axis_label = 1;
@@ -67,12 +68,17 @@ int import_parse_options(int argc, char** argv, std::string& mask_file, std::opt
   mask_file.clear();
   import_option_defaults();
 
-  // Every call, the configuration file's included, ends with the connection-path rule on
-  // its own words; only the command line's result counts.
-  parse_config_then_command_line(words, first_command_line_option, cfile_code, config_path,
-                                 [&mask_file](std::span<const std::string_view> w, std::size_t first) {
-                                   parse_words(w, first, mask_file);
-                                   connection_path_rule(w);
-                                 });
+  // The connection-path rule looks at word 2 of the command line only: the words of the
+  // configuration file have no positions.
+  g_options.config_words = parse_config_then_command_line(
+      words, first_command_line_option, cfile_code, config_path,
+      [&mask_file](std::span<const std::string_view> w, std::size_t first) { parse_words(w, first, mask_file); });
   return connection_path_rule(words);
+}
+
+std::vector<std::string> import_option_words(const std::vector<std::string>& args) {
+  std::vector<std::string> words = g_options.config_words;
+  if (args.size() > first_command_line_option)
+    words.insert(words.end(), args.begin() + first_command_line_option, args.end());
+  return words;
 }

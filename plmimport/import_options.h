@@ -16,6 +16,7 @@
 // the write and connection settings.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "options/common_options.h"
 
@@ -23,6 +24,10 @@
 /// The reader settings keep their program-start values: the defaults leave them.
 struct translator_options : common_options {
   translator_options() { quiet = 0; }
+
+  /// The configuration file's words, reset by the defaults: options given before the
+  /// command line's, which reach lxreader and the write-options file as those do.
+  std::vector<std::string> config_words;
 
   // The connection file and the write settings, reset by the defaults.
   std::optional<std::string> plm_connect;  ///< path of the PLM connection file
@@ -114,6 +119,13 @@ void import_option_defaults();
 
 /// Parses the configuration file's words and then the command line (options from word
 /// 3). `mask_file` is emptied and receives the "mask" value; `config_path` receives the
-/// configuration file that was read. Returns 0, or 1 when there were fewer than three
+/// configuration file that was read, `config_words` its words. Word 2 of the command line
+/// names the connection file when it holds "xml" and no "plm_connect" gave one; a word of
+/// the configuration file never does. Returns 0, or 1 when there were fewer than three
 /// words (the usage text is printed) or no connection path was found.
 int import_parse_options(int argc, char** argv, std::string& mask_file, std::optional<std::string>& config_path);
+
+/// The run's option words as they reach lxreader and decide the write-options file: the
+/// configuration file's words, then the command line's from word 3 (`args` is the whole
+/// command line).
+std::vector<std::string> import_option_words(const std::vector<std::string>& args);

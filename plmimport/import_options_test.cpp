@@ -169,6 +169,23 @@ TEST_F(ImportOptions, TheConfigurationFileIsReadFirst) {
   EXPECT_EQ(o().plm_connect, "cfg.xml");  // word 2 no longer counts
   EXPECT_EQ(o().geom_layer, 4);
   EXPECT_EQ(o().read_pmi, 1);
+  // The file's words come first among the words the legs hand on, as options given before
+  // the command line's.
+  EXPECT_EQ(import_option_words({"plmimport", "in.jt", "conn.xml", "ql_cfile", dir.path(), "geom_layer", "4"}),
+            (std::vector<std::string>{"plm_connect", "cfg.xml", "geom_layer", "9", "read_pmi", "ql_cfile", dir.path(),
+                                      "geom_layer", "4"}));
+}
+
+TEST_F(ImportOptions, OnlyWordTwoOfTheCommandLineNamesTheConnectionFile) {
+  // A configuration line of two words gives two arguments; its second holds "xml", yet
+  // no word of the file has a position.
+  write_file(dir.file("ql_cfile.Y5"), "classify noinfo progress_xml\n");
+  scoped_env cfile("QL_CFILE", dir.path());
+  parse_words({"plmimport", "in.jt", "conn.xml"});
+  EXPECT_EQ(o().plm_connect, "conn.xml");
+  EXPECT_EQ(g_options.config_words, (std::vector<std::string>{"classify", "noinfo progress_xml"}));
+  EXPECT_EQ(import_option_words({"plmimport", "in.jt", "conn.xml"}), g_options.config_words);
+  parse_words({"plmimport", "in.jt", "dummy"}, 1);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "plmimport/read_leg.h"
 
+#include "plmimport/import_options.h"
 #include "plmimport/import_state.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
+#include "runtime/earlier_output.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -19,12 +21,21 @@ string_list reader_words(const std::string& script, const std::string& input_pat
                                std::string("nofooter"), std::string("nooptions")})
     string_list_append(words, w);
   if (!g_progress.progress_xml) string_list_append(words, "noprogress_xml");
-  for (const std::string& option : reader_options(g_import.args)) string_list_append(words, option);
+  for (const std::string& option : reader_options(import_option_words(g_import.args)))
+    string_list_append(words, option);
   if (!g_progress.path.empty()) {
     string_list_append(words, "append_progress_file");
     string_list_append(words, g_progress.path);
   }
   return words;
+}
+
+// The files no GCO file name may take away: the input, the connection file and the
+// progress file.
+std::vector<kept_file> kept_files(const std::string& input_path) {
+  return {{"input file", input_path},
+          {"connection file", g_options.plm_connect.value_or("")},
+          {"progress file", g_progress.path}};
 }
 
 }  // namespace
@@ -45,10 +56,10 @@ std::string find_reader_script(const std::string& program_path) {
   return find_program_script(program_path, "lxreader", inst_join::separator_if_missing);
 }
 
-std::vector<std::string> reader_options(const std::vector<std::string>& args) {
+std::vector<std::string> reader_options(const std::vector<std::string>& words) {
   std::vector<std::string> options;
-  for (std::size_t i = 3; i < args.size(); ++i) {
-    const std::string& word = args[i];
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
     if (equal_nocase(word, "progress_file")) {
       ++i;
       continue;
@@ -72,13 +83,15 @@ int run_reader(const std::string& program_path, const std::string& input_path) {
     g_completion.completion_code = 14;
     return 0;
   }
-  const int exit_code = progress_handover(reader_words(*script, input_path));
-  if (exit_code == 0) {
+  const child_end end = progress_handover(reader_words(*script, input_path));
+  if (end.result == 0) {
     msg_info("End sub-process - okay\n");
     return 1;
   }
-  msg_info("End sub-process - exit %d\n", exit_code);
-  if (file_readable(g_import.gco_file)) {
+  msg_info("End sub-process - exit %d\n", end.result);
+  // A reader that died by a signal has written nothing usable, whatever it left.
+  if (end.killed()) clear_output(gco_file_forms(g_import.gco_file), kept_files(input_path));
+  else if (file_readable(g_import.gco_file)) {
     g_completion.completion_code = 1;
     g_completion.read_status = 1;
     msg_info("End sub-process - Okay\n");
@@ -94,13 +107,17 @@ int read_jt_leg(const std::string& program_path, const std::string& input_path) 
   g_completion.write_status = 0;
   g_import.gco_file = gco_file_name(gco_directory(), input_path, port::path_sep);
 
-  if (run_reader(program_path, input_path) == 0) {
+  // What an earlier run left under the GCO file's names must never pass for lxreader's
+  // work; when it cannot go, lxreader is not started and nothing is imported.
+  const bool cleared = clear_output(gco_file_forms(g_import.gco_file), kept_files(input_path));
+  if (!cleared) g_completion.completion_code = 15;
+  if (!cleared || run_reader(program_path, input_path) == 0) {
     g_completion.read_status = -997;
     g_completion.write_status = 1;
     if (g_completion.completion_code == 0) g_completion.completion_code = 7;
     msg_error("Read Data Failure\n");
   }
-  if (find_gco_file(g_import.gco_file)) {
+  if (cleared && find_gco_file(g_import.gco_file)) {
     msg_info("Found lxf file name %s\n", g_import.gco_file.c_str());
     msg_info("lxf created ...\n");
   } else {

@@ -29,20 +29,20 @@ TEST(ImportReadLeg, TheGcoFileIsNamedAfterTheInputInTheTemporaryDirectory) {
 
 TEST(ImportReadLeg, TheReaderGetsTheOptionsItUnderstands) {
   struct options_case {
-    std::vector<std::string> args;
+    std::vector<std::string> words;
     std::vector<std::string> passed;
   };
   const options_case cases[] = {
-      {{"p", "in.jt", "c.xml", "read_pmi", "read_pmi_off", "x"}, {"read_pmi", "dim2_pmi", "read_pmi_off", "dim2_pmi", "x"}},
-      {{"p", "in.jt", "c.xml", "READ_PMI"}, {"READ_PMI"}},
-      {{"p", "in.jt", "c.xml", "show_axis_system", "SHOW_AXIS_SYSTEM", "show_axis_system_off"},
+      {{"read_pmi", "read_pmi_off", "x"}, {"read_pmi", "dim2_pmi", "read_pmi_off", "dim2_pmi", "x"}},
+      {{"READ_PMI"}, {"READ_PMI"}},
+      {{"show_axis_system", "SHOW_AXIS_SYSTEM", "show_axis_system_off"},
        {"show_axis_system_off"}},
-      {{"p", "in.jt", "c.xml", "PROGRESS_FILE", "p.log", "a"}, {"a"}},
-      {{"p", "in.jt", "c.xml", "a", "progress_file"}, {"a"}},
-      {{"p", "in.jt", "dummy", "plm_connect", "c.xml"}, {"plm_connect", "c.xml"}},
-      {{"p", "in.jt", "c.xml"}, {}},
+      {{"PROGRESS_FILE", "p.log", "a"}, {"a"}},
+      {{"a", "progress_file"}, {"a"}},
+      {{"plm_connect", "c.xml"}, {"plm_connect", "c.xml"}},
+      {{}, {}},
   };
-  for (const options_case& c : cases) EXPECT_EQ(reader_options(c.args), c.passed) << c.args.back();
+  for (const options_case& c : cases) EXPECT_EQ(reader_options(c.words), c.passed) << testing::PrintToString(c.words);
 }
 
 TEST(ImportReadLeg, TheReaderScriptIsFoundUnderQlInstWithOneSeparator) {

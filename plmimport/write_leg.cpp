@@ -18,8 +18,10 @@
 
 namespace {
 
+// A failure of the write leg replaces the code of read errors too: after it nothing was
+// imported, and a caller must not take the run for a finished import.
 void set_code(int code) {
-  if (g_completion.completion_code == 0) g_completion.completion_code = code;
+  if (g_completion.completion_code == 0 || g_completion.completion_code == 1) g_completion.completion_code = code;
 }
 
 int finish() {
@@ -56,7 +58,7 @@ int run_plm_write_script(const std::string& command_line, const std::string& mas
   port::set_env("QL_MCAD_WRITE_OPTION_FILE", write_options_file);
   port::set_env("QL_V6_OUTPUT_DATA", output_data_file);
   msg_info("QL_V6_OUTPUT_DATA set to : %s\n", port::get_env("QL_V6_OUTPUT_DATA").value_or("").c_str());
-  if (g_import.args.size() > 3) {
+  if (!import_option_words(g_import.args).empty()) {
     if (port::unique_file f{port::open_file(write_options_file, "w")}) std::fputs(write_options_text().c_str(), f.get());
     port::set_env("QLX_IGNORE_JT_CATSETTINGS", "1");
   }

@@ -16,10 +16,13 @@ std::string exchange_directory();
 /// The write-options file's text for the current options.
 std::string write_options_text();
 
-/// Sets the variables the script inherits, writes the write-options file (command lines
-/// of more than three words), starts the script and waits for it, then deletes the
-/// write-options file unless QL_LEAVE_WR_OPTS_FILE is set. Returns the exit code.
+/// Sets the variables the script inherits, writes the write-options file (when the run
+/// has option words: the command line's from word 3 or the configuration file's), starts
+/// the script and waits for it, then deletes the write-options file unless
+/// QL_LEAVE_WR_OPTS_FILE is set. Returns the exit code.
 int run_plm_write_script(const std::string& command_line, const std::string& masked_command_line);
 
-/// Runs the write leg; 1 when the completion code is below 4 afterwards, else 0.
+/// Runs the write leg; 1 when the completion code is below 4 afterwards, else 0. Its
+/// failures (codes 5, 10, 11 and 6) replace the code 1 of read errors, so that
+/// "Catia6 write Failed" and the leg's own code show that nothing was imported.
 int write_plm_leg();

@@ -67,15 +67,38 @@ int scan_write_log(const std::vector<std::string>& hidden) {
     return 0;
   }
   std::optional<std::string> log_path;
-  if (port::unique_file f{port::open_file(*output_data, "r")}) log_path = log_path_of_output_data(f.get());
+  bool have_output_data = false;
+  if (port::unique_file f{port::open_file(*output_data, "r")}) {
+    have_output_data = true;
+    log_path = log_path_of_output_data(f.get());
+  }
   port::remove_file(*output_data);
-  if (!log_path) return 0;
+  // A missing piece leaves the codes as they are, but the progress file tells it from a
+  // clean log.
+  if (!have_output_data) {
+    msg_warning("Warning - output data file %s not found\n", output_data->c_str());
+    return 0;
+  }
+  if (!log_path) {
+    msg_warning("Warning - output data file %s names no write log\n", output_data->c_str());
+    return 0;
+  }
 
   msg_info("V6 write log file name is %s\n", log_path->c_str());
   if (g_progress.progress_xml) g_progress.xml_section = xml_section_header;
 
-  port::unique_file log(port::open_file(*log_path, "r"));
-  if (!log) return 0;
+  // Every line read is appended to the progress file: read from it, the copy never ends.
+  if (port::same_file(*log_path, g_progress.path)) {
+    msg_error("Error - V6 write log file %s is the progress file - not read\n", log_path->c_str());
+    return 0;
+  }
+  port::unique_file log(port::is_readable_file(*log_path) ? port::open_file(*log_path, "r") : nullptr);
+  if (!log) {
+    msg_warning(port::path_exists(*log_path) ? "Warning - V6 write log file %s could not be read\n"
+                                             : "Warning - V6 write log file %s not found\n",
+                log_path->c_str());
+    return 0;
+  }
   text_reader reader(log.get());
   err_log_section state;
   std::string piece;

@@ -30,6 +30,9 @@ void examine_log_piece(const std::string& piece, err_log_section& state);
 /// Runs the scan on the output-data file named by QL_V6_OUTPUT_DATA and deletes that
 /// file. Each copied line shows `hidden` texts (non-empty ones) as eight asterisks.
 /// Returns 2 and sets the write status to 1 when the log holds counted errors, else 0.
+/// A missing output-data file, one that names no log and a log that is missing or cannot
+/// be read are told on the warning channel; a log that is the progress file (by file
+/// identity) is refused with an error line and not read. Each of these gives 0.
 int scan_write_log(const std::vector<std::string>& hidden);
 
 /// The scan with the root URI and ticket of the connection hidden.

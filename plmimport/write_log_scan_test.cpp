@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "port/files.h"
 #include "runtime/progress.h"
 #include "tests/support/front_end_tests.h"
@@ -98,7 +100,7 @@ TEST_F(WriteLogScanRun, InXmlFormTheCopyOpensTheHeaderSection) {
   EXPECT_EQ(log(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> a &lt;b&gt; &amp; c </ql_info>\n");
 }
 
-TEST_F(WriteLogScanRun, MissingPiecesEndTheScanQuietly) {
+TEST_F(WriteLogScanRun, MissingPiecesAreToldAndChangeNoCode) {
   {
     scoped_env unset("QL_V6_OUTPUT_DATA", std::nullopt);
     EXPECT_EQ(scan_write_log({}), 0);
@@ -109,8 +111,44 @@ TEST_F(WriteLogScanRun, MissingPiecesEndTheScanQuietly) {
   EXPECT_FALSE(port::path_exists(dir.file("outdata")));
   write_file(dir.file("outdata"), dir.file("missing.log") + "\n");
   EXPECT_EQ(scan_write_log({}), 0);
+  ASSERT_TRUE(port::make_directory(dir.file("folder.log")));
+  write_file(dir.file("outdata"), dir.file("folder.log") + "\n");
+  EXPECT_EQ(scan_write_log({}), 0);
   EXPECT_EQ(g_completion.write_status, 0);
-  EXPECT_EQ(log(), "QL_V6_OUTPUT_DATA was UNSET\nV6 write log file name is " + dir.file("missing.log") + "\n");
+  EXPECT_EQ(log(), "QL_V6_OUTPUT_DATA was UNSET\n"
+                   "Warning - output data file " + dir.file("outdata") + " not found\n"
+                   "Warning - output data file " + dir.file("outdata") + " names no write log\n"
+                   "V6 write log file name is " + dir.file("missing.log") + "\n"
+                   "Warning - V6 write log file " + dir.file("missing.log") + " not found\n"
+                   "V6 write log file name is " + dir.file("folder.log") + "\n"
+                   "Warning - V6 write log file " + dir.file("folder.log") + " could not be read\n");
+}
+
+// The scan appends what it reads to the progress file: a log that is that file, by any
+// spelling or link, would be read for ever.
+TEST_F(WriteLogScanRun, ALogThatIsTheProgressFileIsRefused) {
+  const std::string sep(1, port::path_sep);
+  ASSERT_TRUE(port::make_directory(dir.file("sub")));
+  std::filesystem::create_hard_link(g_progress.path, dir.file("linked.log"));
+  for (bool xml : {false, true}) {
+    if (xml) reopen_as_xml();
+    for (const std::string& name : {g_progress.path, dir.file("sub") + sep + ".." + sep + "p.log",
+                                    dir.file("linked.log")}) {
+      SCOPED_TRACE(name);
+      msg_error("<E> [0345] an error line of the run\n");
+      write_file(dir.file("outdata"), name + "\n");
+      EXPECT_EQ(scan_write_log({}), 0);
+      EXPECT_EQ(g_completion.write_status, 0);
+      EXPECT_FALSE(port::path_exists(dir.file("outdata")));
+    }
+    const std::string text = read_text_file(g_progress.path).value_or("");
+    const std::string refused = xml ? "<ql_error> V6 write log file " + g_progress.path +
+                                          " is the progress file - not read </ql_error>\n"
+                                    : "Error - V6 write log file " + g_progress.path +
+                                          " is the progress file - not read\n";
+    EXPECT_NE(text.find(refused), std::string::npos) << text;
+    EXPECT_LT(text.size(), 4096u);
+  }
 }
 
 TEST_F(WriteLogScanRun, ALogPathWithAnAccentedLetterIsOpened) {

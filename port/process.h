@@ -22,6 +22,7 @@ struct process_outcome {
   };
   stage what = stage::exited;
   int value = 0;
+  int signal = 0;  ///< the signal that ended the child (POSIX); 0 when it exited or never ran
 };
 
 /// Starts `command_line`, waits for it without a time-out and reports the outcome.

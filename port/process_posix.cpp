@@ -37,7 +37,7 @@ process_outcome run_command_line(const std::string& command_line, const std::str
     if (errno != EINTR) return {process_outcome::stage::wait_failed, errno};
   }
   if (WIFEXITED(status)) return {process_outcome::stage::exited, WEXITSTATUS(status)};
-  if (WIFSIGNALED(status)) return {process_outcome::stage::exited, 128 + WTERMSIG(status)};
+  if (WIFSIGNALED(status)) return {process_outcome::stage::exited, 128 + WTERMSIG(status), WTERMSIG(status)};
   return {process_outcome::stage::exit_code_failed, EINVAL};
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "port/env.h"
+#include "port/path.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -45,6 +48,21 @@ TEST(RunCommandLineTest, ReturnsTheChildsExitCode) {
     EXPECT_EQ(out.what, port::process_outcome::stage::exited);
     EXPECT_EQ(out.value, code);
   }
+}
+
+TEST(RunCommandLineTest, AChildEndedByASignalIsNeverASuccess) {
+  const std::string child = "\"" + sibling_program("ql_test_child") + "\"";
+  const port::process_outcome out = port::run_command_line(child + " signal");
+  EXPECT_EQ(out.what, port::process_outcome::stage::exited);
+  if (port::path_sep == '/') {
+    EXPECT_EQ(out.signal, SIGTERM);
+    EXPECT_EQ(out.value, 128 + SIGTERM);
+  } else {
+    // A Windows program knows no signals: its C runtime ends it with exit code 3.
+    EXPECT_EQ(out.signal, 0);
+    EXPECT_EQ(out.value, 3);
+  }
+  EXPECT_EQ(port::run_command_line(child + " 3").signal, 0);
 }
 
 TEST(RunCommandLineTest, AMissingProgramIsAStartFailureNumberedTwo) {

@@ -6,7 +6,13 @@
 #include "port/process.h"
 #include "runtime/progress.h"
 
-int run_process(const std::string& command_line) {
+int run_process(const std::string& command_line) { return run_child(command_line).result; }
+
+void report_child_signal(const child_end& end) {
+  if (end.killed()) msg_error("Error: Subprocess killed by signal %d\n", end.signal);
+}
+
+child_end run_child(const std::string& command_line) {
   using stage = port::process_outcome::stage;
   const port::process_outcome out = port::run_command_line(command_line);
   const bool open = g_progress.stream != nullptr;
@@ -33,20 +39,23 @@ int run_process(const std::string& command_line) {
         if (text) msg_text(channel::error, text);
         else msg_error("Error: CreateProcess: Unknown return %d\n", out.value);
       }
-      return result;
+      return {result, 0};
     }
     case stage::wait_failed:
       if (open) {
         msg_error("Error: WaitForSingleObject: Failed\n");
         msg_error("Error: Subprocess failed - %d\n", out.value);
       }
-      return out.value;
+      return {out.value, 0};
     case stage::exit_code_failed:
-    case stage::exited:
+    case stage::exited: {
+      const child_end end{out.value, out.signal};
       if (open && out.value != 0) msg_error("Error: Subprocess failed - %d\n", out.value);
-      return out.value;
+      if (open) report_child_signal(end);
+      return end;
+    }
   }
-  return 101;
+  return {101, 0};
 }
 
 std::optional<std::string> inst_path(const std::string& suffix) {

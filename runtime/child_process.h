@@ -11,6 +11,22 @@
 /// channel while the progress stream is open.
 int run_process(const std::string& command_line);
 
+/// How a child ended: `run_process`'s result and the signal that ended it.
+struct child_end {
+  int result = 0;  ///< as `run_process` returns it (128 + the signal for a killed child)
+  int signal = 0;  ///< the signal that ended the child; 0 when it exited or never ran
+  /// A child ended by a signal has written nothing usable, whatever it left behind.
+  bool killed() const { return signal != 0; }
+};
+
+/// `run_process`, telling also whether a signal ended the child; while the progress
+/// stream is open such an end is reported with "Error: Subprocess killed by signal N".
+/// Only POSIX children end by signals; a Windows child always exits with a code.
+child_end run_child(const std::string& command_line);
+
+/// Reports on the error channel that a signal ended the child.
+void report_child_signal(const child_end& end);
+
 /// The value of QL_INST followed by `suffix`; nothing when QL_INST is unset.
 std::optional<std::string> inst_path(const std::string& suffix);
 

@@ -46,6 +46,20 @@ TEST_F(ChildProcessTest, ExitCodesAndStartFailuresAreResultsWithTheirMessages) {
             "Error: CreateProcess: In conversion File or path is not found\n");
 }
 
+TEST_F(ChildProcessTest, AChildEndedByASignalIsReported) {
+  const child_end end = run_child(child() + " signal");
+  if (port::path_sep == '/') {
+    EXPECT_TRUE(end.killed());
+    EXPECT_EQ(end.result, 143);
+    EXPECT_EQ(text(), "Error: Subprocess failed - 143\nError: Subprocess killed by signal 15\n");
+  } else {
+    // Windows children always exit with a code.
+    EXPECT_FALSE(end.killed());
+    EXPECT_EQ(text(), "Error: Subprocess failed - 3\n");
+  }
+  EXPECT_FALSE(run_child(child() + " 143").killed());
+}
+
 TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
   close_progress_stream();
   EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);

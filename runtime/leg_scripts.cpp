@@ -83,19 +83,20 @@ int refuse_unsafe_words(const std::vector<std::string>& words) {
   return refused_command_result;
 }
 
-int progress_handover(const string_list& words, const std::function<void()>& while_lent) {
+child_end progress_handover(const string_list& words, const std::function<void()>& while_lent) {
   msg_info("Start sub-process ... \n");
   const std::string command_line = string_list_join_quoted(words, " ").value_or("");
   msg_info("CMD LINE : %s\n", command_line.c_str());
   if (const int refused = refuse_unsafe_words(words.items)) {
     if (while_lent) while_lent();
-    return refused;
+    return {refused, 0};
   }
   close_progress_stream();
-  const int exit_code = run_process(command_line);
+  const child_end end = run_child(command_line);
   if (while_lent) while_lent();
   take_progress_file_back();
-  return exit_code;
+  report_child_signal(end);
+  return end;
 }
 
 bool find_gco_file(std::string& name) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/child_process.h"
 #include "runtime/string_list.h"
 
 /// The 3DEXPERIENCE script of the latest release whose "V6R<year>x_INST" variable is set
@@ -44,9 +45,10 @@ int refuse_unsafe_words(const std::vector<std::string>& words);
 /// when the child has ended (the stream still closed), then in XML form the child's
 /// closing tags are dropped and the stream is reopened for appending. A word that may
 /// not stand in a command line is reported, the child is not started, `while_lent` runs
-/// with the stream open and the result is `refused_command_result`. Returns the child's
-/// exit code or `run_process`'s own result.
-int progress_handover(const string_list& words, const std::function<void()>& while_lent = {});
+/// with the stream open and the result is `refused_command_result`. Returns how the child
+/// ended (`run_child`); a signal that ended it is reported on the error channel once the
+/// stream is back.
+child_end progress_handover(const string_list& words, const std::function<void()>& while_lent = {});
 
 /// Finds the GCO file a leg expects: `name` itself, else `name` with the extension
 /// "lxf", else with "jt.gco" (each change announced as "Expected lxf file name ...

@@ -101,6 +101,8 @@ struct translation_case {
   std::string output_name = "out.jt";
   own_template tmpl = own_template::none;
   std::string progress_name = "progress.log";
+  lines earlier = {};        ///< files an earlier run left, written before the run
+  bool posix_only = false;   ///< a child ended by a signal: Windows children always exit
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -497,6 +499,98 @@ const std::vector<translation_case>& cases() {
                     "<ql_error> Failed to create output file : JT </ql_error>"}}),
        .output = output_kind::none,
        .writer_runs = false},
+      {.name = "AJtFileOfAnEarlierRunIsNeverTheWritersOutput",
+       .env = {{"QL_SIM_WRITER_OUTPUT", "none"}},
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = [] {
+         lines l = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                        writer_leg({.jt = false}),
+                        {"Failed to create output file : JT", "Write Data Failure", "jt write Failed"}});
+         l.insert(std::find(l.begin(), l.end(), "Start sub-process ... "), "Delete {out}");
+         return l;
+       }(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3, false),
+                   {"<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::none,
+       .earlier = {"{out}"}},
+      {.name = "AWriterExitWithAJtFileOfAnEarlierRunEndsWithCodeFifteen",
+       .env = {{"QL_SIM_WRITER_EXIT", "1"}, {"QL_SIM_WRITER_OUTPUT", "none"}},
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = [] {
+         lines l = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                        writer_leg({.exit_code = 1, .jt = false}),
+                        {"Failed to create output file : JT", "Write Data Failure", "jt write Failed"}});
+         l.insert(std::find(l.begin(), l.end(), "Start sub-process ... "), "Delete {out}");
+         return l;
+       }(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3, false),
+                   {"<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::none,
+       .earlier = {"{out}"}},
+      {.name = "AGcoFileOfAnEarlierRunIsNeverJudged",
+       .env = {{"QL_SIM_READ_RESULT", "none"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({listing(),
+                    {"Delete {progress}-v6gco", "Delete {rep}{sep}prd-0001.gco", "Delete {rep}{sep}prd-0001.lxf",
+                     read_command, "Delete {out}_rd_opts"},
+                    error_section,
+                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+       .output = output_kind::template_default,
+       .writer_runs = false,
+       .earlier = {"{progress}-v6gco", "{rep}{sep}prd-0001.gco", "{rep}{sep}prd-0001.lxf"}},
+      {.name = "AnOutputThatIsATemplateIsNeverHandedToTheWriter",
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    {"Running lxwriter from [{bin}lxwriter.cmd]", "Error - {out} is the JT template - left as it is",
+                     "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> {out} is the JT template - left as it is </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::template_untouched,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .tmpl = own_template::output_linked},
+      {.name = "AWriterKilledAfterHalfAJtFileEndsWithCodeFifteen",
+       .env = {{"QL_SIM_WRITER_EXIT", "signal"}},
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = [] {
+         lines l = writer_leg({});
+         l.resize(3);  // killed before it wrote a progress line
+         return cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, l,
+                     {"Error: Subprocess killed by signal 15", "End sub-process - exit 143", "Delete {out}",
+                      "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}});
+       }(),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> Subprocess killed by signal 15 </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>",
+                    "<ql_error> Write Data Failure </ql_error>"}}),
+       .output = output_kind::none,
+       .posix_only = true},
+      {.name = "AReadScriptKilledAfterItsGcoFileLeavesNoGcoFile",
+       .env = {{"QL_SIM_READ_EXIT", "signal"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({listing(),
+                    {read_command, "Error: Subprocess failed - 143", "Error: Subprocess killed by signal 15",
+                     "Delete {out}_rd_opts", "Read Data Failure (exit code)"},
+                    error_section,
+                    {"Delete {rep}{sep}prd-0001.gco", "Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+       .xml = cat({{"<ql_error> Subprocess killed by signal 15 </ql_error>",
+                    "<ql_error> Read Data Failure (exit code) </ql_error>"},
+                   xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+       .output = output_kind::template_default,
+       .writer_runs = false,
+       .posix_only = true},
       {.name = "HostileWordsRunNothing",
        .options = {"{hostile}"},
        .exit_code = 0,
@@ -567,6 +661,7 @@ struct case_run : testing_support::placeholders {
       fs::copy_file(var("{jt}") + "template_empty.jt", dir.file("tmpl.jt"));
       if (c.tmpl == own_template::output_linked) fs::create_hard_link(dir.file("tmpl.jt"), var("{out}"));
     }
+    for (const std::string& name : c.earlier) write_file(expand(name), "left by an earlier run\n");
 
     testing_support::env_overrides env;
     auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
@@ -689,6 +784,7 @@ class Translation : public ::testing::TestWithParam<std::tuple<translation_case,
 TEST_P(Translation, RunsAsDesigned) {
   const translation_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
+  if (c.posix_only && port::path_sep == '\\') GTEST_SKIP() << "no signals end a Windows child";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   const std::string console = normalise_run_text(result.console);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <regex>
@@ -63,6 +64,11 @@ struct import_case {
   bool without_reader = false;  ///< an installation without lxreader.cmd
   std::string license = "none";
   std::string log_name = "CATIA_import.log";
+  /// Files an earlier run left in the temporary folder: a name, and the file it is a
+  /// link to ({conn}, {jt}) or nothing for a file of its own.
+  std::vector<std::pair<const char*, const char*>> earlier = {};
+  std::string cfile = {};     ///< the configuration file's text (QL_CFILE names the folder)
+  bool posix_only = false;    ///< a child ended by a signal: Windows children always exit
 };
 
 // ---------------------------------------------------------------------------------------
@@ -80,10 +86,11 @@ struct reader_run {
   lines options = {};  ///< what lxreader receives before "confirm" "7"
   int exit_code = 0;
   const char* written = "{tmp}{sep}pump.jt.gco";  ///< nothing: no GCO file
+  bool confirm = true;  ///< "confirm" "7" follow the options
 };
 
 lines reader_leg(const reader_run& r) {
-  const lines options = cat({r.options, {"confirm", "7"}});
+  const lines options = cat({r.options, r.confirm ? lines{"confirm", "7"} : lines{}});
   std::string words;
   for (const std::string& o : options) words += " " + o;
   lines out = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
@@ -256,15 +263,49 @@ const std::vector<import_case>& cases() {
        .xml = cat({xml_reader_says(),
                    {"<ql_error> Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME </ql_error>"}}),
        .writer_runs = false},
-      {.name = "AfterReadErrorsAMissingWriteScriptKeepsCodeOne",
+      {.name = "AfterReadErrorsAMissingWriteScriptEndsWithCodeFive",
        .env = {{"QL_SIM_READER_EXIT", "4"}, {"JT_V6_LXF_3DEXR_CMD_NAME", "GCO_3DEXR2099x.cmd"}},
-       .exit_code = 1,
+       .exit_code = 5,
        .confirm_code = 13,
        .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(),
                     {"Output XML [{conn}]", "Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME",
-                     "Catia6 write Successful"}}),
+                     "Catia6 write Failed"}}),
        .xml = {"<ql_error> Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME </ql_error>"},
        .writer_runs = false},
+      {.name = "AfterReadErrorsAFailingWriteScriptEndsWithCodeSix",
+       .env = {{"QL_SIM_READER_EXIT", "4"}, {"QL_SIM_WRITE_EXIT", "3"}},
+       .exit_code = 6,
+       .confirm_code = 3,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(), write_start(),
+                    {"Error: Subprocess failed - 3", delete_options, "Write Data Failure (exit code)",
+                     "Catia6 write Failed"}}),
+       .xml = {"<ql_error> lxreader - exit code 4 </ql_error>", "<ql_error> Subprocess failed - 3 </ql_error>",
+               "<ql_error> Write Data Failure (exit code) </ql_error>"},
+       .output_data_left = true},
+      {.name = "AfterReadErrorsAMissingConnectionFileEndsWithCodeTen",
+       .env = {{"QL_SIM_READER_EXIT", "4"}},
+       .exit_code = 10,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(),
+                    {"Output XML [{conn}]", "Failed to find [{conn}]", "Catia6 write Failed"}}),
+       .xml = {"<ql_error> lxreader - exit code 4 </ql_error>"},
+       .writer_runs = false,
+       .conn = connection::missing},
+      {.name = "AfterReadErrorsAnIncompleteConnectionFileEndsWithCodeEleven",
+       .env = {{"QL_SIM_READER_EXIT", "4"}},
+       .exit_code = 11,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({.exit_code = 4}), {"End sub-process - Okay"}, found(), {"Output XML [{conn}]"},
+                    [] {
+                      lines l = listing("NULL");
+                      l.insert(l.begin() + 1, "Enovia Setting - LoginTicket     - not set");
+                      return l;
+                    }(),
+                    {"Failed to generate a catia6 command line string", "Catia6 write Failed"}}),
+       .xml = {"<ql_error> Enovia Setting - LoginTicket     - not set </ql_error>",
+               "<ql_error> Failed to generate a catia6 command line string </ql_error>"},
+       .writer_runs = false,
+       .conn = connection::no_ticket},
       {.name = "AFailingWriteScriptEndsWithCodeSix",
        .env = {{"QL_SIM_WRITE_EXIT", "3"}},
        .exit_code = 6,
@@ -314,22 +355,37 @@ const std::vector<import_case>& cases() {
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg("outside")}),
        .xml = xml_log("outside")},
-      {.name = "ALogThatIsNotThereIsNoError",
+      {.name = "ALogThatIsNotThereIsNoErrorButIsTold",
        .env = {{"QL_SIM_WRITE_LOG", "missing"}},
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_start(),
-                    {delete_options, "V6 write log file name is {log}", "Catia6 write Successful"}}),
-       .xml = {"<ql_info> Catia6 write Successful </ql_info>"}},
-      {.name = "NoOutputDataFileIsNoError",
+                    {delete_options, "V6 write log file name is {log}", "Warning - V6 write log file {log} not found",
+                     "Catia6 write Successful"}}),
+       .xml = {"<ql_warn> V6 write log file {log} not found </ql_warn>", "<ql_info> Catia6 write Successful </ql_info>"}},
+      {.name = "NoOutputDataFileIsNoErrorButIsTold",
        .env = {{"QL_SIM_WRITE_LOG", "no_data"}},
        .exit_code = 0,
-       .legs = cat({reader_leg({}), found(), write_start(), {delete_options, "Catia6 write Successful"}}),
-       .xml = xml_reader_says()},
-      {.name = "AnOutputDataFileOfCommentsIsNoError",
+       .legs = cat({reader_leg({}), found(), write_start(),
+                    {delete_options, "Warning - output data file {tmp}{sep}qlv6outdata<pid> not found",
+                     "Catia6 write Successful"}}),
+       .xml = cat({xml_reader_says(), {"<ql_warn> output data file {tmp}{sep}qlv6outdata<pid> not found </ql_warn>"}})},
+      {.name = "AnOutputDataFileOfCommentsIsNoErrorButIsTold",
        .env = {{"QL_SIM_WRITE_LOG", "comments"}},
        .exit_code = 0,
-       .legs = cat({reader_leg({}), found(), write_start(), {delete_options, "Catia6 write Successful"}}),
-       .xml = xml_reader_says()},
+       .legs = cat({reader_leg({}), found(), write_start(),
+                    {delete_options, "Warning - output data file {tmp}{sep}qlv6outdata<pid> names no write log",
+                     "Catia6 write Successful"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_warn> output data file {tmp}{sep}qlv6outdata<pid> names no write log </ql_warn>"}})},
+      {.name = "ABatchLogThatIsTheProgressFileIsRefused",
+       .env = {{"QL_SIM_WRITE_LOG_PATH", "{rep}{sep}..{sep}progress.log"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_start(),
+                    {delete_options, "V6 write log file name is {rep}{sep}..{sep}progress.log",
+                     "Error - V6 write log file {rep}{sep}..{sep}progress.log is the progress file - not read",
+                     "Catia6 write Successful"}}),
+       .xml = {"<ql_error> V6 write log file {rep}{sep}..{sep}progress.log is the progress file - not read </ql_error>",
+               "<ql_info> Catia6 write Successful </ql_info>"}},
       {.name = "ALogPathWithAnAccentedLetter",
        .env = {{"QL_SIM_WRITE_LOG", "errors"}, {"QL_SIM_WRITE_LOG_NAME", "journal_\xe9t\xe9.log"}},
        .exit_code = 2,
@@ -361,6 +417,73 @@ const std::vector<import_case>& cases() {
        .reader_runs = false,
        .writer_runs = false,
        .gco = ""},
+      {.name = "AGcoFileOfAnEarlierRunIsNeverImported",
+       .env = {{"QL_SIM_READER_RESULT", "none"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({{"Delete {tmp}{sep}pump.jt.gco", "Delete {tmp}{sep}pump.jt.jt.gco"}, reader_leg({.written = nullptr}),
+                    not_found}),
+       .xml = cat({xml_reader_says(false), {"<ql_error> Read Data Failure (no lxf found) </ql_error>"}}),
+       .writer_runs = false,
+       .gco = "",
+       .earlier = {{"pump.jt.gco", nullptr}, {"pump.jt.jt.gco", nullptr}}},
+      {.name = "AReaderExitWithAGcoFileOfAnEarlierRunEndsWithCodeFifteen",
+       .env = {{"QL_SIM_READER_EXIT", "4"}, {"QL_SIM_READER_RESULT", "none"}},
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = cat({{"Delete {tmp}{sep}pump.jt.gco"}, reader_leg({.exit_code = 4, .written = nullptr}),
+                    {"Failed to create lxf file ", "Read Data Failure"}, not_found}),
+       .xml = cat({xml_reader_says(false), {"<ql_error> Failed to create lxf file  </ql_error>"}}),
+       .writer_runs = false,
+       .gco = "",
+       .earlier = {{"pump.jt.gco", nullptr}}},
+      {.name = "AnLxfFileWinsOverAGcoFileOfAnEarlierRun",
+       .env = {{"QL_SIM_READER_RESULT", "lxf"}},
+       .exit_code = 0,
+       .legs = cat({{"Delete {tmp}{sep}pump.jt.gco"}, reader_leg({.written = "{tmp}{sep}pump.jt.lxf"}),
+                    {"Expected lxf file name {tmp}{sep}pump.jt.lxf (updated)"}, found("pump.jt.lxf"),
+                    write_leg("clean", true, "pump.jt.lxf")}),
+       .xml = cat({xml_reader_says(true, "pump.jt.lxf"), xml_log("clean", "pump.jt.lxf")}),
+       .gco = "pump.jt.lxf",
+       .earlier = {{"pump.jt.gco", nullptr}}},
+      {.name = "AGcoNameThatIsTheConnectionFileIsLeftAndNothingIsImported",
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = {"Error - {tmp}{sep}pump.jt.lxf is the connection file - left as it is", "Read Data Failure",
+                "LXF file not found", "Read Data Failure (no lxf found)", "jt read Failed"},
+       .xml = {"<ql_error> {tmp}{sep}pump.jt.lxf is the connection file - left as it is </ql_error>",
+               "<ql_error> Read Data Failure </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+       .reader_runs = false,
+       .writer_runs = false,
+       .gco = "",
+       .earlier = {{"pump.jt.lxf", "{conn}"}}},
+      {.name = "AReaderKilledAfterItsGcoFileLeavesNoGcoFile",
+       .env = {{"QL_SIM_READER_EXIT", "signal"}},
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = [] {
+         lines l = reader_leg({});
+         l.resize(3);  // killed before it wrote a progress line
+         return cat({l,
+                     {"Error: Subprocess killed by signal 15", "End sub-process - exit 143",
+                      "Delete {tmp}{sep}pump.jt.gco", "Failed to create lxf file ", "Read Data Failure"},
+                     not_found});
+       }(),
+       .xml = {"<ql_error> Subprocess killed by signal 15 </ql_error>",
+               "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+       .writer_runs = false,
+       .gco = "",
+       .posix_only = true},
+      {.name = "ConfigurationFileWordsActAsOptionsAndNeverNameTheConnectionFile",
+       // Word 2 of the file ("settings.xml") holds "xml": only the command line's counts.
+       .env = {{"QL_CFILE", "{tmp}"}},
+       .confirm = false,
+       .exit_code = 0,
+       .legs = cat({reader_leg({.options = {"zema_fixup", "settings.xml"}, .confirm = false}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .reader_options = {"zema_fixup", "settings.xml"},
+       .wr_opts = {"show_axis_system", "zema_fixup"},
+       .cfile = "* write settings\nzema_fixup\nshow_axis_system settings.xml\n"},
       {.name = "HostileWordsRunNothing",
        .options = {"{hostile}"},
        .exit_code = 0,
@@ -455,9 +578,17 @@ struct case_run : testing_support::placeholders {
     set("HOME", dir.path());
     set("QLX_PROG_FILE", var("{progress}"));
     set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
-    for (const auto& [name, value] : c.env) set(name, value);
+    for (const auto& [name, value] : c.env) set(name, expand(value));
+    for (const auto& [name, linked_to] : c.earlier) {
+      if (linked_to) std::filesystem::create_hard_link(expand(linked_to), dir.file(name));
+      else write_file(dir.file(name), "left by an earlier run\n");
+    }
+    if (!c.cfile.empty()) write_file(dir.file("ql_cfile.Y5"), c.cfile);
     return run_program(words());
   }
+
+  /// Option words reach the write leg: from the command line or the configuration file.
+  bool has_option_words() const { return words().size() > 3 || !c.cfile.empty(); }
 
   std::optional<std::vector<std::string>> captured(const std::string& role, const char* kind) const {
     std::optional<lines> block = testing_support::captured_block(dir.file("capture"), role, kind);
@@ -513,7 +644,8 @@ std::string banner(const case_run& r) {
          " \n"
          "  Input \n"
          "    JT            : " + r.var("{jt}") + "\n"
-         "    Catia6        : " + r.var("{word2}") + "\n"
+         "    Catia6        : " + r.var("{word2}") + "\n" +
+         (r.c.cfile.empty() ? std::string() : "    Config File   : " + r.dir.file("ql_cfile.Y5") + "\n") +
          "    Progress File : " + r.var("{progress}") + "\n"
          " \n";
 }
@@ -525,6 +657,7 @@ class Translation : public ::testing::TestWithParam<std::tuple<import_case, bool
 TEST_P(Translation, RunsAsDesigned) {
   const import_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
+  if (c.posix_only && port::path_sep == '\\') GTEST_SKIP() << "no signals end a Windows child";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   const std::string console = normalise_run_text(result.console);
@@ -539,8 +672,10 @@ TEST_P(Translation, RunsAsDesigned) {
   // Progress file.
   const lines file_lines = lines_of(progress);
   if (!xml) {
-    const auto start = std::find_if(file_lines.begin(), file_lines.end(),
-                                    [](const std::string& l) { return l.rfind("Running lxreader from [", 0) == 0; });
+    // The read leg begins with the removal of an earlier run's files, or with lxreader.
+    const auto start = std::find_if(file_lines.begin(), file_lines.end(), [](const std::string& l) {
+      return l.rfind("Running lxreader from [", 0) == 0 || l.rfind("Delete ", 0) == 0 || l.rfind("Error - ", 0) == 0;
+    });
     const lines legs(start, file_lines.end());
     lines expected = r.expand(c.legs);
     const lines tail = lines_of(completion_message(c.exit_code).progress + "JT->CATIA6 returning completion code " +
@@ -577,6 +712,16 @@ TEST_P(Translation, RunsAsDesigned) {
   if (!c.gco.empty()) {
     EXPECT_TRUE(port::path_exists(r.dir.file(c.gco))) << c.gco;
   }
+  // An earlier run's file under a GCO name is gone, unless it is a file the run keeps.
+  for (const char* name : {"pump.jt.gco", "pump.jt.lxf", "pump.jt.jt.gco"}) {
+    const auto earlier = std::find_if(c.earlier.begin(), c.earlier.end(),
+                                      [name](const auto& e) { return std::string(e.first) == name; });
+    if (earlier != c.earlier.end() && earlier->second) {
+      EXPECT_EQ(testing_support::read_file(r.dir.file(name)), testing_support::read_file(r.expand(earlier->second)));
+    } else if (name != c.gco) {
+      EXPECT_FALSE(port::path_exists(r.dir.file(name))) << name;
+    }
+  }
   EXPECT_EQ(left_with_prefix("qlwriteopts"), 0);
   EXPECT_EQ(left_with_prefix("qlv6outdata"), c.output_data_left ? 1 : 0);
   EXPECT_EQ(left_with_prefix("hacked"), 0);
@@ -605,14 +750,14 @@ TEST_P(Translation, RunsAsDesigned) {
         r.dir.file(c.gco), "vplm", "plm.example.com", "443", root_uri, ticket, r.var("{rep}"), r.var("{license}"),
         "default"};
     EXPECT_EQ(*values, expected);
-    const bool more_than_three_words = r.words().size() > 3;
+    const bool with_option_words = r.has_option_words();
     const std::string base = r.dir.path() + sep;
     const lines env = {"QL_MCAD_WRITE_OPTION_FILE=" + base + "qlwriteopts<pid>",
                        "QL_V6_OUTPUT_DATA=" + base + "qlv6outdata<pid>",
-                       more_than_three_words ? "QLX_IGNORE_JT_CATSETTINGS=1" : "QLX_IGNORE_JT_CATSETTINGS"};
+                       with_option_words ? "QLX_IGNORE_JT_CATSETTINGS=1" : "QLX_IGNORE_JT_CATSETTINGS"};
     EXPECT_EQ(r.captured(c.write_script, "env"), env);
     const auto options = r.captured(c.write_script, "wr_opts");
-    if (more_than_three_words)
+    if (with_option_words)
       EXPECT_EQ(options, cat({{"* MCAD Write leg Options :", "*"}, c.wr_opts}));
     else
       EXPECT_FALSE(options);

@@ -1,6 +1,7 @@
 // A small program that the process tests start: it exits with the code given as its
-// first argument and, when QL_TEST_CHILD_OUT is set, writes its remaining arguments to
-// that file, one per line.
+// first argument ("signal": it ends by SIGTERM) and, when QL_TEST_CHILD_OUT is set,
+// writes its remaining arguments to that file, one per line.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
   }
+  if (argc > 1 && std::string(argv[1]) == "signal") std::raise(SIGTERM);
   return argc > 1 ? std::atoi(argv[1]) : 0;
 }

@@ -1,0 +1,75 @@
+#include "runtime/earlier_output.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "port/files.h"
+#include "port/path.h"
+#include "runtime/progress.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::read_text_file;
+using testing_support::scratch_dir;
+using testing_support::write_file;
+
+class ClearOutputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    progress_defaults();
+    g_progress.path = dir.file("p.log");
+    ASSERT_EQ(open_progress_file(), 0);
+  }
+  void TearDown() override {
+    close_progress_stream();
+    progress_defaults();
+  }
+  std::string text() {
+    close_progress_stream();
+    return read_text_file(g_progress.path).value_or("");
+  }
+  scratch_dir dir;
+};
+
+TEST(GcoFileFormsTest, AreTheNameAndItsTwoOtherExtensions) {
+  EXPECT_EQ(gco_file_forms("t/pump.jt.gco"),
+            (std::vector<std::string>{"t/pump.jt.gco", "t/pump.jt.lxf", "t/pump.jt.jt.gco"}));
+}
+
+TEST_F(ClearOutputTest, FilesOfAnEarlierRunGoAndFoldersStay) {
+  write_file(dir.file("a.gco"), "old");
+  write_file(dir.file("a.lxf"), "old");
+  ASSERT_TRUE(port::make_directory(dir.file("a.jt.gco")));
+  EXPECT_TRUE(clear_output({dir.file("a.gco"), dir.file("a.lxf"), dir.file("a.jt.gco"), dir.file("none.gco"), ""},
+                           {{"input file", dir.file("in.jt")}}));
+  EXPECT_FALSE(port::path_exists(dir.file("a.gco")));
+  EXPECT_FALSE(port::path_exists(dir.file("a.lxf")));
+  EXPECT_TRUE(port::is_directory(dir.file("a.jt.gco")));
+  EXPECT_EQ(text(), "Delete " + dir.file("a.gco") + "\nDelete " + dir.file("a.lxf") + "\n");
+}
+
+TEST_F(ClearOutputTest, AKeptFileIsNeverRemovedByAnySpellingOrLink) {
+  write_file(dir.file("conn.xml"), "keep me");
+  ASSERT_TRUE(port::make_directory(dir.file("sub")));
+  std::filesystem::create_hard_link(dir.file("conn.xml"), dir.file("linked.gco"));
+  const std::string sep(1, port::path_sep);
+  const std::vector<kept_file> keep = {{"input file", dir.file("in.jt")}, {"connection file", dir.file("conn.xml")}};
+  for (const std::string& name : {dir.file("conn.xml"), dir.file("sub") + sep + ".." + sep + "conn.xml",
+                                  dir.file("linked.gco")}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(kept_file_at(name, keep), nullptr);
+    EXPECT_EQ(kept_file_at(name, keep)->role, "connection file");
+    EXPECT_FALSE(clear_output({name}, keep));
+    EXPECT_EQ(read_file(name), "keep me");
+  }
+  EXPECT_EQ(read_file(dir.file("conn.xml")), "keep me");
+  EXPECT_EQ(text(), "Error - " + dir.file("conn.xml") + " is the connection file - left as it is\n" +
+                        "Error - " + dir.file("sub") + sep + ".." + sep + "conn.xml" +
+                        " is the connection file - left as it is\n" + "Error - " + dir.file("linked.gco") +
+                        " is the connection file - left as it is\n");
+}
+
+}  // namespace
