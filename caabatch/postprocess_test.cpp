@@ -18,6 +18,11 @@ using testing_support::scratch_dir;
 using testing_support::write_file;
 
 const std::string sep(1, port::path_sep);
+
+bool write_file_ok(const std::string& path, const std::string& text) {
+  port::unique_file f(port::open_file(path, "w"));
+  return f && std::fputs(text.c_str(), f.get()) >= 0 && std::fflush(f.get()) == 0;
+}
 constexpr std::int64_t end_seconds = 1796000000;
 std::int64_t fixed_clock() { return end_seconds; }
 const std::string end_time = run_time_text(end_seconds);
@@ -427,6 +432,60 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
     }
     EXPECT_EQ(o.console.find("could not be"), std::string::npos) << o.console;
     EXPECT_NE(o.console.find("  * " + final_message(c.status, c.setup.target) + " "), std::string::npos) << o.console;
+  }
+}
+
+// The process's memory in kB by a key of /proc/self/status; nothing where there is none.
+std::optional<long> status_kb(const std::string& key) {
+  std::optional<std::string> status = read_text_file("/proc/self/status");
+  if (!status) return std::nullopt;
+  const std::size_t at = status->find(key);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atol(status->c_str() + at + key.size());
+}
+
+TEST(PostprocessTest, ABigLogIsStreamedInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory for a while";
+#endif
+  // Resetting the peak to the present size needs /proc (Linux).
+  if (!status_kb("VmHWM:") || !write_file_ok("/proc/self/clear_refs", "5")) GTEST_SKIP() << "no peak memory here";
+  constexpr long mb = 1024 * 1024;
+  constexpr long log_mb = 200;
+  for (const bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "XML form" : "text form");
+    folder f;
+    scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules("QL_ZEMA_LOG_PROCESS_FILE", std::nullopt);
+    const std::string big = f.dir.file("read_leg.log");
+    {
+      port::unique_file out(port::open_file(big, "wb"));
+      ASSERT_TRUE(out);
+      if (xml) std::fputs("<?xml version=\"1.0\"?>\n<ql_progress>\n", out.get());
+      const std::string line = (xml ? "<ql_info> " : "") + std::string(90, 'r') + (xml ? " </ql_info>\n" : "\n");
+      std::string block;
+      while (block.size() < mb) block += line;
+      for (long written = 0; written < log_mb * mb; written += static_cast<long>(block.size()))
+        ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), out.get()), block.size());
+      std::fputs("ERROR: the last body\n", out.get());
+    }
+    CATIExchangeLogError* log = nullptr;
+    init_error_log(f.input, &log);
+    int status = 0;
+    CATUnicodeString progress;
+    testing::internal::CaptureStdout();
+    write_file_ok("/proc/self/clear_refs", "5");
+    const long before = status_kb("VmRSS:").value_or(0);
+    postprocess_logs(&log, &status, f.input, big, progress, "3DXML", "JT", -1, "out.jt", 0);
+    const long peak = status_kb("VmHWM:").value_or(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 12);  // the last line was read and counted
+    // The whole log was copied, in a few MB.
+    port::unique_file copied(port::open_file(progress.text(), "rb"));
+    ASSERT_TRUE(copied);
+    std::fseek(copied.get(), 0, SEEK_END);
+    EXPECT_GT(std::ftell(copied.get()), log_mb * mb);
+    RecordProperty(xml ? "xml_peak_kb" : "text_peak_kb", static_cast<int>(peak - before));
+    EXPECT_LT(peak - before, 16 * 1024) << "kB above the " << before << " kB before";
   }
 }
 
