@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "caabatch/log_classification.h"
 #include "caabatch/log_error.h"
 #include "caabatch/log_rules.h"
@@ -487,6 +489,31 @@ TEST(PostprocessTest, ABigLogIsStreamedInBoundedMemory) {
     RecordProperty(xml ? "xml_peak_kb" : "text_peak_kb", static_cast<int>(peak - before));
     EXPECT_LT(peak - before, 16 * 1024) << "kB above the " << before << " kB before";
   }
+}
+
+TEST(PostprocessTest, WhenTheRunLogCouldNotBeCreatedAnEarlierRunsLogIsNotTaken) {
+  // When the run log could not be created, the shorter name's log is an earlier run's:
+  // it is not taken for this run's.
+  folder f;
+  scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp);
+  // The run log cannot be created, and nothing is there: a link into a missing folder.
+  std::error_code linked;
+  std::filesystem::create_symlink(f.dir.file("gone") + sep + "x.err", f.rep + sep + "part.rev2.err", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here";
+  write_file(f.rep + sep + "part.err", "<E> an earlier run's error\n");
+  const std::string input = f.dir.file("part.rev2.3dxml");
+  testing::internal::CaptureStderr();
+  CATIExchangeLogError* log = nullptr;
+  EXPECT_LT(init_error_log(input, &log), 0);
+  int status = 0;
+  CATUnicodeString progress;
+  testing::internal::CaptureStdout();
+  postprocess_logs(&log, &status, input, "", progress, "3DXML", "JT", -1, "", 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("The run log "), std::string::npos);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(progress.text(), f.rep + sep + "part.log");
+  EXPECT_EQ(read_text_file(progress.text()).value_or("").find("earlier run"), std::string::npos);
 }
 
 TEST(PostprocessTest, NamesOfTheLogsAndOutputs) {
