@@ -137,6 +137,21 @@ void read_report_line(std::string_view line, log_findings& found) {
   if (count >= 7) found.report_degenerate_field = field(5);
 }
 
+void add_findings(log_findings& found, const log_findings& more) {
+  found.read_errors |= more.read_errors;
+  found.read_warnings |= more.read_warnings;
+  found.error_count += more.error_count;
+  found.real_error_count += more.real_error_count;
+  found.warning_count += more.warning_count;
+  found.faces_independent |= more.faces_independent;
+  found.open_shell |= more.open_shell;
+  found.no_entities |= more.no_entities;
+  found.outputs_not_written += more.outputs_not_written;
+  if (found.start_time.empty()) found.start_time = more.start_time;
+  if (found.input_line.empty()) found.input_line = more.input_line;
+  if (found.output_line.empty()) found.output_line = more.output_line;
+}
+
 bool excuse_fixed_write_errors(log_findings& found) {
   if (found.error_count <= 0 || found.report_error_field > 0 || found.real_error_count != 0) return false;
   found.error_count = 0;
@@ -151,6 +166,7 @@ int decide_run_status(int status_in, const log_findings& found) {
   if (found.report_degenerate_field > 0) return 21;
   if (found.read_errors || found.error_count > 0) return 12;
   if (found.read_warnings || found.warning_count > 0) return 13;
+  if (found.outputs_not_written > 0) return status_report_not_written;
   return 0;
 }
 

@@ -45,7 +45,17 @@ struct log_findings {
   std::string start_time;   ///< empty until found
   std::string input_line;   ///< "INFO  " and the rest of an input line
   std::string output_line;  ///< "INFO  " and the rest of an output line, and what [2010]/[2011] add
+  int outputs_not_written = 0;  ///< progress, summary or confirm files that could not be written
 };
+
+/// Adds what `more` found (lines that reached no log file) to `found`: the counts add up,
+/// the flags join, and a start time, input line or output line is taken when `found`
+/// has none.
+void add_findings(log_findings& found, const log_findings& more);
+
+/// The status of a run whose own report files (progress, summary or confirm file) could
+/// not be written while its logs say nothing worse.
+inline constexpr int status_report_not_written = 4;
 
 /// Applies the read-leg rules to one line of the read-leg log (`source`: the source type).
 void classify_read_leg_line(std::string_view line, const std::string& source, const log_patterns& patterns,
@@ -66,7 +76,8 @@ bool excuse_fixed_write_errors(log_findings& found);
 
 /// The final status: a status that came in as 0 becomes 19 (faces processed
 /// independently), 20 (open shell), 21 (degenerate report field), 12 (errors), 13
-/// (warnings) or stays 0; any other status stays.
+/// (warnings), 4 (a report file of the run could not be written) or stays 0; any other
+/// status stays.
 int decide_run_status(int status_in, const log_findings& found);
 
 /// The text of the first box for a status as it came in.

@@ -1,11 +1,15 @@
 #include "caabatch/log_error.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
 #include "caabatch/caa_paths.h"
+#include "caabatch/log_rules.h"
+#include "caabatch/run_clock.h"
 #include "platform/caa/CATSysServices.h"
 
 CATIExchangeLogError* run_log = nullptr;
@@ -36,20 +40,66 @@ std::string err_log_path(const std::string& report_dir, const std::string& input
 
 HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
   std::string report_dir;
-  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return E_FAIL;
+  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) {
+    lost_.not_created = true;
+    if (!said_) std::fputs("The run log could not be created: CATReport is not set\n", stderr);
+    said_ = true;
+    return E_FAIL;
+  }
   const std::string name = err_log_path(report_dir, input.text());
   if (handle_ != 0) return S_OK;
+  errno = 0;
   const HRESULT opened = CATFOpen(name.c_str(), "w", &handle_);
-  if (handle_ == 0) return opened;
+  if (handle_ == 0) {
+    const int why = errno;
+    lost_.not_created = true;
+    if (!said_)
+      std::fprintf(stderr, "The run log %s could not be created: %s\n", name.c_str(),
+                   why ? std::strerror(why) : "the file could not be opened");
+    said_ = true;
+    return opened;
+  }
+  name_ = name;
   PutUnicodeMessage(name, 4, 2);
   PutUnicodeMessage(" Input: " + input.text(), 4, 2);
   return opened;
 }
 
-HRESULT HalvaneLogError::PutUnicodeMessage(CATUnicodeString text, short, short) {
-  if (handle_ == 0) return E_FAIL;
+HRESULT HalvaneLogError::PutUnicodeMessage(CATUnicodeString text, short first, short second) {
+  if (first == 4 && second == 2 && last_lost_ && text.text() == *last_lost_) return E_FAIL;
+  if (handle_ == 0) {
+    lose(text.text());
+    return E_FAIL;
+  }
+  const std::string line = text.text();
   text.Append("\n");
-  return CATFPuts(text.c_str(), handle_);
+  errno = 0;
+  const HRESULT written = CATFPuts(text.c_str(), handle_);
+  if (written != S_OK) {
+    const int why = errno;
+    if (!said_)
+      std::fprintf(stderr, "The run log %s could not be written: %s\n", name_.c_str(),
+                   why ? std::strerror(why) : "the write failed");
+    said_ = true;
+    lose(line);
+    return written;
+  }
+  last_lost_.reset();
+  return written;
+}
+
+void HalvaneLogError::lose(const std::string& line) {
+  if (!patterns_) {
+    patterns_.emplace();
+    const log_rules_file rules = find_log_rules_file();
+    if (rules.exists)
+      read_log_process_rules(rules.path.c_str(), patterns_->ignore, patterns_->count_as_error,
+                             patterns_->count_as_warning);
+  }
+  ++lost_.lines;
+  classify_err_log_line(line, *patterns_, calendar_of(run_clock_now()), lost_.found);
+  // The writer's second attempt at the same line is not another line.
+  last_lost_ = line;
 }
 
 HRESULT HalvaneLogError::CloseLogFile() {
@@ -80,6 +130,11 @@ HRESULT TIECATIExchangeLogErrorHalvaneLogError::CloseLogFile() {
 
 extern "C" CATBaseUnknown* CreateTIECATIExchangeLogErrorHalvaneLogError(CATBaseUnknown* impl, CATBaseUnknown* outer) {
   return new (std::nothrow) TIECATIExchangeLogErrorHalvaneLogError(impl, outer);
+}
+
+const lost_log_lines* lost_lines_of(CATIExchangeLogError* log) {
+  auto* tie = dynamic_cast<TIECATIExchangeLogErrorHalvaneLogError*>(log);
+  return tie && tie->component() ? &tie->component()->lost() : nullptr;
 }
 
 HRESULT init_error_log(const CATUnicodeString& input, CATIExchangeLogError** log) {

@@ -7,11 +7,26 @@
 // message. A message line is its level's tag followed by the text:
 //   level 0 "<I> " (also printed on standard output), 1 "<I> ", 2 "<W> ", 3 "<E> ",
 //   any other "<?> ".
-// Without a log (before it is made, after it is released, or when it could not be
-// opened) messages of every level go to standard output.
+// Without a log (before it is made, after it is released) messages of every level go to
+// standard output. A log whose file could not be created still takes every line: it
+// says once on standard error that the file could not be created and why, and keeps
+// what its lost lines would have counted, so that their errors still decide the run
+// status; level 0 lines reach standard output as always.
+#include <optional>
+#include <string>
+
+#include "caabatch/log_classification.h"
 #include "platform/caa/CATIExchangeLogError.h"
 #include "platform/caa/CATUnicodeString.h"
 #include "runtime/progress.h"
+
+/// The lines that a log component could not write, classified as the lines of the error
+/// log are (with the rules file's patterns, read at the first lost line).
+struct lost_log_lines {
+  int lines = 0;             ///< lines lost
+  bool not_created = false;  ///< the log file could not be created
+  log_findings found;
+};
 
 /// The program's run log; null until `init_error_log`, and again once the
 /// post-processing has released it.
@@ -39,8 +54,20 @@ class CAA_EXPORT HalvaneLogError : public CATBaseUnknown {
   /// Closes the file: the close's result (E_FAIL with no file open).
   HRESULT CloseLogFile();
 
+  /// What the lines that could not be written would have counted. A line that was lost
+  /// and comes again at once with the shorts 4 and 2 (the writer's second attempt) is
+  /// counted once.
+  const lost_log_lines& lost() const { return lost_; }
+
  private:
+  void lose(const std::string& line);
+
   unsigned int handle_ = 0;
+  std::string name_;
+  bool said_ = false;  ///< the loss of lines was told on standard error
+  lost_log_lines lost_;
+  std::optional<std::string> last_lost_;
+  std::optional<log_patterns> patterns_;
 };
 
 /// The interface object through which HalvaneLogError offers CATIExchangeLogError.
@@ -52,7 +79,14 @@ class CAA_EXPORT TIECATIExchangeLogErrorHalvaneLogError final : public CATTie<CA
   HRESULT InitLogFile(CATUnicodeString& input) override;
   HRESULT PutUnicodeMessage(CATUnicodeString text, short first, short second) override;
   HRESULT CloseLogFile() override;
+
+  /// The component behind the interface.
+  HalvaneLogError* component() const { return static_cast<HalvaneLogError*>(impl()); }
 };
+
+/// What the lines that the log `log` could not write would have counted; null when `log`
+/// is not the interface of a HalvaneLogError.
+const lost_log_lines* lost_lines_of(CATIExchangeLogError* log);
 
 /// The TIE factory of the dictionary: the interface object for `impl`, or null when it
 /// cannot be allocated.

@@ -10,6 +10,7 @@ namespace {
 using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
+using testing_support::write_file;
 
 const std::string sep(1, port::path_sep);
 
@@ -75,6 +76,56 @@ TEST(LogErrorTest, WithoutCATReportOrWithoutALogMessagesGoToTheConsole) {
   put_log_message(&none, 3, "no log %d", 3);
   put_log_message(nullptr, 2, "no address");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "<I> kept\n<E> no log 3\n<W> no address\n");
+}
+
+TEST(LogErrorTest, ALogWithoutItsFileKeepsWhatItsLinesCount) {
+  scratch_dir dir;
+  write_file(dir.file("rules.txt"), "IgnoreLinesContaining harmless\nCountAsErrorLinesContaining FATAL\n");
+  scoped_env rules("QL_ZEMA_LOG_PROCESS_FILE", dir.file("rules.txt"));
+  const std::optional<std::string> folders[] = {std::nullopt, dir.file("missing_folder")};
+  for (const std::optional<std::string>& report_dir : folders) {
+    scoped_env report("CATReport", report_dir);
+    log_under_test t;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(init_error_log("model", &t.log), E_FAIL);
+    put_log_message(&t.log, 3, "Error initializing Error log for input file: %s\n", "model");
+    put_log_message(&t.log, 3, "harmless thing");  // ignored by the rules file
+    put_log_message(&t.log, 1, "FATAL in the reader");
+    put_log_message(&t.log, 2, "thin face");
+    put_log_message(&t.log, 2, "thin face");  // a second line, not a second attempt
+    put_log_message(&t.log, 0, "  Start Time Mon Dec 14 23:59:50 2026");
+    t.log->PutUnicodeMessage("<E> from a document", 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "<I>   Start Time Mon Dec 14 23:59:50 2026\n");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (report_dir) {
+      EXPECT_EQ(errors.rfind("The run log " + *report_dir + sep + "model.err could not be created: ", 0), 0u) << errors;
+    } else {
+      EXPECT_EQ(errors, "The run log could not be created: CATReport is not set\n");
+    }
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1);  // said once
+    const lost_log_lines* lost = lost_lines_of(t.log);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_TRUE(lost->not_created);
+    EXPECT_EQ(lost->lines, 7);
+    EXPECT_EQ(lost->found.error_count, 3);
+    EXPECT_EQ(lost->found.real_error_count, 3);
+    EXPECT_EQ(lost->found.warning_count, 2);
+  }
+  EXPECT_EQ(lost_lines_of(nullptr), nullptr);
+}
+
+TEST(LogErrorTest, ALogWithItsFileLosesNothing) {
+  scratch_dir dir;
+  scoped_env report("CATReport", dir.path());
+  log_under_test t;
+  ASSERT_EQ(init_error_log("model", &t.log), S_OK);
+  put_log_message(&t.log, 3, "written");
+  const lost_log_lines* lost = lost_lines_of(t.log);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_FALSE(lost->not_created);
+  EXPECT_EQ(lost->lines, 0);
+  EXPECT_EQ(lost->found.error_count, 0);
 }
 
 TEST(LogErrorTest, TheComponentLivesWhileItsInterfaceIsHeld) {

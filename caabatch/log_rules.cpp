@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "caabatch/caa_paths.h"
+#include "platform/caa/CATSysServices.h"
 #include "runtime/exit_code_rules.h"
 #include "runtime/progress.h"
 
@@ -19,6 +21,16 @@ std::string without_lead_blanks_and_line_feed(std::string text) {
 }
 
 }  // namespace
+
+log_rules_file find_log_rules_file() {
+  log_rules_file rules;
+  std::string value;
+  if (CATGetEnvValue("QL_ZEMA_LOG_PROCESS_FILE", value) != 0) return rules;
+  rules.named = true;
+  rules.path = expand_env_refs(value);
+  rules.exists = file_exists(rules.path) != 0;
+  return rules;
+}
 
 void read_log_process_rules(const char* path, CATListValCATUnicodeString& ignore,
                             CATListValCATUnicodeString& count_as_error,
@@ -64,23 +76,7 @@ void lookup_customer_status(const char* path, int run_status, int confirm_code, 
 
 namespace {
 
-void put_text_char(std::string& out, char c) {
-  switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    default:
-      // Control characters have no place in an XML text.
-      out += (static_cast<unsigned char>(c) < 32 && c != '\t') ? ' ' : c;
-  }
-}
-
-std::string escaped_text(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (char c : text) put_text_char(out, c);
-  return out;
-}
+bool contains(std::string_view text, std::string_view pattern) { return text.find(pattern) != std::string_view::npos; }
 
 // Length of the entity reference (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;) at `at`, or 0.
 std::size_t entity_length(std::string_view text, std::size_t at) {
@@ -97,74 +93,169 @@ std::size_t entity_length(std::string_view text, std::size_t at) {
   return (i > digits && i < text.size() && text[i] == ';') ? i + 1 - at : 0;
 }
 
-// End (one past the '>') of the ql_ tag that starts at `at`, or 0 when no tag starts
-// there or it is never closed. A '>' inside a quoted attribute value does not close it.
-std::size_t tag_end(std::string_view text, std::size_t at) {
-  if (text.substr(at, 4) != "<ql_" && text.substr(at, 5) != "</ql_") return 0;
-  bool quoted = false;
-  for (std::size_t i = at + 1; i < text.size(); ++i) {
-    if (text[i] == '"') quoted = !quoted;
-    else if (text[i] == '>' && !quoted) return i + 1;
-  }
-  return 0;
-}
-
-// A line that is itself made of ql_ tags: the tags are kept, every other '<' and '>' and
-// every '&' that starts no entity reference are escaped, inside attribute values too.
-std::string escaped_around_tags(std::string_view text) {
+// `text` as XML character data: every '&', '<' and '>' escaped (with `keep_entities`, an
+// '&' that starts an entity reference stays), control characters as blanks, and the bytes
+// of 128 or more by the runtime's rule for XML text (`xml_attribute_text`), so that the
+// element lines treat them as every other XML text of the system does.
+std::string xml_text(std::string_view text, bool keep_entities) {
   std::string out;
   out.reserve(text.size() + 16);
   std::size_t i = 0;
-  auto put = [&out, &text](std::size_t at) {
-    const char c = text[at];
-    if (c == '&' && entity_length(text, at)) out += c;
-    else put_text_char(out, c);
-  };
   while (i < text.size()) {
-    if (const std::size_t end = tag_end(text, i)) {
-      out += '<';
-      for (std::size_t k = i + 1; k + 1 < end; ++k) {
-        if (text[k] == '"') out += '"';
-        else put(k);
-      }
-      out += '>';
+    const char c = text[i];
+    if (static_cast<unsigned char>(c) >= 128) {
+      std::size_t end = i;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 128) ++end;
+      out += xml_attribute_text(text.substr(i, end - i));  // no markup character in it
       i = end;
-    } else {
-      put(i);
-      ++i;
+      continue;
     }
+    switch (c) {
+      case '&': out += keep_entities && entity_length(text, i) ? "&" : "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default:
+        // Control characters have no place in an XML text.
+        out += (static_cast<unsigned char>(c) < 32 && c != '\t') ? ' ' : c;
+    }
+    ++i;
   }
   return out;
 }
 
-bool contains(std::string_view text, std::string_view pattern) { return text.find(pattern) != std::string_view::npos; }
-
-void replace_first(std::string& text, std::string_view from, std::string_view to) {
-  const std::size_t at = text.find(from);
-  if (at != std::string::npos) text.replace(at, from.size(), to);
+bool name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ':';
 }
 
-std::string element(const char* kind, std::string_view text) {
-  return std::string("<ql_") + kind + "> " + escaped_text(text) + " </ql_" + kind + ">\n";
+// A reader of the markup of a header row; every method consumes what it matches and
+// appends it, escaped where it is text, to `out`.
+struct header_markup {
+  explicit header_markup(std::string_view markup) : text(markup) {}
+
+  std::string_view text;
+  std::size_t at = 0;
+  std::string out;
+
+  bool done() const { return at == text.size(); }
+  void blanks() {
+    const std::size_t from = at;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    out.append(text.substr(from, at - from));
+  }
+  bool word(std::string_view w) {
+    if (text.substr(at, w.size()) != w) return false;
+    out.append(w);
+    at += w.size();
+    return true;
+  }
+  // "<name", its attributes (name="value"), blanks, ">".
+  bool open_tag(std::string_view name) {
+    if (!word("<") || !word(name)) return false;
+    for (;;) {
+      const std::size_t before = at;
+      blanks();
+      if (word(">")) return true;
+      if (at == before) return false;  // the name goes on: another tag
+      const std::size_t from = at;
+      while (at < text.size() && name_char(text[at])) ++at;
+      if (at == from) return false;
+      out.append(text.substr(from, at - from));
+      if (!word("=\"")) return false;
+      const std::size_t quote = text.find('"', at);
+      if (quote == std::string_view::npos) return false;
+      out += xml_text(text.substr(at, quote - at), true);
+      at = quote;
+      word("\"");
+    }
+  }
+  bool close_tag(std::string_view name) {
+    if (!word("</") || !word(name)) return false;
+    blanks();
+    return word(">");
+  }
+  // Text up to the next tag of the progress file, escaped.
+  void element_text() {
+    std::size_t end = at;
+    while (end < text.size() && text.substr(end, 4) != "<ql_" && text.substr(end, 5) != "</ql_") ++end;
+    out += xml_text(text.substr(at, end - at), true);
+    at = end;
+  }
+};
+
+// The header row that `text` is, without its tag; nothing when it is not one. A header
+// row is the tag "<I> " or "<D> " at the line's start followed by header markup and
+// nothing else: the header block's "<ql_header ...>" or "</ql_header>" alone, or one
+// "<ql_head ...>" element with its text and its "</ql_head>". Attribute values and the
+// text are escaped; the tags stay.
+std::optional<std::string> header_row(std::string_view text) {
+  if (text.substr(0, 4) != "<I> " && text.substr(0, 4) != "<D> ") return std::nullopt;
+  auto whole = [&text](auto&& markup) -> std::optional<std::string> {
+    header_markup m{text.substr(4)};
+    if (!markup(m)) return std::nullopt;
+    m.blanks();
+    if (!m.done()) return std::nullopt;
+    return m.out;
+  };
+  if (auto row = whole([](header_markup& m) { return m.open_tag("ql_header"); })) return row;
+  if (auto row = whole([](header_markup& m) { return m.close_tag("ql_header"); })) return row;
+  return whole([](header_markup& m) {
+    if (!m.open_tag("ql_head")) return false;
+    m.element_text();
+    return m.close_tag("ql_head");
+  });
+}
+
+const char* element_kind(std::string_view text) {
+  if (contains(text, "<D>") || contains(text, "<I>")) return "info";
+  if (contains(text, "<W>")) return contains(text, " = Warning") ? "info" : "warn";
+  if (contains(text, "<E>")) return contains(text, " = Error") ? "info" : "error";
+  return "info";
+}
+
+std::string_view without_line_feeds(std::string_view line) {
+  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
 
 std::string to_progress_xml_line(std::string_view line) {
-  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  std::string text = latin1_to_utf8(line);
-  const bool head_row = contains(text, "<I> <ql_head") || contains(text, "<D> <ql_head");
-  const bool head_closing = contains(text, "<I> </ql_head") || contains(text, "<D> </ql_head");
-  if (head_row || head_closing) {
-    const char* open = head_row ? "<ql_head" : "</ql_head";
-    replace_first(text, head_row ? "<I> <ql_head" : "<I> </ql_head", open);
-    replace_first(text, head_row ? "<D> <ql_head" : "<D> </ql_head", open);
-    return escaped_around_tags(text) + "\n";
+  line = without_line_feeds(line);
+  if (std::optional<std::string> row = header_row(line)) return *row + "\n";
+  const char* kind = element_kind(line);
+  return std::string("<ql_") + kind + "> " + xml_text(line, false) + " </ql_" + kind + ">\n";
+}
+
+std::string long_progress_xml_line::begin(std::string_view part) {
+  kind_ = element_kind(part);
+  return std::string("<ql_") + kind_ + "> " + more(part);
+}
+
+std::string long_progress_xml_line::more(std::string_view part) {
+  std::string text = std::move(carry_);
+  text.append(part);
+  carry_.clear();
+  // A character cut by the end of the part waits for its other bytes.
+  std::size_t lead = text.size();
+  for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const unsigned char c = static_cast<unsigned char>(text[text.size() - back]);
+    if (c < 0x80) break;
+    if (c >= 0xC0) {
+      const std::size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      if (needed > back) lead = text.size() - back;
+      break;
+    }
   }
-  if (contains(text, "<D>") || contains(text, "<I>")) return element("info", text);
-  if (contains(text, "<W>")) return element(contains(text, " = Warning") ? "info" : "warn", text);
-  if (contains(text, "<E>")) return element(contains(text, " = Error") ? "info" : "error", text);
-  return element("info", text);
+  carry_ = text.substr(lead);
+  text.resize(lead);
+  return xml_text(text, false);
+}
+
+std::string long_progress_xml_line::end(std::string_view last_part) {
+  std::string text = more(without_line_feeds(last_part));
+  if (!carry_.empty()) text += xml_text(carry_, false);
+  carry_.clear();
+  return text + " </ql_" + kind_ + ">\n";
 }
 
 namespace {

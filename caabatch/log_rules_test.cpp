@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "caabatch/run_clock.h"
+#include "port/system.h"
+#include "runtime/progress.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -109,7 +111,26 @@ TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
       {"<D> <ql_head>  File : a&b <c> &amp; </ql_head>\n", "<ql_head>  File : a&amp;b &lt;c&gt; &amp; </ql_head>\n"},
       {"<I> <ql_header Translator=\"a<b\" Time=\"x\">\n", "<ql_header Translator=\"a&lt;b\" Time=\"x\">\n"},
       {"<I> </ql_header>\n", "</ql_header>\n"},
-      {"<I> <ql_head unclosed", "&lt;ql_head unclosed\n"},
+      {"<I> <ql_head unclosed", "<ql_info> &lt;I&gt; &lt;ql_head unclosed </ql_info>\n"},
+      {"<I> <ql_head Name=\"a>b\">  x </ql_head >  \n", "<ql_head Name=\"a&gt;b\">  x </ql_head >  \n"},
+      {"<I>\t<ql_head> x </ql_head>\n", "<ql_info> &lt;I&gt;\t&lt;ql_head&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      // A line that merely holds header markup is escaped like any other.
+      {"<E> bad body <I> <ql_head> fake </ql_head>\n",
+       "<ql_info> &lt;E&gt; bad body &lt;I&gt; &lt;ql_head&gt; fake &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head> a </ql_head><ql_error> b </ql_error>\n",
+       "<ql_info> &lt;I&gt; &lt;ql_head&gt; a &lt;/ql_head&gt;&lt;ql_error&gt; b &lt;/ql_error&gt; </ql_info>\n"},
+      {"<I> <ql_head> a </ql_head> tail\n", "<ql_info> &lt;I&gt; &lt;ql_head&gt; a &lt;/ql_head&gt; tail </ql_info>\n"},
+      {"<I> <ql_head> a <ql_foot/> </ql_head>\n",
+       "<ql_info> &lt;I&gt; &lt;ql_head&gt; a &lt;ql_foot/&gt; &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_headline> a </ql_headline>\n",
+       "<ql_info> &lt;I&gt; &lt;ql_headline&gt; a &lt;/ql_headline&gt; </ql_info>\n"},
+      {"<I> <ql_header Translator=\"x\"><ql_head> a </ql_head>\n",
+       "<ql_info> &lt;I&gt; &lt;ql_header Translator=\"x\"&gt;&lt;ql_head&gt; a &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_header Translator=\"x\" Time=\"y\" junk>\n",
+       "<ql_info> &lt;I&gt; &lt;ql_header Translator=\"x\" Time=\"y\" junk&gt; </ql_info>\n"},
+      {"x <I> <ql_head> a </ql_head>\n", "<ql_info> x &lt;I&gt; &lt;ql_head&gt; a &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> </ql_head>\n", "<ql_info> &lt;I&gt; &lt;/ql_head&gt; </ql_info>\n"},
+      {std::string("<W> before\0after\n", 17), "<ql_warn> &lt;W&gt; before after </ql_warn>\n"},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(to_progress_xml_line(in), want) << in;
   std::string many;
@@ -117,6 +138,51 @@ TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
   std::string escaped;
   for (int i = 0; i < 3000; ++i) escaped += "&lt;&amp;&gt;";
   EXPECT_EQ(to_progress_xml_line("<E> " + many), "<ql_error> &lt;E&gt; " + escaped + " </ql_error>\n");
+}
+
+TEST(LogRulesTest, NonAsciiTextFollowsTheRuntimesRuleOnce) {
+  // Where the system's texts are UTF-8 a well-formed sequence stays as it is; elsewhere
+  // each byte is an 8-bit character. Never is a line encoded twice.
+  const std::string utf8 = "caf\xC3\xA9";
+  const std::string as_8bit = "caf\xC3\x83\xC2\xA9";
+  const std::string want = port::texts_are_utf8 ? utf8 : as_8bit;
+  EXPECT_EQ(to_progress_xml_line("<I> " + utf8 + "\n"), "<ql_info> &lt;I&gt; " + want + " </ql_info>\n");
+  EXPECT_EQ(to_progress_xml_line("<I> <ql_head> Fichier : " + utf8 + " </ql_head>\n"),
+            "<ql_head> Fichier : " + want + " </ql_head>\n");
+  EXPECT_EQ(to_progress_xml_line("<I> <ql_head> F=\"" + utf8 + "\" </ql_head>"), "<ql_head> F=\"" + want + "\" </ql_head>\n");
+  // The element lines and the attribute values of the foot line say the same.
+  EXPECT_EQ(to_progress_xml_line(utf8), "<ql_info> " + xml_attribute_text(utf8) + " </ql_info>\n");
+  // A lone byte that begins no sequence is an 8-bit character everywhere.
+  EXPECT_EQ(to_progress_xml_line("caf\xE9"), "<ql_info> caf\xC3\xA9 </ql_info>\n");
+}
+
+TEST(LogRulesTest, ALineWrittenInPartsIsTheElementLineOfTheWholeLine) {
+  const std::string lines[] = {
+      "<E> Error in body <12> & caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end\n",
+      "<W> Thin face \xC3\xA9\xC3\xA9\xC3\xA9\n",
+      "plain \xE9 latin \xC3",
+      "<I> <ql_head> not a header row when written in parts </ql_head>\n",
+  };
+  for (const std::string& line : lines) {
+    // Every split into three parts whose first part holds the tag gives the element line
+    // of the whole line.
+    std::string want = to_progress_xml_line(line);
+    if (line.find("<ql_head>") != std::string::npos)
+      want = "<ql_info> " + want.substr(0, want.size() - 1) + " </ql_info>\n";  // escaped instead
+    for (std::size_t a = 4; a < line.size(); ++a) {
+      for (std::size_t b = a; b < line.size(); ++b) {
+        long_progress_xml_line parts;
+        std::string got = parts.begin(line.substr(0, a));
+        got += parts.more(line.substr(a, b - a));
+        got += parts.end(line.substr(b));
+        if (line.find("<ql_head>") != std::string::npos) {
+          EXPECT_EQ(got.rfind("<ql_info> &lt;I&gt; &lt;ql_head&gt;", 0), 0u) << a << " " << b;
+          continue;
+        }
+        ASSERT_EQ(got, want) << a << " " << b;
+      }
+    }
+  }
 }
 
 struct elapsed_case {

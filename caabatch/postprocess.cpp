@@ -1,9 +1,12 @@
 #include "caabatch/postprocess.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "caabatch/caa_paths.h"
@@ -19,25 +22,59 @@
 
 namespace {
 
-// Log lines are handled in pieces of at most this many characters.
+// Log lines are classified in pieces of at most this many characters.
 constexpr std::size_t log_piece_chars = 999;
-
-using log_lines = std::optional<std::vector<std::string>>;
-
-// The pieces of the file at `path` (each with its line feed when it ends a line);
-// nothing when the file cannot be opened.
-log_lines read_log(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  port::unique_file file(port::open_file(path, "r"));
-  if (!file) return std::nullopt;
-  std::vector<std::string> lines;
-  text_reader reader(file.get());
-  std::string piece;
-  while (reader.next_piece(piece, log_piece_chars)) lines.push_back(piece);
-  return lines;
-}
+// A copied line longer than this is written in parts, so that memory grows neither with
+// a log nor with its longest line. A whole number of pieces.
+constexpr std::size_t line_hold_chars = 64 * log_piece_chars;
 
 bool contains(std::string_view text, std::string_view pattern) { return text.find(pattern) != std::string_view::npos; }
+
+// One log of the run, streamed: read in pieces of at most 999 characters (a longer line
+// comes as several pieces, as the rules see it) and copied as the lines the pieces came
+// from. An empty path, or one that cannot be opened, is no log.
+class log_stream {
+ public:
+  explicit log_stream(const std::string& path) {
+    if (!path.empty()) file_.reset(port::open_file(path, "r"));
+  }
+  explicit operator bool() const { return file_ != nullptr; }
+
+  // Calls `use(piece)` for the pieces from the start until it returns false; then the
+  // log is read from its start again.
+  template <class Use>
+  void scan_pieces(Use&& use) {
+    text_reader reader(file_.get());
+    std::string piece;
+    while (reader.next_piece(piece, log_piece_chars) && use(std::string_view(piece))) {
+    }
+    std::rewind(file_.get());
+  }
+
+  // Calls `piece(text)` for every piece and `part(text, first, last)` for the lines: once
+  // for a line with the whole line (its line feed included when it has one), or, for a
+  // line longer than the hold, once for each of its parts in order.
+  template <class Piece, class Part>
+  void each_line(Piece&& piece, Part&& part) {
+    text_reader reader(file_.get());
+    std::string p, line;
+    bool first = true;
+    while (reader.next_piece(p, log_piece_chars)) {
+      piece(std::string_view(p));
+      line += p;
+      const bool ends = p.back() == '\n';
+      if (ends || line.size() >= line_hold_chars) {
+        part(std::string_view(line), first, ends);
+        line.clear();
+        first = ends;
+      }
+    }
+    if (!first || !line.empty()) part(std::string_view(line), first, true);
+  }
+
+ private:
+  port::unique_file file_;
+};
 
 // `name` with its final ".err" replaced by `extension` (a name without one gets it added).
 std::string with_final_extension(const std::string& name, const char* extension) {
@@ -57,16 +94,64 @@ std::string error_log_name(const std::string& input, const std::string& report_d
   return name;
 }
 
-// The output files of one call. Writes to a file that is not open are dropped.
+// An output file of one call. Writes to a file that is not open are dropped; a file that
+// cannot be created or written is said on standard error, naming it.
 struct output_file {
+  output_file(const char* kind, std::string path) : what(kind), name(std::move(path)) {}
+
+  const char* what;  // "Progress", "Summary", "Confirm"
+  std::string name;
   port::unique_file file;
-  void put(const std::string& text) {
-    if (file) std::fputs(text.c_str(), file.get());
+  bool write_failed = false;
+
+  // Creates the file, unless it is one of `kept` (the input, the output or a log that
+  // the call reads): a run never writes over those. True when it is open.
+  bool create(const std::vector<std::string>& kept) {
+    for (const std::string& k : kept) {
+      if (!k.empty() && port::same_file(name, k)) {
+        say("it is the input, the output or a log of the run");
+        return false;
+      }
+    }
+    errno = 0;
+    file.reset(port::open_file(name, "w"));
+    if (!file) say(errno ? std::strerror(errno) : "it could not be created");
+    return file != nullptr;
   }
-  // A copied line, ended by a line feed whether or not the log had one.
-  void put_line(const std::string& text) {
-    put(text);
-    if (text.empty() || text.back() != '\n') put("\n");
+  void put(std::string_view text) {
+    if (file && !text.empty() && std::fwrite(text.data(), 1, text.size(), file.get()) != text.size())
+      write_failed = true;
+  }
+  // Closes the file: true when it was open and all that was put reached it.
+  bool close() {
+    if (!file) return false;
+    errno = 0;
+    const bool flushed = std::fflush(file.get()) == 0 && !std::ferror(file.get()) && !write_failed;
+    const int why = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (flushed && closed) return true;
+    say(why ? std::strerror(why) : "a write failed");
+    return false;
+  }
+  void say(const char* why) const { std::fprintf(stderr, "%s file %s could not be written: %s\n", what, name.c_str(), why); }
+};
+
+// Copies the pieces of a line as they are; with `end_line`, a last line without a line
+// feed gets one.
+void copy_text(output_file& out, std::string_view text, bool last, bool end_line) {
+  out.put(text);
+  if (last && end_line && (text.empty() || text.back() != '\n')) out.put("\n");
+}
+
+// Copies a line as one element line of the XML form.
+struct xml_element_copy {
+  output_file& out;
+  long_progress_xml_line long_line;
+  void operator()(std::string_view text, bool first, bool last) {
+    if (first && last) out.put(to_progress_xml_line(text));
+    else if (first) out.put(long_line.begin(text));
+    else if (last) out.put(long_line.end(text));
+    else out.put(long_line.more(text));
   }
 };
 
@@ -82,32 +167,39 @@ std::vector<std::string> box_lines(const std::string& message, const std::string
   return lines;
 }
 
-// The read-leg section of the XML form: the log's own XML lines, filtered.
+// The read-leg section of the XML form: the log's own XML lines, filtered. Each line is
+// judged as a whole (a line too long to be held, by its first part).
 struct read_leg_xml_filter {
   int declarations = 0, headers = 0, header_ends = 0, progress = 0, read_legs = 0;
   bool start_written = false;
   bool progress_copied = false;
+  bool dropping = false;
 
-  void copy(const std::string& line, output_file& out) {
-    if (!start_written && declarations == 1 && progress == 1) {
-      out.put("<ql_info> *** READ LEG START *** </ql_info>\n");
-      start_written = true;
+  void copy(std::string_view line, bool first, bool last, output_file& out) {
+    if (first) {
+      if (!start_written && declarations == 1 && progress == 1) {
+        out.put("<ql_info> *** READ LEG START *** </ql_info>\n");
+        start_written = true;
+      }
+      dropping = false;
+      auto repeated = [this, &line](const char* tag, int& seen) {
+        if (contains(line, tag) && ++seen >= 2) dropping = true;
+      };
+      repeated("<?xml", declarations);
+      repeated("<ql_header", headers);
+      repeated("</ql_header>", header_ends);
+      repeated("<ql_progress>", progress);
+      repeated("<ql_read_leg", read_legs);
+      for (const char* tag : {"</ql_progress>", "</ql_read_leg>", "<ql_write_leg", "</ql_write_leg>"})
+        if (contains(line, tag)) dropping = true;
+      if (!dropping && contains(line, "<ql_progress>")) progress_copied = true;
     }
-    bool drop = false;
-    auto repeated = [&line, &drop](const char* tag, int& seen) {
-      if (!contains(line, tag)) return;
-      if (++seen >= 2) drop = true;
-    };
-    repeated("<?xml", declarations);
-    repeated("<ql_header", headers);
-    repeated("</ql_header>", header_ends);
-    repeated("<ql_progress>", progress);
-    repeated("<ql_read_leg", read_legs);
-    for (const char* tag : {"</ql_progress>", "</ql_read_leg>", "<ql_write_leg", "</ql_write_leg>"})
-      if (contains(line, tag)) drop = true;
-    if (drop) return;
-    if (contains(line, "<ql_progress>")) progress_copied = true;
-    out.put_line(line);
+    if (dropping) return;
+    // The line as it is, but for control characters, which XML does not allow.
+    std::string text(line);
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+    copy_text(out, text, last, true);
   }
 };
 
@@ -124,18 +216,15 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
 
   // Rules file.
   std::optional<std::string> rules_path;
-  std::string rules_value;
-  if (CATGetEnvValue("QL_ZEMA_LOG_PROCESS_FILE", rules_value) != 0) {
+  const log_rules_file rules = find_log_rules_file();
+  if (!rules.named) {
     put_log_message(log, 1, "Environment variable QL_ZEMA_LOG_PROCESS_FILE was not set");
+  } else if (!rules.exists) {
+    put_log_message(log, 2, "Log processing file (QL_ZEMA_LOG_PROCESS_FILE) %s could not be found.",
+                    rules.path.c_str());
   } else {
-    const std::string expanded = expand_env_refs(rules_value);
-    if (!file_exists(expanded)) {
-      put_log_message(log, 2, "Log processing file (QL_ZEMA_LOG_PROCESS_FILE) %s could not be found.",
-                      expanded.c_str());
-    } else {
-      put_log_message(log, 1, "Log processing file %s will be used", expanded.c_str());
-      rules_path = expanded;
-    }
+    put_log_message(log, 1, "Log processing file %s will be used", rules.path.c_str());
+    rules_path = rules.path;
   }
   log_patterns patterns;
   read_log_process_rules(rules_path ? rules_path->c_str() : nullptr, patterns.ignore, patterns.count_as_error,
@@ -146,8 +235,20 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   if (CATGetEnvValue("TEMP", temp_dir) != 0 || temp_dir.empty()) temp_dir = port::fallback_temp_dir;
   const std::string confirm_name = temp_dir + port::path_sep + "ql_confirm" + std::to_string(confirm_number);
 
+  // What the lines that the run log could not keep would have counted.
+  auto lost_lines = [log]() {
+    const lost_log_lines* lost = log && *log ? lost_lines_of(*log) : nullptr;
+    return lost ? *lost : lost_log_lines{};
+  };
+
   std::string report_dir;
-  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return E_FAIL;
+  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) {
+    // Nothing is written, but the errors of the run still decide its status.
+    log_findings lost = lost_lines().found;
+    excuse_fixed_write_errors(lost);
+    if (status) *status = decide_run_status(status_in, lost);
+    return E_FAIL;
+  }
 
   const std::string err_name = error_log_name(input.text(), report_dir);
   const std::string rpt_name = with_final_extension(err_name, ".rpt");
@@ -167,43 +268,55 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   put_log_message(log, 0, "  End Time %s", end_time.c_str());
   const run_calendar now = calendar_of(end_seconds);
   std::fflush(stdout);
+  const lost_log_lines lost = lost_lines();
   if (log && *log) {
     (*log)->CloseLogFile();
     (*log)->Release();
     *log = nullptr;
   }
 
-  // Every log is read before any output file is made.
-  log_lines err_log, rpt_log, read_leg;
-  if (status_in != 10) {
-    err_log = read_log(err_name);
-    rpt_log = read_log(rpt_name);
-    read_leg = read_log(read_leg_log.text());
-  }
-  output_file progress{port::unique_file(port::open_file(progress_name, "w"))};
-  output_file summary{port::unique_file(port::open_file(summary_name, "w"))};
-  output_file confirm;
-  if (confirm_number >= 0) confirm.file.reset(port::open_file(confirm_name, "w"));
+  // The logs are streamed. An error log that this run's log component could not create
+  // is an earlier run's, unless the input names it.
+  const bool read_logs = status_in != 10;
+  const bool stale_err = lost.not_created && err_name != input.text();
+  log_stream err_log(read_logs && !stale_err ? err_name : std::string());
+  log_stream rpt_log(read_logs ? rpt_name : std::string());
+  log_stream read_leg(read_logs ? read_leg_log.text() : std::string());
+
+  const std::vector<std::string> kept{input.text(), output, err_name, rpt_name, read_leg_log.text()};
+  output_file progress{"Progress", progress_name};
+  output_file summary{"Summary", summary_name};
+  output_file confirm{"Confirm", confirm_name};
+  log_findings found;
+  if (!progress.create(kept)) ++found.outputs_not_written;
+  if (!summary.create(kept)) ++found.outputs_not_written;
+  if (confirm_number >= 0 && !confirm.create(kept)) ++found.outputs_not_written;
 
   bool xml = false;
   if (read_leg) {
-    xml = !read_leg->empty() && contains(read_leg->front(), "<?xml");
+    read_leg.scan_pieces([&xml](std::string_view first) {
+      xml = contains(first, "<?xml");
+      return false;
+    });
   } else if (err_log) {
-    xml = std::any_of(err_log->begin(), err_log->end(),
-                      [](const std::string& l) { return contains(l, "<ql_header Translator"); });
+    err_log.scan_pieces([&xml](std::string_view piece) {
+      xml = contains(piece, "<ql_header Translator");
+      return !xml;
+    });
   }
 
-  log_findings found;
+  // The logs are classified whether or not the progress file could be written.
   int result = E_FAIL;
   read_leg_xml_filter filter;
-  if (read_leg && progress.file) {
-    result = 0;
+  if (read_leg) {
+    if (progress.file) result = 0;
     if (!xml) progress.put(marker + "_START\n");
-    for (const std::string& line : *read_leg) {
-      classify_read_leg_line(line, src, patterns, now, found);
-      if (xml) filter.copy(line, progress);
-      else progress.put_line(line);
-    }
+    read_leg.each_line(
+        [&](std::string_view piece) { classify_read_leg_line(piece, src, patterns, now, found); },
+        [&](std::string_view text, bool first, bool last) {
+          if (xml) filter.copy(text, first, last, progress);
+          else copy_text(progress, text, last, true);
+        });
     if (xml) {
       progress.put("<ql_info> *** READ LEG END *** </ql_info>\n");
       if (filter.read_legs > 0) progress.put("</ql_read_leg>\n");
@@ -212,24 +325,30 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
     }
   }
 
-  if (err_log && progress.file) {
+  if (err_log) {
     progress.put(xml ? "<ql_info> *** ZEMA ERR LOG START *** </ql_info>\n" : "#ERR_LOG_FILE_START\n");
-    for (const std::string& line : *err_log) {
-      classify_err_log_line(line, patterns, now, found);
-      progress.put(xml ? to_progress_xml_line(line) : line);
-    }
+    xml_element_copy element{progress, {}};
+    err_log.each_line([&](std::string_view piece) { classify_err_log_line(piece, patterns, now, found); },
+                      [&](std::string_view text, bool first, bool last) {
+                        if (xml) element(text, first, last);
+                        else copy_text(progress, text, last, false);
+                      });
     progress.put(xml ? "<ql_info> *** ZEMA ERR LOG END *** </ql_info>\n" : "\n#ERR_LOG_FILE_END\n");
   }
 
-  if (rpt_log && progress.file && report != 0) {
+  if (rpt_log && report != 0) {
     progress.put(xml ? "<ql_info> *** ZEMA RPT FILE START *** </ql_info>\n" : "#RPT_FILE_START\n");
-    for (const std::string& line : *rpt_log) {
-      read_report_line(line, found);
-      if (xml) progress.put(to_progress_xml_line(line));
-      else progress.put_line(line);
-    }
+    xml_element_copy element{progress, {}};
+    rpt_log.each_line([&](std::string_view piece) { read_report_line(piece, found); },
+                      [&](std::string_view text, bool first, bool last) {
+                        if (xml) element(text, first, last);
+                        else copy_text(progress, text, last, true);
+                      });
     progress.put(xml ? "<ql_info> *** ZEMA RPT FILE END *** </ql_info>\n" : "#RPT_FILE_END\n");
   }
+
+  // Lines that the run log could not keep count as if it had kept them.
+  add_findings(found, lost.found);
 
   // Summary, status, confirm code.
   summary_facts facts;
@@ -244,10 +363,15 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   facts.write_errors_fixed = excuse_fixed_write_errors(found);
   std::string summary_content = summary_text(facts, found);
 
-  const int final_status = decide_run_status(status_in, found);
-  if (status) *status = final_status;
-  const std::string message = final_message(final_status, tgt);
-  const int confirm_code = confirm_code_of(final_status, status_in, found);
+  int final_status = 0;
+  std::string message;
+  int confirm_code = 0;
+  auto settle = [&]() {
+    final_status = decide_run_status(status_in, found);
+    message = final_message(final_status, tgt);
+    confirm_code = confirm_code_of(final_status, status_in, found);
+  };
+  settle();
 
   if (rules_path) {
     int number = final_status;
@@ -258,25 +382,27 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   } else {
     summary_content += "STAT Error Code = " + std::to_string(final_status) + "; \"" + message + "\"\n";
   }
-  const bool summary_written = summary.file != nullptr;
+  const bool summary_opened = summary.file != nullptr;
   summary.put(summary_content);
-  summary.file.reset();
+  const bool summary_written = summary.close();
+  if (summary_opened && !summary_written) {
+    ++found.outputs_not_written;
+    settle();
+  }
 
-  if (summary_written && progress.file) {
+  if (summary_written) {
     progress.put(xml ? "<ql_info> *** ZEMA SUMMARY FILE START *** </ql_info>\n" : "#SUMMARY_FILE_START\n");
     std::size_t start = 0;
     while (start < summary_content.size()) {
       const std::size_t feed = summary_content.find('\n', start);
       const std::size_t end = feed == std::string::npos ? summary_content.size() : feed + 1;
-      const std::string line = summary_content.substr(start, end - start);
-      progress.put(xml ? to_progress_xml_line(line) : line);
+      const std::string_view line = std::string_view(summary_content).substr(start, end - start);
+      if (xml) progress.put(to_progress_xml_line(line));
+      else progress.put(line);
       start = end;
     }
     progress.put(xml ? "<ql_info> *** ZEMA SUMMARY FILE END *** </ql_info>\n" : "#SUMMARY_FILE_END\n");
   }
-
-  confirm.put(output.empty() ? std::to_string(confirm_code) + "\n" : std::to_string(confirm_code) + "," + output + "\n");
-  confirm.file.reset();
 
   // Final box and end time.
   const std::vector<std::string> box = box_lines(message, output);
@@ -295,5 +421,20 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   progress.put("  " + last_time + "\n");
   if (xml && filter.progress_copied) progress.put("</ql_progress>\n");
   std::fflush(stdout);
+  if (progress.file && !progress.close()) {
+    ++found.outputs_not_written;
+    settle();
+  }
+
+  // The confirm line comes last, so that it never says more than the run did.
+  if (confirm.file) {
+    confirm.put(output.empty() ? std::to_string(confirm_code) + "\n"
+                               : std::to_string(confirm_code) + "," + output + "\n");
+    if (!confirm.close()) {
+      ++found.outputs_not_written;
+      settle();
+    }
+  }
+  if (status) *status = final_status;
   return result;
 }

@@ -12,8 +12,12 @@
 //   progress file  the path given, or the error log's name with its final ".err" as ".log"
 //   summary file   the progress file's name and ".summary"
 //   confirm file   TEMP (or the system's fallback folder) and "ql_confirm<N>", for N >= 0
-// Every log is read whole before any output file is created, so an output may have the
-// name of a log.
+// The logs are streamed (memory grows neither with a log nor with its longest line) and
+// every log is classified whether or not an output could be written. A line is copied
+// whole, as the line it was, although the rules see it in pieces of 999 characters. An
+// output that is the same file as the input, the output or a log of the run is never
+// created; an output that cannot be created or written is said on standard error, naming
+// it, and a run that would end with 0 ends with status 4 instead.
 #include "platform/caa/CATIExchangeLogError.h"
 #include "platform/caa/CATUnicodeString.h"
 
@@ -21,8 +25,9 @@
 /// is the run status in and the final status out; an empty `progress_path` is given its
 /// default. `read_leg_log` empty (or unreadable) means none; a `confirm_number` below 0
 /// writes no confirm file; `report` not 0 merges the report file. Returns 0 once a
-/// read-leg log was merged, else E_FAIL; without CATReport it does nothing and returns
-/// E_FAIL at once.
+/// read-leg log was merged, else E_FAIL. Without CATReport it writes nothing and returns
+/// E_FAIL at once, but the lines that the run log could not keep still decide the status.
+/// Lines that the run log lost count as if it had kept them.
 int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeString& input,
                      const CATUnicodeString& read_leg_log, CATUnicodeString& progress_path,
                      const CATUnicodeString& source, const CATUnicodeString& target, int confirm_number,

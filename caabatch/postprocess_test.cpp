@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "caabatch/log_classification.h"
 #include "caabatch/log_error.h"
+#include "caabatch/log_rules.h"
 #include "caabatch/run_clock.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -17,6 +20,11 @@ using testing_support::scratch_dir;
 using testing_support::write_file;
 
 const std::string sep(1, port::path_sep);
+
+bool write_file_ok(const std::string& path, const std::string& text) {
+  port::unique_file f(port::open_file(path, "w"));
+  return f && std::fputs(text.c_str(), f.get()) >= 0 && std::fflush(f.get()) == 0;
+}
 constexpr std::int64_t end_seconds = 1796000000;
 std::int64_t fixed_clock() { return end_seconds; }
 const std::string end_time = run_time_text(end_seconds);
@@ -35,13 +43,16 @@ struct run_setup {
   int report_switch = 0;
   std::string source = "3DXML", target = "JT";
   std::string output = "out.jt";
+  std::optional<std::string> report_dir;     // CATReport in the folder, in place of rep
+  std::optional<std::string> progress_file;  // the progress-file path in the folder
+  std::vector<std::string> folders;          // made in the folder before the run
 };
 
 struct run_outcome {
   int result = 0;
   int status = 0;
   std::string progress_path;
-  std::string progress, summary, console;
+  std::string progress, summary, console, errors;
   std::optional<std::string> confirm;
 };
 
@@ -58,7 +69,10 @@ struct folder {
 };
 
 run_outcome run(const run_setup& s, folder& f, CATUnicodeString progress_path = CATUnicodeString()) {
-  scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules_var("QL_CAA_TEST_RULES_DIR", f.dir.path());
+  for (const std::string& name : s.folders) port::make_directory(f.dir.file(name));
+  if (s.progress_file) progress_path = f.dir.file(*s.progress_file);
+  scoped_env report("CATReport", s.report_dir ? f.dir.file(*s.report_dir) : f.rep), temp("TEMP", f.tmp),
+      rules_var("QL_CAA_TEST_RULES_DIR", f.dir.path());
   std::optional<std::string> rules_name;
   if (s.rules) {
     write_file(f.dir.file("rules.txt"), *s.rules);
@@ -66,6 +80,7 @@ run_outcome run(const run_setup& s, folder& f, CATUnicodeString progress_path = 
   }
   scoped_env rules("QL_ZEMA_LOG_PROCESS_FILE", rules_name);
   set_run_clock(fixed_clock);
+  testing::internal::CaptureStderr();
   CATIExchangeLogError* log = nullptr;
   init_error_log(f.input, &log);
   if (s.xml_header) log->PutUnicodeMessage("<ql_header Translator=\"3DXML - JT\" Time=\"x\">\n", 4, 2);
@@ -81,6 +96,7 @@ run_outcome run(const run_setup& s, folder& f, CATUnicodeString progress_path = 
   o.result = postprocess_logs(&log, &o.status, f.input, s.read_leg ? read_leg_path : std::string(), progress_path,
                               s.source, s.target, s.confirm, s.output, s.report_switch);
   o.console = testing::internal::GetCapturedStdout();
+  o.errors = testing::internal::GetCapturedStderr();
   set_run_clock(nullptr);
   EXPECT_EQ(log, nullptr);
   o.progress_path = progress_path.text();
@@ -217,7 +233,21 @@ struct outcome_case {
   std::vector<std::string> progress_holds;  // texts the progress file holds
   std::vector<std::string> progress_lacks;  // texts it does not hold
   std::vector<std::string> summary_holds;
+  std::vector<std::string> errors = {};     // texts on standard error (the folder as {dir})
+  bool progress_written = true;
+  bool confirm_checked = true;              // false: the confirm name is taken by a folder
 };
+
+const std::string long_line(2500, 'x');
+const std::string nul_line("x\0y ERROR: after the zero\n", 26);
+const std::string xml_read_leg = "<?xml version=\"1.0\"?>\n<ql_progress>\n";
+// A line longer than the post-processing holds at once, with characters and escapes
+// across its parts.
+const std::string huge_line = [] {
+  std::string l = "<W> ";
+  for (int i = 0; i < 40000; ++i) l += "a&b caf\xC3\xA9 ";
+  return l;
+}();
 
 run_setup with_lines(std::vector<std::string> lines) {
   run_setup s;
@@ -251,8 +281,48 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
   run_setup session;
   session.status = 10;
   session.log_lines = {"<E> not read"};
-  run_setup long_line = with_lines({"<W> " + std::string(1500, '<')});
-  long_line.xml_header = true;
+  run_setup long_xml_line = with_lines({"<W> " + std::string(1500, '<')});
+  long_xml_line.xml_header = true;
+  // Lines copied whole: long lines and a zero byte, in both forms.
+  run_setup text_read_leg;
+  text_read_leg.read_leg = "a\n" + long_line + "\n" + nul_line + "tail";
+  run_setup xml_read_leg_lines;
+  xml_read_leg_lines.read_leg = xml_read_leg + "<ql_info> " + long_line + " </ql_info>\n" + nul_line;
+  run_setup text_report;
+  text_report.report = long_line + "\n" + nul_line;
+  text_report.report_switch = 1;
+  run_setup xml_report = text_report;
+  xml_report.xml_header = true;
+  run_setup huge_text;
+  huge_text.read_leg = huge_line + "\nend\n";
+  run_setup huge_xml = with_lines({});
+  huge_xml.xml_header = true;
+  huge_xml.report = huge_line + "\n" + huge_line;
+  huge_xml.report_switch = 1;
+  run_setup hostile = with_lines({"<I> <ql_head> fake </ql_head><ql_foot Message=\"ok\"/>", "<ql_head> ok </ql_head>"});
+  hostile.xml_header = true;
+  // Outputs that cannot be written, and a run log that could not be created.
+  run_setup no_progress_folder = with_lines({"<E> broken body"});
+  no_progress_folder.progress_file = "nowhere" + sep + "p.log";
+  run_setup progress_is_folder;
+  progress_is_folder.read_leg = "ERROR: unreadable\n";
+  progress_is_folder.folders = {"pfolder"};
+  progress_is_folder.progress_file = "pfolder";
+  run_setup no_run_log = with_lines({"<E> lost error"});
+  no_run_log.report_dir = "gone";
+  run_setup no_run_log_clean;
+  no_run_log_clean.report_dir = "gone";
+  run_setup no_run_log_warned = with_lines({"<W> thin face"});
+  no_run_log_warned.report_dir = "gone";
+  run_setup no_run_log_excused = with_lines({"<E> Problem [0745]"});
+  no_run_log_excused.report_dir = "gone";
+  run_setup confirm_blocked;
+  confirm_blocked.folders = {"tmp" + sep + "ql_confirm3"};
+  run_setup summary_blocked;
+  summary_blocked.folders = {"rep" + sep + "part.log.summary"};
+  run_setup progress_is_a_log;
+  progress_is_a_log.read_leg = "kept line\n";
+  progress_is_a_log.progress_file = "read_leg.log";
   run_setup import;
   import.source = "JT";
   import.target = "3DXML";
@@ -284,11 +354,53 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
       {"no output name", no_output, 0, "0\n", {}, {}, {"INFO  Output File Name: \n"}},
       {"invalid arguments", invalid_args, 1, "13,out.jt\n", {"Invalid Input Arguments"}, {}, {}},
       {"status 10 reads no log", session, 10, "14,out.jt\n", {"Failed Creating JT Session"}, {"#ERR_LOG_FILE_START"}, {}},
-      {"a long log line is converted in pieces of 999 characters", long_line, 13, "0,out.jt\n",
-       {"<ql_info> &lt;I&gt; &lt;W&gt; " + [] { std::string e; for (int i = 0; i < 991; ++i) e += "&lt;"; return e; }() +
-            " </ql_info>\n<ql_info> " + [] { std::string e; for (int i = 0; i < 509; ++i) e += "&lt;"; return e; }() +
-            " </ql_info>\n"},
+      {"a long log line stays one element line", long_xml_line, 13, "0,out.jt\n",
+       {"<ql_info> &lt;I&gt; &lt;W&gt; " + [] { std::string e; for (int i = 0; i < 1500; ++i) e += "&lt;"; return e; }() +
+            " </ql_info>\n<ql_info> &lt;I&gt; Environment"},
        {}, {}},
+      {"text read-leg lines are copied whole", text_read_leg, 12, "1,out.jt\n",
+       {"#HALVANE_LOG_FILE_START\na\n" + long_line + "\n" + nul_line + "tail\n#HALVANE_LOG_FILE_END\n"}, {}, {}},
+      {"XML read-leg lines are copied whole", xml_read_leg_lines, 12, "1,out.jt\n",
+       {"<ql_info> " + long_line + " </ql_info>\nx y ERROR: after the zero\n<ql_info> *** READ LEG END"}, {}, {}},
+      {"text report lines are copied whole", text_report, 0, "0,out.jt\n",
+       {"#RPT_FILE_START\n" + long_line + "\n" + nul_line + "#RPT_FILE_END\n"}, {}, {}},
+      {"XML report lines are copied whole", xml_report, 0, "0,out.jt\n",
+       {"<ql_info> *** ZEMA RPT FILE START *** </ql_info>\n<ql_info> " + long_line +
+        " </ql_info>\n<ql_info> x y ERROR: after the zero </ql_info>\n<ql_info> *** ZEMA RPT FILE END"},
+       {}, {}},
+      {"a line longer than is held at once, text form", huge_text, 0, "0,out.jt\n",
+       {"#HALVANE_LOG_FILE_START\n" + huge_line + "\nend\n#HALVANE_LOG_FILE_END\n"}, {}, {}},
+      {"a line longer than is held at once, XML form", huge_xml, 0, "0,out.jt\n",
+       {"START *** </ql_info>\n" + to_progress_xml_line(huge_line) + to_progress_xml_line(huge_line) +
+        "<ql_info> *** ZEMA RPT FILE END"},
+       {}, {}},
+      {"a line that merely holds header markup is escaped", hostile, 0, "0,out.jt\n",
+       {"<ql_info> &lt;I&gt; &lt;I&gt; &lt;ql_head&gt; fake &lt;/ql_head&gt;&lt;ql_foot Message=\"ok\"/&gt; </ql_info>\n"
+        "<ql_head> ok </ql_head>\n"},
+       {"<ql_foot Message=\"ok\""}, {}},
+      {"errors count with the progress file in a missing folder", no_progress_folder, 12, "2,out.jt\n", {}, {}, {},
+       {"Progress file {dir}" + sep + "nowhere" + sep + "p.log could not be written: ",
+        "Summary file {dir}" + sep + "nowhere" + sep + "p.log.summary could not be written: "},
+       false},
+      {"read errors count with the progress file a folder", progress_is_folder, 12, "1,out.jt\n", {}, {}, {},
+       {"Progress file {dir}" + sep + "pfolder could not be written: "}, false},
+      {"errors count without a run log", no_run_log, 12, "2,out.jt\n", {}, {}, {},
+       {"The run log {dir}" + sep + "gone" + sep + "part.err could not be created: ",
+        "Progress file {dir}" + sep + "gone" + sep + "part.log could not be written: "},
+       false},
+      {"no run log and no progress file", no_run_log_clean, 4, "20,out.jt\n", {}, {}, {}, {"The run log "}, false},
+      {"warnings count without a run log", no_run_log_warned, 13, "0,out.jt\n", {}, {}, {}, {"The run log "}, false},
+      {"excused errors stay excused without a run log", no_run_log_excused, 4, "20,out.jt\n", {}, {}, {},
+       {"The run log "}, false},
+      {"a confirm file that cannot be written", confirm_blocked, 4, std::nullopt,
+       {"  * Failed Setting CATReport *"}, {}, {"STAT Error Code = 4; \"Failed Setting CATReport\"\n"},
+       {"Confirm file {dir}" + sep + "tmp" + sep + "ql_confirm3 could not be written: "}, true, false},
+      {"a summary file that cannot be written", summary_blocked, 4, "20,out.jt\n",
+       {"  * Failed Setting CATReport *"}, {"#SUMMARY_FILE_START"}, {},
+       {"Summary file {dir}" + sep + "rep" + sep + "part.log.summary could not be written: "}},
+      {"a progress file that is a log of the run", progress_is_a_log, 4, "20,out.jt\n", {"kept line\n"}, {"#"}, {},
+       {"Progress file {dir}" + sep + "read_leg.log could not be written: it is the input, the output or a log of the run\n"},
+       false},
       {"caaimport's marker and an open shell", import, 20, "1,out.3dxml\n",
        {"#JT_ZEMA_SERVER_LOG_FILE_START\n", "  * Input Completed "}, {}, {"Open Shell"}},
   };
@@ -297,26 +409,124 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
     folder f;
     const run_outcome o = run(c.setup, f);
     EXPECT_EQ(o.status, c.status);
-    EXPECT_EQ(o.confirm, c.confirm);
-    for (const std::string& t : c.progress_holds) EXPECT_NE(o.progress.find(t), std::string::npos) << t << "\n" << o.progress;
+    if (c.confirm_checked) {
+      EXPECT_EQ(o.confirm, c.confirm);
+    }
+    // Every progress file that a run writes ends with its box or foot line.
+    const bool written = o.progress.find("  * ") != std::string::npos || o.progress.find("<ql_foot") != std::string::npos;
+    EXPECT_EQ(written, c.progress_written);
+    for (const std::string& t : c.progress_holds)
+      EXPECT_NE(o.progress.find(t), std::string::npos) << t.substr(0, 300) << "\n" << o.progress.substr(0, 3000);
     for (const std::string& t : c.progress_lacks) EXPECT_EQ(o.progress.find(t), std::string::npos) << t;
     for (const std::string& t : c.summary_holds) EXPECT_NE(o.summary.find(t), std::string::npos) << t << "\n" << o.summary;
-    if (!c.setup.xml_header) {
+    if (written && o.progress.find("<ql_foot") == std::string::npos && o.summary != "<none>") {
       EXPECT_NE(o.progress.find(o.summary), std::string::npos);
     }
+    // Standard error says what could not be written; standard output has only its box.
+    std::string errors = o.errors;
+    for (std::string t : c.errors) {
+      for (std::size_t at = t.find("{dir}"); at != std::string::npos; at = t.find("{dir}")) t.replace(at, 5, f.dir.path());
+      EXPECT_NE(errors.find(t), std::string::npos) << t << "\n" << errors;
+    }
+    if (c.errors.empty()) {
+      EXPECT_EQ(errors.find(" could not be written"), std::string::npos) << errors;
+      EXPECT_EQ(errors.find(" could not be created"), std::string::npos) << errors;
+    }
+    EXPECT_EQ(o.console.find("could not be"), std::string::npos) << o.console;
+    EXPECT_NE(o.console.find("  * " + final_message(c.status, c.setup.target) + " "), std::string::npos) << o.console;
   }
+}
+
+// The process's memory in kB by a key of /proc/self/status; nothing where there is none.
+std::optional<long> status_kb(const std::string& key) {
+  std::optional<std::string> status = read_text_file("/proc/self/status");
+  if (!status) return std::nullopt;
+  const std::size_t at = status->find(key);
+  if (at == std::string::npos) return std::nullopt;
+  return std::atol(status->c_str() + at + key.size());
+}
+
+TEST(PostprocessTest, ABigLogIsStreamedInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory for a while";
+#endif
+  // Resetting the peak to the present size needs /proc (Linux).
+  if (!status_kb("VmHWM:") || !write_file_ok("/proc/self/clear_refs", "5")) GTEST_SKIP() << "no peak memory here";
+  constexpr long mb = 1024 * 1024;
+  constexpr long log_mb = 200;
+  for (const bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "XML form" : "text form");
+    folder f;
+    scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules("QL_ZEMA_LOG_PROCESS_FILE", std::nullopt);
+    const std::string big = f.dir.file("read_leg.log");
+    {
+      port::unique_file out(port::open_file(big, "wb"));
+      ASSERT_TRUE(out);
+      if (xml) std::fputs("<?xml version=\"1.0\"?>\n<ql_progress>\n", out.get());
+      const std::string line = (xml ? "<ql_info> " : "") + std::string(90, 'r') + (xml ? " </ql_info>\n" : "\n");
+      std::string block;
+      while (block.size() < mb) block += line;
+      for (long written = 0; written < log_mb * mb; written += static_cast<long>(block.size()))
+        ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), out.get()), block.size());
+      std::fputs("ERROR: the last body\n", out.get());
+    }
+    CATIExchangeLogError* log = nullptr;
+    init_error_log(f.input, &log);
+    int status = 0;
+    CATUnicodeString progress;
+    testing::internal::CaptureStdout();
+    write_file_ok("/proc/self/clear_refs", "5");
+    const long before = status_kb("VmRSS:").value_or(0);
+    postprocess_logs(&log, &status, f.input, big, progress, "3DXML", "JT", -1, "out.jt", 0);
+    const long peak = status_kb("VmHWM:").value_or(0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 12);  // the last line was read and counted
+    // The whole log was copied, in a few MB.
+    port::unique_file copied(port::open_file(progress.text(), "rb"));
+    ASSERT_TRUE(copied);
+    std::fseek(copied.get(), 0, SEEK_END);
+    EXPECT_GT(std::ftell(copied.get()), log_mb * mb);
+    RecordProperty(xml ? "xml_peak_kb" : "text_peak_kb", static_cast<int>(peak - before));
+    EXPECT_LT(peak - before, 16 * 1024) << "kB above the " << before << " kB before";
+  }
+}
+
+TEST(PostprocessTest, WhenTheRunLogCouldNotBeCreatedAnEarlierRunsLogIsNotTaken) {
+  // When the run log could not be created, the shorter name's log is an earlier run's:
+  // it is not taken for this run's.
+  folder f;
+  scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp);
+  // The run log cannot be created, and nothing is there: a link into a missing folder.
+  std::error_code linked;
+  std::filesystem::create_symlink(f.dir.file("gone") + sep + "x.err", f.rep + sep + "part.rev2.err", linked);
+  if (linked) GTEST_SKIP() << "no symbolic links here";
+  write_file(f.rep + sep + "part.err", "<E> an earlier run's error\n");
+  const std::string input = f.dir.file("part.rev2.3dxml");
+  testing::internal::CaptureStderr();
+  CATIExchangeLogError* log = nullptr;
+  EXPECT_LT(init_error_log(input, &log), 0);
+  int status = 0;
+  CATUnicodeString progress;
+  testing::internal::CaptureStdout();
+  postprocess_logs(&log, &status, input, "", progress, "3DXML", "JT", -1, "", 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("The run log "), std::string::npos);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(progress.text(), f.rep + sep + "part.log");
+  EXPECT_EQ(read_text_file(progress.text()).value_or("").find("earlier run"), std::string::npos);
 }
 
 TEST(PostprocessTest, NamesOfTheLogsAndOutputs) {
   {
-    // A log that names the progress file is read before the progress file is made.
+    // A progress file that is a log of the run is never written over the log.
     folder f;
     run_setup s;
     s.read_leg = "kept line\n";
     const std::string shared = f.dir.file("read_leg.log");
     const run_outcome o = run(s, f, shared);
     EXPECT_EQ(o.progress_path, shared);
-    EXPECT_NE(o.progress.find("#HALVANE_LOG_FILE_START\nkept line\n#HALVANE_LOG_FILE_END\n"), std::string::npos);
+    EXPECT_EQ(o.progress, "kept line\n");
+    EXPECT_EQ(o.status, 4);
     EXPECT_TRUE(read_text_file(shared + ".summary"));
   }
   {
@@ -349,19 +559,41 @@ TEST(PostprocessTest, NamesOfTheLogsAndOutputs) {
   }
 }
 
-TEST(PostprocessTest, WithoutCATReportNothingIsWritten) {
-  folder f;
-  scoped_env temp("TEMP", f.tmp), report("CATReport", std::nullopt);
-  CATIExchangeLogError* log = nullptr;
-  init_error_log(f.input, &log);
-  int status = 5;
-  CATUnicodeString progress;
-  EXPECT_EQ(postprocess_logs(&log, &status, f.input, "", progress, "3DXML", "JT", 1, "o", 1), E_FAIL);
-  EXPECT_EQ(status, 5);
-  EXPECT_TRUE(progress.empty());
-  EXPECT_FALSE(read_text_file(f.tmp + sep + "ql_confirm1"));
-  ASSERT_NE(log, nullptr);  // still open: the caller's
-  log->Release();
+TEST(PostprocessTest, WithoutCATReportNothingIsWrittenButErrorsStillCount) {
+  struct case_row {
+    int status_in;
+    std::vector<std::pair<int, std::string>> messages;
+    int status;
+  };
+  const case_row cases[] = {
+      {5, {}, 5},
+      {0, {}, 0},
+      {0, {{1, "info"}, {2, "warned"}}, 13},
+      {0, {{3, "Error initializing Error log for input file: x\n"}}, 12},
+      {12, {{3, "lost"}}, 12},
+      {0, {{1, "<E> Problem [0745]"}}, 0},
+      {0, {{1, "Reprocess body and read shell faces independently"}, {3, "lost"}}, 19},
+  };
+  for (const case_row& c : cases) {
+    folder f;
+    scoped_env temp("TEMP", f.tmp), report("CATReport", std::nullopt);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    CATIExchangeLogError* log = nullptr;
+    init_error_log(f.input, &log);
+    for (const auto& [level, text] : c.messages) put_log_message(&log, level, "%s", text.c_str());
+    int status = c.status_in;
+    CATUnicodeString progress;
+    EXPECT_EQ(postprocess_logs(&log, &status, f.input, "", progress, "3DXML", "JT", 1, "o", 1), E_FAIL);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // Said once, whatever was lost.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "The run log could not be created: CATReport is not set\n");
+    EXPECT_EQ(status, c.status) << c.status_in << " " << c.messages.size();
+    EXPECT_TRUE(progress.empty());
+    EXPECT_FALSE(read_text_file(f.tmp + sep + "ql_confirm1"));
+    ASSERT_NE(log, nullptr);  // still open: the caller's
+    log->Release();
+  }
 }
 
 TEST(PostprocessTest, AMissingReadLegLogOrUnwritableProgressFileIsNoCrash) {
@@ -373,13 +605,17 @@ TEST(PostprocessTest, AMissingReadLegLogOrUnwritableProgressFileIsNoCrash) {
   int status = 0;
   CATUnicodeString progress(f.dir.file("no_folder") + sep + "p.log");
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(postprocess_logs(&log, &status, f.input, f.dir.file("missing.log"), progress, "3DXML", "JT", 2, "o", 1),
             E_FAIL);
+  const std::string errors = testing::internal::GetCapturedStderr();
   const std::string console = testing::internal::GetCapturedStdout();
   set_run_clock(nullptr);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(read_text_file(f.tmp + sep + "ql_confirm2"), "0,o\n");
-  EXPECT_NE(console.find("* Successful Completion *"), std::string::npos);
+  // The conversion's outputs are there, but its report is not: not a success.
+  EXPECT_EQ(status, 4);
+  EXPECT_EQ(read_text_file(f.tmp + sep + "ql_confirm2"), "20,o\n");
+  EXPECT_NE(console.find("* Failed Setting CATReport *"), std::string::npos);
+  EXPECT_NE(errors.find("Progress file " + progress.text() + " could not be written: "), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ struct export_case {
   text_lines progress = {};   ///< progress lines, in this order
   bool output_written = false;  ///< the JT file is written
   std::string progress_file = "{rep}{sep}model.log";
+  bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}model.err";
+  text_lines folders = {};       ///< folders made before the run (taking a file's name)
 };
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
@@ -209,6 +211,43 @@ const export_case cases[] = {
                   "<ql_info> Reading 3DXML data from {out}.lxf </ql_info>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
                   "<ql_info> &lt;I&gt; Import() return status is S_OK </ql_info>", "</ql_progress>"},
      .output_written = true},
+    // Errors count whether or not the files that would show them can be written; an
+    // output that cannot be written is said and the run does not end with 0.
+    {.name = "AProgressFileInAMissingFolder",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}nowhere{sep}p.log", "confirm", "3"},
+     .exit_code = 6,
+     .confirm = "22,{out}",
+     .log = {"<E> Error In Output Document Initialize (GcoDoc->Initialize)!"},
+     .console = {"Progress file {dir}{sep}nowhere{sep}p.log could not be written: <any>",
+                 "Summary file {dir}{sep}nowhere{sep}p.log.summary could not be written: <any>",
+                 "  * Failed During Initialization of Output Document <any>"},
+     .progress_file = "{dir}{sep}nowhere{sep}p.log",
+     .progress_written = false},
+    {.name = "ErrorsCountWithoutARunLog",
+     .env = {{"CATReport", "{dir}{sep}gone"}},
+     .exit_code = 12,
+     .confirm = "2,{out}",
+     .console = {"The run log {dir}{sep}gone{sep}model.err could not be created: <any>",
+                 "Progress file {dir}{sep}gone{sep}model.log could not be written: <any>",
+                 "  * Completed with Errors <any>"},
+     .output_written = true,
+     .progress_file = "{dir}{sep}gone{sep}model.log",
+     .progress_written = false,
+     .err_file = "{dir}{sep}gone{sep}model.err"},
+    {.name = "AConfirmFileThatCannotBeWritten",
+     .exit_code = 4,
+     .console = {"Confirm file {tmp}{sep}ql_confirm3 could not be written: <any>", "  * Failed Setting CATReport <any>"},
+     .summary = {"STAT Error Code = 4; \"Failed Setting CATReport\""},
+     .output_written = true,
+     .folders = {"{tmp}{sep}ql_confirm3"}},
+    {.name = "ASummaryFileThatCannotBeWritten",
+     .exit_code = 4,
+     .confirm = "20,{out}",
+     .console = {"Summary file {rep}{sep}model.log.summary could not be written: <any>",
+                 "  * Failed Setting CATReport <any>"},
+     .progress = {"#ERR_LOG_FILE_END", "  * Failed Setting CATReport <any>"},
+     .output_written = true,
+     .folders = {"{rep}{sep}model.log.summary"}},
 };
 
 class CaaexportRun : public testing::TestWithParam<export_case> {};
@@ -221,6 +260,7 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   port::make_directory(r.scratch.file("cfg"));
   testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
                               r.expand("TYPE2\n-i\n{in}\n# the output\n  -o\n{out}\nconfirm\n3\n"));
+  for (const std::string& folder : c.folders) port::make_directory(r.expand(folder));
   const testing_support::run_result run = r.run("caaexport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaexport", run, c, "{tmp}{sep}ql_confirm3"), text_lines{});
   EXPECT_FALSE(port::path_exists(r.output + ".lxf"));
@@ -246,13 +286,18 @@ TEST(CaaexportRun, AnInputPathOf260CharactersIsTooLong) {
   }
 }
 
-TEST(CaaexportRun, WithoutCATReportNoFileIsWritten) {
+TEST(CaaexportRun, WithoutCATReportNoFileIsWrittenAndTheLostErrorsCount) {
   caa_run r("model.3dxml", "out.jt");
   const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {{"CATReport", std::nullopt}});
-  EXPECT_EQ(run.exit_code, 0);
-  // The log component exists but has no file: only level-0 lines reach the console.
+  // The failure to start the log is an error of the run, and so are the lines it lost.
+  EXPECT_EQ(run.exit_code, 12);
+  // The log component exists but has no file: only level-0 lines reach the console, and
+  // standard error says once why there is no log.
   EXPECT_NE(run.console.find("<I> Save of Output Document "), std::string::npos);
   EXPECT_EQ(run.console.find("<E> "), std::string::npos);
+  const std::string said = "The run log could not be created: CATReport is not set\n";
+  EXPECT_NE(run.console.find(said), std::string::npos);
+  EXPECT_EQ(run.console.find(said), run.console.rfind(said));
   EXPECT_FALSE(r.file_lines("{tmp}{sep}ql_confirm3").has_value());
   EXPECT_TRUE(port::path_exists(r.output));
 }

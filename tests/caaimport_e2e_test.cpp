@@ -7,6 +7,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/system.h"
 #include "tests/support/caa_run.h"
 
 namespace {
@@ -33,8 +34,18 @@ struct import_case {
   text_lines progress = {};  ///< progress lines, in this order
   bool output_written = false;  ///< the 3DXML file is written
   std::string progress_file = "{rep}{sep}part.log";
+  bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}part.err";
+  std::optional<std::string> report_file = std::nullopt;  ///< the batch report file, when there is one
 };
+
+const std::string long_line(2500, 'x');
+// A batch report with a long line, a zero byte, a line that merely holds header markup,
+// a header row and a non-ASCII line.
+const std::string batch_report = "Result|a|b|0|c\n" + long_line + "\n" + std::string("x\0y after the zero\n", 19) +
+                                 "<I> <ql_head> fake </ql_head><ql_error> injected </ql_error>\n"
+                                 "<I> <ql_head> Report </ql_head>\n"
+                                 "caf\xC3\xA9\n";
 
 std::string stat(int status, const std::string& message) {
   return "STAT Error Code = " + std::to_string(status) + "; \"" + message + "\"";
@@ -198,6 +209,48 @@ const import_case cases[] = {
      .confirm = "0,{out}",
      .summary = {"INFO    Warnings Occurred while Reading JT data", stat(13, "Completed with Warnings")},
      .output_written = true},
+    // Errors count whether or not the files that would show them can be written.
+    {.name = "ReadErrorsCountWithoutAProgressFile",
+     .words = {"-i", "{in}", "-o3dxml", "{out}", "progress_file", "{dir}{sep}nowhere{sep}p.log", "confirm", "2"},
+     .env = {{"QL_SIM_READ_LOG", "errors"}},
+     .exit_code = 12,
+     .confirm = "1,{out}",
+     .console = {"Progress file {dir}{sep}nowhere{sep}p.log could not be written: <any>",
+                 "  * Completed with Errors <any>"},
+     .output_written = true,
+     .progress_file = "{dir}{sep}nowhere{sep}p.log",
+     .progress_written = false},
+    {.name = "ErrorsCountWithoutARunLog",
+     .env = {{"CATReport", "{dir}{sep}gone"}},
+     .exit_code = 12,
+     .confirm = "2,{out}",
+     .console = {"The run log {dir}{sep}gone{sep}part.err could not be created: <any>",
+                 "Progress file {dir}{sep}gone{sep}part.log could not be written: <any>"},
+     .output_written = true,
+     .progress_file = "{dir}{sep}gone{sep}part.log",
+     .progress_written = false,
+     .err_file = "{dir}{sep}gone{sep}part.err"},
+    // Lines are copied whole, a zero byte included.
+    {.name = "ReportLinesAreCopiedWhole",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"#RPT_FILE_START", "Result|a|b|0|c", long_line, std::string("x\0y after the zero", 18),
+                  "<I> <ql_head> fake </ql_head><ql_error> injected </ql_error>", "#RPT_FILE_END"},
+     .output_written = true,
+     .report_file = batch_report},
+    {.name = "ReportLinesAreCopiedWholeInTheXmlForm",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<ql_info> *** ZEMA RPT FILE START *** </ql_info>", "<ql_info> " + long_line + " </ql_info>",
+                  "<ql_info> x y after the zero </ql_info>",
+                  "<ql_info> &lt;I&gt; &lt;ql_head&gt; fake &lt;/ql_head&gt;&lt;ql_error&gt; injected "
+                  "&lt;/ql_error&gt; </ql_info>",
+                  "<ql_head> Report </ql_head>",
+                  port::texts_are_utf8 ? "<ql_info> caf\xC3\xA9 </ql_info>" : "<ql_info> caf\xC3\x83\xC2\xA9 </ql_info>",
+                  "<ql_info> *** ZEMA RPT FILE END *** </ql_info>"},
+     .output_written = true,
+     .report_file = batch_report},
 };
 
 class CaaimportRun : public testing::TestWithParam<import_case> {};
@@ -205,6 +258,7 @@ class CaaimportRun : public testing::TestWithParam<import_case> {};
 TEST_P(CaaimportRun, AsACallerSeesIt) {
   const import_case& c = GetParam();
   caa_run r("part.jt", "out.3dxml");
+  if (c.report_file) testing_support::write_file(r.expand("{rep}{sep}part.rpt"), *c.report_file);
   const testing_support::run_result run = r.run("caaimport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
   if (c.options) {

@@ -82,7 +82,10 @@ text_lines expand_for(const caa_run& r, const std::string& program, const text_l
 std::string missing_in_order(const text_lines& actual, const text_lines& expected) {
   std::size_t at = 0;
   for (const std::string& e : expected) {
-    while (at < actual.size() && actual[at] != e) ++at;
+    const std::string any = "<any>";
+    const bool prefix = e.size() >= any.size() && e.compare(e.size() - any.size(), any.size(), any) == 0;
+    const std::string start = prefix ? e.substr(0, e.size() - any.size()) : e;
+    while (at < actual.size() && (prefix ? actual[at].rfind(start, 0) != 0 : actual[at] != e)) ++at;
     if (at == actual.size()) return e;
     ++at;
   }

@@ -47,7 +47,9 @@ text_lines file_lines_or_empty(const caa_run& r, const std::string& name);
 bool file_exists_at(const std::string& path);
 
 /// Empty when `expected` occurs in `actual` in order (other lines between are allowed);
-/// otherwise the first expected line that was not found after the ones before it.
+/// otherwise the first expected line that was not found after the ones before it. An
+/// expected line that ends in "<any>" stands for every line that begins with the text
+/// before it (a system's error text, a box padded to a path's length).
 std::string missing_in_order(const text_lines& actual, const text_lines& expected);
 
 /// True when some line of `lines` begins with `prefix`.
@@ -59,8 +61,9 @@ text_lines expand_for(const caa_run& r, const std::string& program, const text_l
 
 /// What a caller would find wrong with `run` of `program`, judged by a case `c` with the
 /// fields exit_code, confirm, log, console, calls, no_calls, summary, progress,
-/// output_written, progress_file and err_file: one text per problem, none when the run is
-/// as the case expects. `confirm_file` names the confirm file to look at.
+/// output_written, progress_file, progress_written and err_file: one text per problem,
+/// none when the run is as the case expects. `confirm_file` names the confirm file to
+/// look at.
 template <class Case>
 text_lines caa_run_problems(const caa_run& r, const std::string& program, const run_result& run, const Case& c,
                             const std::string& confirm_file) {
@@ -79,7 +82,8 @@ text_lines caa_run_problems(const caa_run& r, const std::string& program, const 
     if (has_line_starting(calls, no)) problems.push_back("calls: unexpected " + no);
   const std::optional<text_lines> confirm = r.file_lines(confirm_file);
   if (c.confirm && confirm != text_lines{r.expand(*c.confirm)}) problems.push_back("confirm file differs");
-  if (!r.file_lines(c.progress_file)) problems.push_back("no progress file " + r.expand(c.progress_file));
+  if (r.file_lines(c.progress_file).has_value() != c.progress_written)
+    problems.push_back((c.progress_written ? "no progress file " : "a progress file ") + r.expand(c.progress_file));
   check_order("progress file", file_lines_or_empty(r, c.progress_file), c.progress);
   check_order("summary file",
               lines_of(normalise_run_text(read_text_file(r.expand(c.progress_file + ".summary")).value_or(""))),
