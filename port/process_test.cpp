@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "port/env.h"
+#include "port/path.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -35,6 +36,21 @@ TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
   for (const split_case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(port::split_command_line(c.line), c.words);
+  }
+}
+
+TEST(BatchFileTest, OnlyCmdAndBatFilesRunUnderTheCommandProcessorOfWindows) {
+  const struct {
+    const char* program;
+    bool batch;
+  } cases[] = {
+      {"C:\\inst\\bin\\lxwriter.cmd", true}, {"/inst/bin/GCO_3DEXR2024x.CMD", true}, {"run.Bat", true},
+      {".cmd", true},  {"lxwriter.exe", false}, {"lxwriter", false}, {"x.cmd.exe", false}, {"cmd", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(port::is_batch_file_name(c.program), c.batch);
+    EXPECT_EQ(port::runs_under_command_processor(c.program), c.batch && port::path_sep == '\\');
   }
 }
 
