@@ -124,9 +124,10 @@ TEST(CommandWordTest, APercentSignIsRefusedOnlyWhereTheCommandProcessorRunsTheCh
     SCOPED_TRACE(script);
     EXPECT_EQ(first_refused_word({script, "a", "%QL_WORD%"}), windows ? std::optional<std::size_t>(2) : std::nullopt);
     EXPECT_EQ(first_refused_word({script, "a", "%QL_WORD%", "x\"y"}), windows ? 2u : 3u);
-    // The program's own path counts as a word like the others.
-    EXPECT_EQ(first_refused_word({std::string(script) + "%"}), windows ? std::optional<std::size_t>(0) : std::nullopt);
   }
+  // The program's own path counts as a word like the others.
+  EXPECT_EQ(first_refused_word({"C:\\100%\\bin\\lxwriter.cmd", "a"}),
+            windows ? std::optional<std::size_t>(0) : std::nullopt);
   for (const char* program : {"C:\\inst\\bin\\lxwriter.exe", "/inst/bin/lxwriter", "x.cmd.exe"})
     EXPECT_EQ(first_refused_word({program, "%QL_WORD%", "50%"}), std::nullopt) << program;
 }
