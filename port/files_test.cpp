@@ -78,7 +78,7 @@ TEST(FilesTest, AFileOpenedForReadingIsReadWhole) {
   }
 }
 
-// Names with the code-page letters 0x80 to 0x9F (the euro sign, curly quotes, Š, Œ)
+// Names with the code-page letters 0x80 to 0x9F (the euro sign, curly quotes, S with caron, OE)
 // and with other bytes of 128 or more name files like any other name.
 TEST(FilesTest, IdentityAndSizeHoldForNamesWithEightBitLetters) {
   scratch_dir dir;
