@@ -5,8 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 
 #include "gco/gco_alloc.h"
 #include "port/files.h"
@@ -364,11 +363,13 @@ gco_reader::~gco_reader() {
 int32_t open_gco_file(const char* path, gco_reader* r) {
   r->path = path != nullptr ? path : "";
   std::FILE* stream = path != nullptr ? port::open_file(path, "rb") : nullptr;
-  std::error_code ec;
   std::uint64_t size = 0;
   if (stream != nullptr) {
-    size = std::filesystem::file_size(std::filesystem::path(path), ec);
-    if (ec) {
+    // Asked of the open file: a path of another code page names it all the same.
+    const std::optional<std::uint64_t> known = port::open_file_size(stream);
+    if (known) {
+      size = *known;
+    } else {
       std::fclose(stream);
       stream = nullptr;
     }

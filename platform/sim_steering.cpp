@@ -76,7 +76,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                               {"outside", batch_log::outside},
                               {"missing", batch_log::missing},
                               {"no_data", batch_log::no_data},
-                              {"comments", batch_log::comments}},
+                              {"comments", batch_log::comments},
+                              {"eof_mark", batch_log::eof_mark}},
                              s.log, error) &&
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error);
   if (!ok) return std::nullopt;

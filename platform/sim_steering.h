@@ -37,6 +37,8 @@
 //                           missing    the output-data file names a log that is not there
 //                           no_data    no output-data file at all
 //                           comments   an output-data file of comment lines only
+//                           eof_mark   as errors, with a byte 0x1A (the old end-of-file
+//                                      mark) ending a line before the error section
 //   QL_SIM_WRITE_LOG_NAME the log's file name in the report directory (default
 //                         "CATIA_import.log")
 //   QL_SIM_WRITE_LOG_PATH when set, the output-data file names this path as the log and
@@ -70,7 +72,7 @@ enum class writer_output { jt, none };
 enum class reader_result { gco, lxf, none };
 
 /// The batch log of the write script and how the output-data file names it.
-enum class batch_log { clean, errors, excused, outside, missing, no_data, comments };
+enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark };
 
 /// The steering of one run.
 struct sim_steering {

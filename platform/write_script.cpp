@@ -37,14 +37,14 @@ int entity_count(const std::optional<std::string>& gco_path) {
 std::string log_text(const write_values& v, batch_log kind, int entities, int exit_code) {
   const std::string gco = v.gco_file ? port::base_name(*v.gco_file) : std::string("NULL");
   std::string t = "CATIA batch import (simulated) of " + gco + "\n";
-  t += "Repository " + v.repository + " on " + v.server + ":" + v.port + "\n";
+  t += "Repository " + v.repository + " on " + v.server + ":" + v.port + (kind == batch_log::eof_mark ? "\x1a\n" : "\n");
   t += "Connected to " + v.root_uri + " with ticket " + v.ticket + "\n";
   if (kind == batch_log::outside) t += "<E> [0345] an error before the error section\n";
   t += "#ERR_LOG_FILE_START\n";
   t += "<W> [0100] a warning is never counted\n";
   t += "<E> = Error\n";
   if (entities < 0) t += "<E> [0101] GCO file " + gco + " cannot be read\n";
-  if (kind == batch_log::errors) t += "<E> [0345] 1 face of " + gco + " could not be imported\n";
+  if (kind == batch_log::errors || kind == batch_log::eof_mark) t += "<E> [0345] 1 face of " + gco + " could not be imported\n";
   if (kind == batch_log::excused) {
     t += "<E> [0745] an excused message\n";
     t += "Message 12 <E> [0345] a tag after the ninth character\n";

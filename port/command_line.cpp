@@ -1,5 +1,7 @@
 #include "port/process.h"
 
+#include <cctype>
+
 namespace port {
 
 std::vector<std::string> split_command_line(const std::string& line) {
@@ -60,6 +62,13 @@ std::string quote_command_word(const std::string& word) {
   out.append(2 * slashes, '\\');
   out += '"';
   return out;
+}
+
+bool is_batch_file_name(std::string_view program) {
+  if (program.size() < 4) return false;
+  std::string ext(program.substr(program.size() - 4));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".cmd" || ext == ".bat";
 }
 
 }  // namespace port

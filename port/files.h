@@ -1,7 +1,9 @@
 #pragma once
 // File services: status, opening, copying, deleting and the working directory.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace port {
@@ -14,8 +16,17 @@ struct file_closer {
 using unique_file = std::unique_ptr<std::FILE, file_closer>;
 
 /// Opens `path` with the C library `mode` ("r", "w", "a", "rb", ...), not inherited by
-/// child processes where the platform allows it. NULL on failure.
+/// child processes where the platform allows it. NULL on failure. A file opened for
+/// reading ("r", "r+") is read in binary on every platform, so that every build reads
+/// the same bytes: the text readers drop the CR of a CR LF themselves, and a text-mode
+/// read on Windows would end at the first byte 0x1A. Files opened for writing keep the
+/// platform's line ends.
 std::FILE* open_file(const std::string& path, const char* mode);
+
+/// The size in bytes of the regular file open as `file`, asked of the open file itself
+/// (so it names the file whatever bytes its name holds); nothing when it cannot be read
+/// or `file` is no regular file.
+std::optional<std::uint64_t> open_file_size(std::FILE* file);
 
 /// True when anything (file or directory) exists at `path`.
 bool path_exists(const std::string& path);

@@ -1,5 +1,6 @@
 #include "port/files.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -9,8 +10,15 @@ namespace port {
 
 std::FILE* open_file(const std::string& path, const char* mode) {
   std::string m(mode);
+  if (m.starts_with('r') && m.find('b') == std::string::npos) m += 'b';
   m += 'e';  // O_CLOEXEC: children inherit only the standard streams
   return std::fopen(path.c_str(), m.c_str());
+}
+
+std::optional<std::uint64_t> open_file_size(std::FILE* file) {
+  struct stat st;
+  if (!file || ::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 bool path_exists(const std::string& path) {

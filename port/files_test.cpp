@@ -62,6 +62,72 @@ TEST(FilesTest, ACopyOntoItselfFailsAndLeavesTheFileAsItWas) {
   EXPECT_TRUE(port::copy_file(from, dir.file("other.jt")));
 }
 
+TEST(FilesTest, AFileOpenedForReadingIsReadWhole) {
+  scratch_dir dir;
+  // A byte 0x1A is where a text-mode read on Windows would end; CR LF stays two bytes.
+  const std::string bytes("head\r\n\x1a\r\n#ERR_LOG_FILE_START\r\n<E> 1\r\n\x1a", 38);
+  const std::string path = dir.file("batch.log");
+  write_file(path, bytes);
+  for (const char* mode : {"r", "rb", "r+"}) {
+    SCOPED_TRACE(mode);
+    port::unique_file f(port::open_file(path, mode));
+    ASSERT_TRUE(f);
+    std::string got;
+    for (int c; (c = std::fgetc(f.get())) != EOF;) got += static_cast<char>(c);
+    EXPECT_EQ(got, bytes);
+  }
+}
+
+// Names with the code-page letters 0x80 to 0x9F (the euro sign, curly quotes, S with caron, OE)
+// and with other bytes of 128 or more name files like any other name.
+TEST(FilesTest, IdentityAndSizeHoldForNamesWithEightBitLetters) {
+  scratch_dir dir;
+  const std::string sep(1, port::path_sep);
+  for (const std::string name : {"plain.jt", "price \x80 10.jt", "\x93quoted\x94 \x8a\x8c\x9f.jt", "caf\xe9.jt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.file(name);
+    const std::string bytes = "bytes of " + name;
+    {
+      port::unique_file out(port::open_file(path, "wb"));
+      ASSERT_TRUE(out);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out.get()), bytes.size());
+    }
+    EXPECT_TRUE(port::path_exists(path));
+    EXPECT_TRUE(port::is_readable_file(path));
+    {
+      port::unique_file in(port::open_file(path, "r"));
+      ASSERT_TRUE(in);
+      EXPECT_EQ(port::open_file_size(in.get()), bytes.size());
+    }
+    std::vector<std::string> spellings = {dir.path() + sep + "." + sep + name, dir.path() + sep + sep + name};
+    if (port::path_sep == '\\') spellings.push_back(dir.path() + "/" + name);
+    for (const std::string& other : spellings) {
+      EXPECT_TRUE(port::same_file(path, other)) << other;
+      EXPECT_FALSE(port::copy_file(path, other)) << other;
+      EXPECT_EQ(read_file(path), bytes) << other;
+    }
+    EXPECT_FALSE(port::same_file(path, dir.file("plain.jt.other")));
+    ASSERT_TRUE(port::copy_file(path, path + ".copy"));
+    EXPECT_EQ(read_file(path + ".copy"), bytes);
+    EXPECT_TRUE(port::same_file(path + ".copy", dir.path() + sep + "." + sep + name + ".copy"));
+    EXPECT_FALSE(port::same_file(path, path + ".copy"));
+  }
+}
+
+TEST(FilesTest, TheSizeOfAnOpenFileIsAskedOfTheFile) {
+  scratch_dir dir;
+  const std::string path = dir.file("g.gco");
+  write_file(path, std::string(70000, 'x'));
+  port::unique_file in(port::open_file(path, "rb"));
+  ASSERT_TRUE(in);
+  EXPECT_EQ(port::open_file_size(in.get()), 70000u);
+  EXPECT_EQ(port::open_file_size(nullptr), std::nullopt);
+  // A directory opens for reading on some systems; it has no size to read.
+  if (port::unique_file d{port::open_file(dir.path(), "r")}) {
+    EXPECT_EQ(port::open_file_size(d.get()), std::nullopt);
+  }
+}
+
 TEST(FilesTest, OnlyARegularFileIsReadable) {
   scratch_dir dir;
   write_file(dir.file("f"), "x");

@@ -1,5 +1,6 @@
 #include "port/files.h"
 
+#include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -7,8 +8,20 @@ namespace port {
 
 std::FILE* open_file(const std::string& path, const char* mode) {
   std::string m(mode);
+  if (m.starts_with('r') && m.find('b') == std::string::npos) m += 'b';
   m += 'N';  // not inherited: children get only the standard handles
   return std::fopen(path.c_str(), m.c_str());
+}
+
+std::optional<std::uint64_t> open_file_size(std::FILE* file) {
+  if (!file) return std::nullopt;
+  const intptr_t os_handle = _get_osfhandle(_fileno(file));
+  if (os_handle == -1) return std::nullopt;
+  const HANDLE h = reinterpret_cast<HANDLE>(os_handle);
+  if (GetFileType(h) != FILE_TYPE_DISK) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return std::nullopt;
+  return (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
 bool path_exists(const std::string& path) {

@@ -7,6 +7,7 @@
 // is started directly with posix_spawn: no shell, no PATH search, so no word of the
 // line can become a command of its own.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace port {
@@ -42,5 +43,14 @@ std::vector<std::string> split_command_line(const std::string& command_line);
 /// and the quote escaped with one more; a run before the closing quote is doubled;
 /// every other backslash stays as it is.
 std::string quote_command_word(const std::string& word);
+
+/// True when `program` names a batch file of the Windows command processor: its name
+/// ends in ".cmd" or ".bat", in any letter case.
+bool is_batch_file_name(std::string_view program);
+
+/// True when a command line whose program is `program` is run by the command processor,
+/// which expands every %NAME% of the line before the program sees it: on Windows a
+/// batch file (`is_batch_file_name`); never on POSIX, where no shell is started.
+bool runs_under_command_processor(const std::string& program);
 
 }  // namespace port

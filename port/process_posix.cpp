@@ -41,4 +41,7 @@ process_outcome run_command_line(const std::string& command_line, const std::str
   return {process_outcome::stage::exit_code_failed, EINVAL};
 }
 
+// Programs start without a shell: nothing expands a word of the line.
+bool runs_under_command_processor(const std::string&) { return false; }
+
 }  // namespace port

@@ -41,6 +41,21 @@ TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
   }
 }
 
+TEST(BatchFileTest, OnlyCmdAndBatFilesRunUnderTheCommandProcessorOfWindows) {
+  const struct {
+    const char* program;
+    bool batch;
+  } cases[] = {
+      {"C:\\inst\\bin\\lxwriter.cmd", true}, {"/inst/bin/GCO_3DEXR2024x.CMD", true}, {"run.Bat", true},
+      {".cmd", true},  {"lxwriter.exe", false}, {"lxwriter", false}, {"x.cmd.exe", false}, {"cmd", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(port::is_batch_file_name(c.program), c.batch);
+    EXPECT_EQ(port::runs_under_command_processor(c.program), c.batch && port::path_sep == '\\');
+  }
+}
+
 TEST(RunCommandLineTest, ReturnsTheChildsExitCode) {
   const std::string child = "\"" + sibling_program("ql_test_child") + "\"";
   for (int code : {0, 3, 104}) {

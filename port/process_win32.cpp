@@ -65,4 +65,7 @@ process_outcome run_command_line(const std::string& command_line, const std::str
   return out;
 }
 
+// CreateProcessA runs a batch file through cmd.exe, which expands %NAME% in the line.
+bool runs_under_command_processor(const std::string& program) { return is_batch_file_name(program); }
+
 }  // namespace port

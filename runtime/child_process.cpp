@@ -75,15 +75,16 @@ std::optional<std::string> find_inst_file(const std::string& name) {
 
 int file_readable(const std::string& path) { return port::is_readable_file(path) ? 1 : 0; }
 
-bool command_word_allowed(const std::string& word) {
+bool command_word_allowed(const std::string& word, bool expands_variables) {
   for (unsigned char c : word)
-    if (c == '"' || c < 32 || c == 127) return false;
+    if (c == '"' || c < 32 || c == 127 || (c == '%' && expands_variables)) return false;
   return true;
 }
 
 std::optional<std::size_t> first_refused_word(const std::vector<std::string>& words) {
+  const bool expands = !words.empty() && port::runs_under_command_processor(words[0]);
   for (std::size_t i = 0; i < words.size(); ++i)
-    if (!command_word_allowed(words[i])) return i;
+    if (!command_word_allowed(words[i], expands)) return i;
   return std::nullopt;
 }
 

@@ -37,12 +37,16 @@ std::optional<std::string> find_inst_file(const std::string& name);
 int file_readable(const std::string& path);
 
 /// True when `word` may stand in a child command line: it holds no double quote and no
-/// control character, either of which would re-split the arguments of the child.
-bool command_word_allowed(const std::string& word);
+/// control character, either of which would re-split the arguments of the child, and,
+/// when the command processor runs the child (`expands_variables`), no percent sign,
+/// with which it would expand a variable into the line.
+bool command_word_allowed(const std::string& word, bool expands_variables = false);
 
-/// The position of the first word that may not stand in a child command line; nothing
-/// when all may. Such a word is reported with `report_refused_word` and the child is not
-/// started: its result is that of a start with an invalid argument.
+/// The position of the first word of `words` (word 0 the program) that may not stand in
+/// the child's command line; nothing when all may. A percent sign is refused only where
+/// the command processor runs the program (a batch file on Windows). Such a word is
+/// reported with `report_refused_word` and the child is not started: its result is that
+/// of a start with an invalid argument.
 std::optional<std::size_t> first_refused_word(const std::vector<std::string>& words);
 
 /// The result a refused command line stands for.

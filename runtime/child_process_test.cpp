@@ -123,4 +123,27 @@ TEST(CommandWordTest, QuotesAndControlCharactersAreRefused) {
   EXPECT_EQ(first_refused_word({"prog", "a & b"}), std::nullopt);
 }
 
+TEST(CommandWordTest, APercentSignIsRefusedOnlyWhereTheCommandProcessorRunsTheChild) {
+  for (const char* word : {"%PATH%", "100%", "%", "a%b%c"}) {
+    SCOPED_TRACE(word);
+    EXPECT_TRUE(command_word_allowed(word));
+    EXPECT_TRUE(command_word_allowed(word, false));
+    EXPECT_FALSE(command_word_allowed(word, true));
+  }
+  EXPECT_TRUE(command_word_allowed("C:\\my dir\\a&b ;|<>^!", true));
+  EXPECT_FALSE(command_word_allowed("a\"b", false));
+  // Word 0, the program, says whether the command processor runs the line.
+  const bool windows = port::path_sep == '\\';
+  for (const char* script : {"C:\\inst\\bin\\lxwriter.cmd", "/inst/bin/GCO_3DEXR2024x.CMD", "run.Bat"}) {
+    SCOPED_TRACE(script);
+    EXPECT_EQ(first_refused_word({script, "a", "%QL_WORD%"}), windows ? std::optional<std::size_t>(2) : std::nullopt);
+    EXPECT_EQ(first_refused_word({script, "a", "%QL_WORD%", "x\"y"}), windows ? 2u : 3u);
+  }
+  // The program's own path counts as a word like the others.
+  EXPECT_EQ(first_refused_word({"C:\\100%\\bin\\lxwriter.cmd", "a"}),
+            windows ? std::optional<std::size_t>(0) : std::nullopt);
+  for (const char* program : {"C:\\inst\\bin\\lxwriter.exe", "/inst/bin/lxwriter", "x.cmd.exe"})
+    EXPECT_EQ(first_refused_word({program, "%QL_WORD%", "50%"}), std::nullopt) << program;
+}
+
 }  // namespace

@@ -38,7 +38,15 @@ std::string default_batch_xml() {
   return "default";
 }
 
-std::string script_value(const std::optional<std::string>& value) { return "\\\"" + value.value_or("") + "\\\""; }
+std::string script_value(const std::optional<std::string>& value) {
+  std::string text = value.value_or("");
+  // By the Windows rules 2n+1 backslashes before a quote give n backslashes and a literal
+  // quote: the closing quote stays literal only when the value's own final run is doubled.
+  std::size_t run = 0;
+  while (run < text.size() && text[text.size() - 1 - run] == '\\') ++run;
+  text.append(run, '\\');
+  return "\\\"" + text + "\\\"";
+}
 
 const char* secret_listing(const std::optional<std::string>& value) { return value ? "********" : "NULL"; }
 

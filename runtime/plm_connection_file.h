@@ -66,7 +66,9 @@ std::string default_report_directory();
 std::string default_batch_xml();
 
 /// A connection value as the 3DEXPERIENCE scripts take it: between a backslash-quote
-/// pair on either side.
+/// pair on either side. A run of backslashes that ends the value is doubled (the Windows
+/// command-line rule), so that it does not escape the closing quote: the value reaches
+/// the script as one word, unchanged.
 std::string script_value(const std::optional<std::string>& value);
 
 /// The text a secret setting is listed as: eight asterisks when set, else "NULL".

@@ -170,6 +170,25 @@ void append_latin1(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
+// The characters of the bytes 0x80 to 0x9F in the code page 1252; the five bytes it
+// leaves unassigned keep their own values, as Windows converts them.
+constexpr char16_t cp1252_high[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Appends the UTF-8 form of the code-page-1252 byte `c` (128 or more).
+void append_cp1252(std::string& out, unsigned char c) {
+  const char16_t u = c < 0xA0 ? cp1252_high[c - 0x80] : c;
+  if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (u & 0x3F));
+}
+
 // The length of the well-formed UTF-8 sequence that starts at text[i] (a byte of 128 or
 // more), or 0 when none starts there.
 std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
@@ -200,7 +219,8 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
 // `text` with the XML escapes; control characters become blanks, each reported to
 // `report`. With `to_utf8` the bytes of 128 or more become UTF-8: where the system's
 // texts are UTF-8 already, a well-formed sequence stays as it is and only other bytes
-// are taken as Latin-1; elsewhere every such byte is taken as Latin-1.
+// are taken as Latin-1; where they are code-page texts (Windows), every such byte is a
+// character of the code page 1252.
 template <typename Report>
 std::string escaped(std::string_view text, bool to_utf8, Report report) {
   std::string out;
@@ -222,8 +242,10 @@ std::string escaped(std::string_view text, bool to_utf8, Report report) {
           if (n > 0) {
             out.append(text.substr(i, n));
             i += n - 1;
-          } else {
+          } else if (port::texts_are_utf8) {
             append_latin1(out, c);
+          } else {
+            append_cp1252(out, c);
           }
         } else {
           out += static_cast<char>(c);
@@ -510,6 +532,16 @@ void write_xml_element(std::string_view kind, std::string_view text) {
 
 std::string xml_attribute_text(std::string_view value) {
   return escaped(value, true, [](unsigned char) {});
+}
+
+std::string cp1252_to_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c >= 128) append_cp1252(out, c);
+    else out += static_cast<char>(c);
+  }
+  return out;
 }
 
 std::string latin1_to_utf8(std::string_view text) {

@@ -109,14 +109,24 @@ enum class channel { info, error, warning, debug, read, option, header };
 /// directives: prefixes are recognised in it, but it is never interpreted as a format.
 int msg_text(channel ch, const std::string& text);
 
-/// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped.
+/// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped. Bytes of 128 or
+/// more become UTF-8: on POSIX a well-formed UTF-8 sequence stays as it is and any other
+/// byte is taken as Latin-1; on Windows each is a character of the code page 1252
+/// (`cp1252_to_utf8`).
 void write_xml_element(std::string_view kind, std::string_view text);
 
-/// `value` as an XML attribute value: escaped, control characters as blanks, UTF-8.
+/// `value` as an XML attribute value: escaped, control characters as blanks, UTF-8 as in
+/// `write_xml_element`.
 std::string xml_attribute_text(std::string_view value);
 
 /// The UTF-8 form of a Latin-1 text.
 std::string latin1_to_utf8(std::string_view text);
+
+/// The UTF-8 form of a text of the Windows code page 1252: the bytes 0x80 to 0x9F as the
+/// characters that code page gives them (the euro sign, the curly quotes, S and Z with caron, OE, ...), the
+/// five it leaves unassigned and the bytes from 0xA0 as the Latin-1 characters of their
+/// values.
+std::string cp1252_to_utf8(std::string_view text);
 
 /// XML form only: opens the read-leg section.
 void open_read_leg_section(const std::string& name, const std::string& version);

@@ -128,17 +128,23 @@ TEST_F(ProgressFile, NonAsciiTextsReachTheXmlFileAsUtf8Once) {
     const char* name;
     std::string text;
     std::string posix;    // where the system's texts are UTF-8
-    std::string windows;  // where they are code-page texts, taken as Latin-1
+    std::string windows;  // where they are code-page texts, taken as code page 1252
   } cases[] = {
       {"a UTF-8 path", "/home/jos\xc3\xa9/caf\xc3\xa9.jt", "/home/jos\xc3\xa9/caf\xc3\xa9.jt",
        "/home/jos\xc3\x83\xc2\xa9/caf\xc3\x83\xc2\xa9.jt"},
       {"Latin-1 bytes", "caf\xe9", "caf\xc3\xa9", "caf\xc3\xa9"},
       {"both in one text", "\xc3\xa9 \xe9", "\xc3\xa9 \xc3\xa9", "\xc3\x83\xc2\xa9 \xc3\xa9"},
       {"three and four bytes", "\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80",
-       "\xc3\xa2\xc2\x82\xc2\xac \xc3\xb0\xc2\x9f\xc2\x98\xc2\x80"},
+       "\xc3\xa2\xe2\x80\x9a\xc2\xac \xc3\xb0\xc5\xb8\xcb\x9c\xe2\x82\xac"},
       {"an overlong form", "\xc0\xaf", "\xc3\x80\xc2\xaf", "\xc3\x80\xc2\xaf"},
-      {"a surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
-      {"a sequence cut short", "a\xe2\x82", "a\xc3\xa2\xc2\x82", "a\xc3\xa2\xc2\x82"},
+      {"a surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80", "\xc3\xad\xc2\xa0\xe2\x82\xac"},
+      {"a sequence cut short", "a\xe2\x82", "a\xc3\xa2\xc2\x82", "a\xc3\xa2\xe2\x80\x9a"},
+      // The letters of 0x80 to 0x9F: characters of the code page on Windows, the control
+      // characters of Latin-1 on POSIX.
+      {"the euro sign of the code page", "\x80 10", "\xc2\x80 10", "\xe2\x82\xac 10"},
+      {"curly quotes and letters", "\x93\x8a\x8c\x9f\x94", "\xc2\x93\xc2\x8a\xc2\x8c\xc2\x9f\xc2\x94",
+       "\xe2\x80\x9c\xc5\xa0\xc5\x92\xc5\xb8\xe2\x80\x9d"},
+      {"a byte the code page leaves unassigned", "\x81\x9d", "\xc2\x81\xc2\x9d", "\xc2\x81\xc2\x9d"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +154,22 @@ TEST_F(ProgressFile, NonAsciiTextsReachTheXmlFileAsUtf8Once) {
     msg_text(channel::error, c.text + "\n");
     EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_error> " + expected + " </ql_error>\n");
   }
+}
+
+TEST(CodePageText, EveryByteOfTheCodePageHasItsCharacter) {
+  // The code page 1252 from 0x80 to 0x9F, as UTF-8.
+  const char* const high[32] = {
+      "\xe2\x82\xac", "\xc2\x81", "\xe2\x80\x9a", "\xc6\x92", "\xe2\x80\x9e", "\xe2\x80\xa6", "\xe2\x80\xa0",
+      "\xe2\x80\xa1", "\xcb\x86", "\xe2\x80\xb0", "\xc5\xa0", "\xe2\x80\xb9", "\xc5\x92", "\xc2\x8d",
+      "\xc5\xbd", "\xc2\x8f", "\xc2\x90", "\xe2\x80\x98", "\xe2\x80\x99", "\xe2\x80\x9c", "\xe2\x80\x9d",
+      "\xe2\x80\xa2", "\xe2\x80\x93", "\xe2\x80\x94", "\xcb\x9c", "\xe2\x84\xa2", "\xc5\xa1", "\xe2\x80\xba",
+      "\xc5\x93", "\xc2\x9d", "\xc5\xbe", "\xc5\xb8"};
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    SCOPED_TRACE(b);
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(cp1252_to_utf8(byte), b < 0xA0 ? std::string(high[b - 0x80]) : latin1_to_utf8(byte));
+  }
+  EXPECT_EQ(cp1252_to_utf8("plain <ASCII> & \x7f"), "plain <ASCII> & \x7f");
 }
 
 TEST_F(ProgressFile, ClassifyLinesInAnXmlFileEscapeTheirMarkupCharacters) {

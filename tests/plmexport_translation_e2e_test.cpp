@@ -42,6 +42,8 @@ using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
 const std::string password = "s3cret-pw";
+// The euro sign as the system's texts spell it: UTF-8 on POSIX, code page 1252 on Windows.
+const std::string euro = port::texts_are_utf8 ? "\xe2\x82\xac" : "\x80";
 const std::string context = "VPLMDesigner.Company.Common";
 
 TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
@@ -467,6 +469,15 @@ const std::vector<translation_case>& cases() {
                     {"jt write Successful"}}),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .output_name = "my out & co's.jt"},
+      {.name = "AnOutputNameWithTheEuroSignShowsThatCharacterInXml",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                    {"jt write Successful"}}),
+       .xml = cat({{"<ql_head>     JT File       : {dir}{sep}price \xe2\x82\xac 10.jt </ql_head>"}, xml_read_section,
+                   {"<ql_info> lxwriter - GCO file {rep}{sep}prd-0001.gco holds 3 entities </ql_info>",
+                    "<ql_info> lxwriter - JT file {dir}{sep}price \xe2\x82\xac 10.jt written </ql_info>"}}),
+       .output_name = "price " + euro + " 10.jt"},
       {.name = "WordsEndingInBackslashesReachTheWriterWhole",
        .options = {R"(C:\dir\)", R"(my dir\\)"},
        .exit_code = 0,
@@ -820,7 +831,7 @@ TEST_P(Translation, RunsAsDesigned) {
                        " </ql_blank>");
     expected.push_back("<ql_info>Processing Time in seconds:<time></ql_info>");
     expected.push_back("<ql_foot Output_type=\"JT\" Version=\"27.0.001\" ");
-    expected.push_back("  Name=\"" + xml_escaped(r.var("{out}")) + "\"");
+    expected.push_back("  Name=\"" + r.expand("{out}", true) + "\"");
     expected.push_back(footer_message(c.exit_code));
     expected.push_back("</ql_progress>");
     EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));

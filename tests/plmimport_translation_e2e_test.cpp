@@ -39,7 +39,22 @@ constexpr char sep = port::path_sep;
 const std::string root_uri = "https://plm.example.com/3dspace?k=s3cret-root";
 const std::string ticket = "T1CK3T-s3cret-ticket";
 
-enum class connection { full, missing, no_ticket };
+/// The connection file: all settings, none, without the ticket line, or with all settings
+/// and a byte 0x1A (the old end-of-file mark) on a line before the ticket line.
+enum class connection { full, missing, no_ticket, eof_mark_before_ticket };
+
+/// Where a case applies: a rule of one platform's command processor is checked only there.
+enum class platforms { all, windows, posix };
+
+bool applies_here(platforms p) {
+  return p == platforms::all || (p == platforms::windows) == (port::path_sep == '\\');
+}
+
+// Environment values for the cases with a percent word: one plain, one that would end
+// the quoted word and start a command of its own.
+const std::pair<const char*, std::string> plain_variable = {"QL_TEST_PLAIN", "plain"};
+const std::pair<const char*, std::string> hostile_variable = {"QL_TEST_HOSTILE",
+                                                              "x\" & echo y>{tmp}{sep}hacked7.txt & echo \"z"};
 
 struct import_case {
   const char* name;
@@ -68,7 +83,8 @@ struct import_case {
   /// link to ({conn}, {jt}) or nothing for a file of its own.
   std::vector<std::pair<const char*, const char*>> earlier = {};
   std::string cfile = {};     ///< the configuration file's text (QL_CFILE names the folder)
-  bool posix_only = false;    ///< a child ended by a signal: Windows children always exit
+  std::string report_name = "report";  ///< the report folder in the scratch folder
+  platforms runs_on = platforms::all;  ///< a child ended by a signal, or a command processor's rule
 };
 
 // ---------------------------------------------------------------------------------------
@@ -122,7 +138,7 @@ lines listing(const std::string& ticket_shown = "********") {
 
 std::string write_command(const std::string& script = "GCO_3DEXR2013x", const std::string& gco = "pump.jt.gco") {
   return R"(CMD LINE : "{bin})" + script + R"(.cmd" \"{tmp}{sep})" + gco +
-         R"(\" \"vplm\" \"plm.example.com\" \"443\" \"********\" \"********\" \"{rep}\" \"{license}\" \"default\")";
+         R"(\" \"vplm\" \"plm.example.com\" \"443\" \"********\" \"********\" \"{rep_word}\" \"{license}\" \"default\")";
 }
 
 // The batch log as the simulated write script writes it, by QL_SIM_WRITE_LOG.
@@ -473,7 +489,7 @@ const std::vector<import_case>& cases() {
                "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
        .writer_runs = false,
        .gco = "",
-       .posix_only = true},
+       .runs_on = platforms::posix},
       {.name = "ConfigurationFileWordsActAsOptionsAndNeverNameTheConnectionFile",
        // Word 2 of the file ("settings.xml") holds "xml": only the command line's counts.
        .env = {{"QL_CFILE", "{tmp}"}},
@@ -484,6 +500,66 @@ const std::vector<import_case>& cases() {
        .reader_options = {"zema_fixup", "settings.xml"},
        .wr_opts = {"show_axis_system", "zema_fixup"},
        .cfile = "* write settings\nzema_fixup\nshow_axis_system settings.xml\n"},
+      {.name = "APercentWordNeverReachesTheReaderOnWindows",
+       .env = {plain_variable},
+       .options = {"%QL_TEST_PLAIN%"},
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                     R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
+                     R"("nooptions" "noprogress_xml" "%QL_TEST_PLAIN%" "confirm" "7" "append_progress_file" )"
+                     R"("{progress}")",
+                     "Error: command word 7 holds a double quote or a control character - not started",
+                     "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
+                    not_found}),
+       .xml = {"<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
+               "<ql_error> Failed to create lxf file  </ql_error>"},
+       .reader_runs = false,
+       .writer_runs = false,
+       .gco = "",
+       .runs_on = platforms::windows},
+      {.name = "APercentWordWhoseValueWouldEndTheQuotesNeverReachesTheReaderOnWindows",
+       .env = {hostile_variable},
+       .options = {"%QL_TEST_HOSTILE%"},
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                     R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
+                     R"("nooptions" "noprogress_xml" "%QL_TEST_HOSTILE%" "confirm" "7" "append_progress_file" )"
+                     R"("{progress}")",
+                     "Error: command word 7 holds a double quote or a control character - not started",
+                     "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
+                    not_found}),
+       .xml = {"<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
+               "<ql_error> Failed to create lxf file  </ql_error>"},
+       .reader_runs = false,
+       .writer_runs = false,
+       .gco = "",
+       .runs_on = platforms::windows},
+      {.name = "PercentWordsReachTheReaderUnchangedOnPosix",
+       .env = {plain_variable, hostile_variable},
+       .options = {"%QL_TEST_PLAIN%", "%QL_TEST_HOSTILE%"},
+       .exit_code = 0,
+       .legs = cat({reader_leg({.options = {"%QL_TEST_PLAIN%", "%QL_TEST_HOSTILE%"}}), found(), write_leg()}),
+       .xml = xml_log("clean"),
+       .reader_options = {"%QL_TEST_PLAIN%", "%QL_TEST_HOSTILE%"},
+       .runs_on = platforms::posix},
+      {.name = "AReportFolderEndingInABackslashStaysOneValue",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .report_name = "report\\"},
+      {.name = "CountedErrorsAfterAByte1AInTheWriteLog",
+       .env = {{"QL_SIM_WRITE_LOG", "eof_mark"}},
+       .exit_code = 2,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_leg("errors")}),
+       .xml = xml_log("errors")},
+      {.name = "AByte1AInTheConnectionFileEndsNothing",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .conn = connection::eof_mark_before_ticket},
       {.name = "HostileWordsRunNothing",
        .options = {"{hostile}"},
        .exit_code = 0,
@@ -513,14 +589,18 @@ struct case_run : testing_support::placeholders {
     vars = {{"{jt}", dir.file("pump.jt")},
             {"{conn}", dir.file("conn.xml")},
             {"{tmp}", dir.path()},
-            {"{rep}", dir.file("report")},
+            {"{rep}", dir.file(c.report_name)},
             {"{progress}", dir.file("progress.log")},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{sep}", std::string(1, sep)},
             {"{hostile}", hostile_word(dir.path())}};
     vars["{license}"] = expand(c.license);
-    vars["{log}"] = dir.file("report") + sep + c.log_name;
+    vars["{log}"] = port::join_path(var("{rep}"), c.log_name);
+    // The script's command line doubles the backslashes that end a value.
+    std::string rep_word = var("{rep}");
+    for (std::size_t end = rep_word.size(); end > 0 && rep_word[end - 1] == '\\'; --end) rep_word += '\\';
+    vars["{rep_word}"] = rep_word;
     vars["{word2}"] = c.long_form ? "dummy" : vars["{conn}"];
   }
 
@@ -532,6 +612,7 @@ struct case_run : testing_support::placeholders {
                        "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
                        "  <Setting name=\"user\" value=\"443\"/>\n"
                        "  <Setting name=\"pw\" value=\"" + root_uri + "\"/>\n";
+    if (c.conn == connection::eof_mark_before_ticket) text += "  <!-- \x1a -->\n";
     if (c.conn != connection::no_ticket) text += "  <Setting name=\"LoginTicket\" value=\"" + ticket + "\"/>\n";
     text += "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
             "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
@@ -657,7 +738,7 @@ class Translation : public ::testing::TestWithParam<std::tuple<import_case, bool
 TEST_P(Translation, RunsAsDesigned) {
   const import_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
-  if (c.posix_only && port::path_sep == '\\') GTEST_SKIP() << "no signals end a Windows child";
+  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or command processor";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   const std::string console = normalise_run_text(result.console);

@@ -13,6 +13,7 @@
 #include "gco/gco_alloc.h"
 #include "gco/relations.h"
 #include "gco_test_util.h"
+#include "port/files.h"
 
 namespace {
 
@@ -159,6 +160,24 @@ TEST_P(ReadGcoFile, ReadentsOffWritesNoReadLines) {
   g_progress.readents = 0;
   EXPECT_EQ(read_gco_file(path, m.get()), 2);
   EXPECT_EQ(capture.text(), "");
+}
+
+// Names with the code-page letters 0x80 to 0x9F (the euro sign, curly quotes) and other
+// bytes of 128 or more: the file is opened and its size read through the same name.
+TEST_P(ReadGcoFile, NamesWithEightBitLettersAreRead) {
+  for (const std::string name : {"price \x80 10.gco", "\x93quoted\x94 \x8a\x8c.gco", "caf\xe9.gco"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir_.file(name);
+    const std::string bytes = file_of(enc(), 2, redundant_frames(2));
+    {
+      port::unique_file out(port::open_file(path, "wb"));
+      ASSERT_TRUE(out);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out.get()), bytes.size());
+    }
+    owned_model m;
+    progress_capture capture;
+    EXPECT_EQ(read_gco_file(path, m.get()), 2);
+  }
 }
 
 TEST_P(ReadGcoFile, MarkerWithTheWrongIdIsASynchronisationError) {

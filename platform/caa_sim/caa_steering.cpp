@@ -126,7 +126,8 @@ read_log_form sim_read_log_form() {
                                 {"xml", read_log_form::xml},
                                 {"errors", read_log_form::errors},
                                 {"warnings", read_log_form::warnings},
-                                {"none", read_log_form::none}},
+                                {"none", read_log_form::none},
+                                {"eof_mark", read_log_form::eof_mark}},
                                read_log_form::text);
 }
 
@@ -159,7 +160,10 @@ bool sim_write_read_log(const std::string& path, const std::string& source_type,
     return true;
   }
   std::fprintf(f.get(), "%s\n%s\n", start.c_str(), body.c_str());
-  if (form == read_log_form::errors) std::fprintf(f.get(), "ERROR: a body of %s could not be read\n", what.c_str());
+  // A byte 0x1A (the old end-of-file mark) standing on a line of its own before the
+  // error line.
+  if (form == read_log_form::eof_mark) std::fputs("\x1a\n", f.get());
+  if (form == read_log_form::errors || form == read_log_form::eof_mark) std::fprintf(f.get(), "ERROR: a body of %s could not be read\n", what.c_str());
   if (form == read_log_form::warnings)
     std::fprintf(f.get(), "Warnings Occurred Reading %s data\n", source_type.c_str());
   return true;

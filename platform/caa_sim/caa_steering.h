@@ -28,7 +28,8 @@
 //                       new_captures, infinite_bodies, coorsys, pmi, keep_lxf
 //   QL_SIM_READ_LOG     the log of the reading side: text (default), xml, errors
 //                       (text with an error line), warnings (text with a warning
-//                       line), none (no log)
+//                       line), none (no log), eof_mark (as errors, after a line
+//                       holding a byte 0x1A)
 //   QL_SIM_CAPTURE_DIR  when set, every call of a stand-in appends one line to
 //                       caa.calls there
 //
@@ -45,7 +46,7 @@ enum class rep_answer { ok, null, s_false, fail, nointerface };
 enum class brep_content { data, empty, hidden };
 
 /// The form of a reading side's log.
-enum class read_log_form { text, xml, errors, warnings, none };
+enum class read_log_form { text, xml, errors, warnings, none, eof_mark };
 
 /// True when QL_SIM_CAA_FAIL names `call` ("<object>.<call>").
 bool sim_fails(std::string_view call);

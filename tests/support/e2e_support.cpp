@@ -8,6 +8,7 @@
 #include "platform/sim_capture.h"
 #include "port/path.h"
 #include "port/system.h"
+#include "runtime/progress.h"
 
 namespace testing_support {
 
@@ -18,8 +19,8 @@ namespace {
 constexpr char sep = port::path_sep;
 
 #ifdef _WIN32
-// The command processor expands percent signs in a batch file's arguments, so a word that
-// holds one cannot reach the simulated programs unchanged (nor the real scripts).
+// The command processor would expand percent signs in a batch file's arguments, so a word
+// that holds one is refused for the simulated programs (and the real scripts).
 constexpr const char* percent = "";
 #else
 constexpr const char* percent = " 50%";
@@ -157,16 +158,25 @@ std::vector<std::string> files_in(const std::string& dir) {
 
 namespace {
 
-std::string latin1_as_utf8(const std::string& text) {
+// `text` as UTF-8 by the rule of the platform's XML texts: on Windows every byte of 128
+// or more is a character of the code page 1252; on POSIX a UTF-8 sequence stays as it is
+// and any other such byte is taken as Latin-1.
+std::string as_xml_utf8(const std::string& text) {
+  if (!port::texts_are_utf8) return cp1252_to_utf8(text);
   std::string out;
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 128) {
-      out += ch;
-    } else {
-      out += static_cast<char>(0xC0 | (b >> 6));
-      out += static_cast<char>(0x80 | (b & 0x3F));
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 1;
+    bool sequence = n > 1 && i + n <= text.size();
+    for (std::size_t k = 1; sequence && k < n; ++k) sequence = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (b < 128 || sequence) {
+      out.append(text, i, sequence ? n : 1);
+      i += sequence ? n : 1;
+      continue;
     }
+    out += static_cast<char>(0xC0 | (b >> 6));
+    out += static_cast<char>(0x80 | (b & 0x3F));
+    ++i;
   }
   return out;
 }
@@ -175,7 +185,7 @@ std::string latin1_as_utf8(const std::string& text) {
 
 std::string placeholders::expand(std::string text, bool xml_text) const {
   for (const auto& [key, raw] : vars) {
-    const std::string value = xml_text ? latin1_as_utf8(xml_escaped(raw)) : raw;
+    const std::string value = xml_text ? as_xml_utf8(xml_escaped(raw)) : raw;
     for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
       text.replace(at, key.size(), value);
   }
