@@ -9,7 +9,7 @@
 /// file name (extension included) followed by ".gco".
 std::string gco_file_name(const std::string& temp_dir, const std::string& input_path, char sep);
 
-/// The directory of the GCO file: QLX_TEMP_DIR when set, else TEMP, else the temporary
+/// The directory of the GCO file: QLX_TEMP_DIR when set (and not empty), else TEMP, else the temporary
 /// directory lookup (without its trailing separator).
 std::string gco_directory();
 

@@ -261,7 +261,7 @@ TEST_F(ProgressFile, ChildClosingTagsAreDroppedAndTheFileIsReopened) {
   open(true);
   close_progress_stream();
   testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info>\n</ql_progress>\n");
-  ASSERT_TRUE(drop_child_closing_tags());
+  ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
   ASSERT_EQ(reopen_progress_file(), 0);
   msg_error("parent\n");
   EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> parent </ql_error>\n");
@@ -283,7 +283,11 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
        "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n</ql_progress>\n",
        "<ql_opt Name=\"progress_file\" >/tmp/ql_progress/run/ql_progress.log</ql_opt>\n"
        "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n"},
-      {"an element on the closing tag's line", "<ql_x/></ql_progress>\n", "<ql_x/></ql_progress>\n"},
+      {"an element on the closing tag's line keeps its text", "<ql_x/></ql_progress>\n", "<ql_x/>\n"},
+      {"text, then the closing tag", "<ql_info> f </ql_info></ql_progress>\r\n<ql_info> g </ql_info>\n",
+       "<ql_info> f </ql_info>\r\n<ql_info> g </ql_info>\n"},
+      {"two closing tags after the text", "<ql_info> h </ql_info> </ql_progress></ql_progress>",
+       "<ql_info> h </ql_info> "},
       {"CR LF line ends stay", "<ql_info> d </ql_info>\r\n</ql_progress>\r\n", "<ql_info> d </ql_info>\r\n"},
       {"a last line without a line end gets none", "<ql_info> e </ql_info>", "<ql_info> e </ql_info>"},
       {"a long line", long_line + "</ql_progress>\n", long_line},
@@ -292,7 +296,7 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::write_file(g_progress.path = dir.file("progress.log"), xml_prolog + c.child);
-    ASSERT_TRUE(drop_child_closing_tags());
+    ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
     EXPECT_EQ(testing_support::read_file(g_progress.path), xml_prolog + c.kept);
     EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
   }
