@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
@@ -300,6 +302,63 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
     EXPECT_EQ(testing_support::read_file(g_progress.path), xml_prolog + c.kept);
     EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
   }
+}
+
+TEST_F(ProgressFile, TheHandOverRewritesALinkedFileThroughItsLink) {
+  const std::string target = dir.file("runs") + port::path_sep + "target.log";
+  ASSERT_TRUE(port::make_directory(dir.file("runs")));
+  testing_support::write_file(target, std::string(xml_prolog) + "<ql_info> a </ql_info></ql_progress>\n");
+  g_progress.path = dir.file("progress.log");
+  std::error_code error;
+  std::filesystem::create_symlink(target, g_progress.path, error);
+  if (error) GTEST_SKIP() << "no symbolic links here";
+  ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
+  EXPECT_TRUE(port::is_symbolic_link(g_progress.path));
+  EXPECT_EQ(testing_support::read_file(target), std::string(xml_prolog) + "<ql_info> a </ql_info>\n");
+  EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+}
+
+TEST_F(ProgressFile, TheHandOverLeavesDevicesAlone) {
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    if (!port::path_exists(device)) continue;
+    SCOPED_TRACE(device);
+    g_progress.path = device;
+    EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::left_alone);
+    EXPECT_FALSE(port::path_exists(std::string(device) + "_tmp"));
+  }
+}
+
+TEST_F(ProgressFile, WithoutTheCopyTheClosingTagIsCutOffInPlace) {
+  open(true);
+  close_progress_stream();
+  testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info></ql_progress> \n");
+  ASSERT_TRUE(port::make_directory(g_progress.path + "_tmp"));  // no copy can be made there
+  ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::copy_failed);
+  ASSERT_EQ(reopen_progress_file(), 0);
+  report_closing_tags_result(closing_tags_result::copy_failed);
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> Failed to copy progress file [" +
+                        g_progress.path + "] to [" + g_progress.path + "_tmp] </ql_error>\n");
+}
+
+TEST_F(ProgressFile, AFileThatStopsTakingWritesIsAProgressFileFailure) {
+  if (!port::path_exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  g_completion = completion_state{};
+  progress_defaults();
+  g_progress.path = "/dev/full";
+  ASSERT_EQ(open_progress_file(), 0);
+  msg_error("lost\n");
+  EXPECT_EQ(g_progress.stream, nullptr);
+  EXPECT_EQ(g_progress.write_failed, 1);
+  msg_error("nothing more is tried\n");
+  EXPECT_EQ(reopen_progress_file(), -1);
+  EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::left_alone);
+  g_completion.completion_code = 15;
+  g_completion.write_status = 1;
+  settle_progress_failure();
+  EXPECT_EQ(g_completion.completion_code, 2);
+  EXPECT_EQ(g_completion.read_status, -999);
+  EXPECT_EQ(g_completion.write_status, 0);
+  g_completion = completion_state{};
 }
 
 TEST_F(ProgressFile, ReadLegSectionIsWrittenOnlyInXmlForm) {
