@@ -37,6 +37,9 @@
 //   QL_SIM_WRITE_LOG_NAME the log's file name in the report directory (default
 //                         "CATIA_import.log")
 //   QL_SIM_WRITE_EXIT     the write script's exit code (default 0)
+//   QL_SIM_CLOSING_TAG    line (default): lxwriter and lxreader end an XML progress
+//                         file with "</ql_progress>" on a line of its own; inline: on
+//                         the line of their last element
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
 #include <optional>
@@ -65,6 +68,8 @@ enum class writer_output { jt, none };
 enum class reader_result { gco, lxf, none };
 
 /// The batch log of the write script and how the output-data file names it.
+enum class closing_tag { line, inline_tag };
+
 enum class batch_log { clean, errors, excused, outside, missing, no_data, comments };
 
 /// The steering of one run.
@@ -79,6 +84,7 @@ struct sim_steering {
   batch_log log = batch_log::clean;
   std::string log_name = "CATIA_import.log";
   int write_exit = 0;
+  closing_tag close = closing_tag::line;
   std::optional<std::string> capture_dir;
 };
 
