@@ -472,6 +472,9 @@ void progress_file_path() {
 }
 
 int open_progress_file() {
+  // A size limit then shows as a failed write of the progress file (or another file),
+  // reported as such, instead of ending the run unreported.
+  port::let_writes_past_size_limit_fail();
   const bool existed = port::path_exists(g_progress.path);
   if (g_progress.append) {
     if (!existed) {
@@ -670,7 +673,7 @@ bool cut_trailing_closing_tags(const std::string& path, std::uint64_t size) {
   std::size_t end = tail.size();
   bool cut = false;
   for (;;) {
-    while (end > 0 && std::strchr(" \t\r\n", tail[end - 1])) --end;
+    while (end > 0 && std::string_view(" \t\r\n").find(tail[end - 1]) != std::string_view::npos) --end;
     if (end < document_closing_tag.size() ||
         std::string_view(tail).substr(end - document_closing_tag.size(), document_closing_tag.size()) !=
             document_closing_tag)
