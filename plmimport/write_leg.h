@@ -10,8 +10,8 @@
 /// set, unless JT_V6_LXF_3DEXR_CMD_NAME names one.
 std::string write_script_name();
 
-/// The folder of the exchange files: QLX_TEMP_DIR (an empty one counts as unset), else the temporary directory lookup;
-/// with its trailing separator.
+/// The folder of the exchange files: QLX_TEMP_DIR (an empty one counts as unset), else
+/// the temporary directory lookup; with its trailing separator.
 std::string exchange_directory();
 
 /// The write-options file's text for the current options.

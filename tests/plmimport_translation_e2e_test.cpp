@@ -395,7 +395,8 @@ const std::vector<import_case>& cases() {
        .legs = cat({reader_leg({}), found(), {"Output XML [{conn}]"}, listing(),
                     {"QL_V6_OUTPUT_DATA set to : /proc{sep}qlv6outdata<pid>",
                      "Failed to write write options file /proc{sep}qlwriteopts<pid>", "Catia6 write Failed"}}),
-       .xml = cat({xml_reader_says(), {"<ql_error> Failed to write write options file /proc{sep}qlwriteopts<pid> </ql_error>"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Failed to write write options file /proc{sep}qlwriteopts<pid> </ql_error>"}}),
        .writer_runs = false,
        .needs = "/proc"},
       {.name = "AReaderThatClosesTheDocumentOnItsLastLineKeepsThatLine",
@@ -474,7 +475,8 @@ struct case_run : testing_support::placeholders {
                        "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
                        "  <Setting name=\"user\" value=\"443\"/>\n"
                        "  <Setting name=\"pw\" value=\"" + uri() + "\"/>\n";
-    if (c.conn != connection::no_ticket) text += "  <Setting name=\"LoginTicket\" value=\"" + secret_ticket() + "\"/>\n";
+    if (c.conn != connection::no_ticket)
+      text += "  <Setting name=\"LoginTicket\" value=\"" + secret_ticket() + "\"/>\n";
     text += "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
             "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
             "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
@@ -689,8 +691,8 @@ TEST_P(Translation, RunsAsDesigned) {
     const auto values = script_values(*write_args);
     ASSERT_TRUE(values);
     const std::vector<std::optional<std::string>> expected = {
-        r.dir.file(c.gco), "vplm", "plm.example.com", "443", r.uri(), r.secret_ticket(), r.var("{rep}"), r.var("{license}"),
-        "default"};
+        r.dir.file(c.gco), "vplm", "plm.example.com", "443", r.uri(), r.secret_ticket(), r.var("{rep}"),
+        r.var("{license}"), "default"};
     EXPECT_EQ(*values, expected);
     const bool more_than_three_words = r.words().size() > 3;
     const std::string base = r.dir.path() + sep;
