@@ -620,7 +620,7 @@ bool copy_without_closing_tags(std::FILE* in, std::FILE* out, std::uint64_t size
   bool ok = true;
   auto flush_line = [&]() {
     const std::string_view kept = without_closing_tags(line, scratch);
-    if (std::fwrite(kept.data(), 1, kept.size(), out) != kept.size()) ok = false;
+    if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), out) != kept.size()) ok = false;
     line.clear();
   };
   std::array<char, 65536> buf;
