@@ -8,11 +8,7 @@
 namespace {
 
 // Writes a text directly to the progress stream, outside every channel.
-void put_progress(const char* text) {
-  if (!g_progress.stream) return;
-  std::fputs(text, g_progress.stream);
-  std::fflush(g_progress.stream);
-}
+void put_progress(const char* text) { progress_put(text); }
 
 bool xml_table() { return g_progress.progress_xml != 0; }
 

@@ -47,7 +47,7 @@ int run_lxreader(const std::vector<std::string>& args, const sim_steering& steer
     std::fprintf(stderr, "lxreader: usage: lxreader <jt file> <gco file> [options] [append_progress_file <file>]\n");
     return sim_usage_exit;
   }
-  progress_lines lines(cmd->progress_xml);
+  progress_lines lines(cmd->progress_xml, steering.close == closing_tag::inline_tag);
   int exit_code = steering.reader_exit;
   const bool have_input = port::is_readable_file(cmd->input);
   if (have_input) {

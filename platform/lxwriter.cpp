@@ -70,7 +70,7 @@ int run_lxwriter(const std::vector<std::string>& args, const sim_steering& steer
     std::fprintf(stderr, "lxwriter: usage: lxwriter <gco file> -o <output> [options] [-append_progress <file>]\n");
     return sim_usage_exit;
   }
-  progress_lines lines(cmd->progress_xml);
+  progress_lines lines(cmd->progress_xml, steering.close == closing_tag::inline_tag);
   int exit_code = steering.writer_exit;
   const int count = entity_count(cmd->gco_file);
   const bool have_gco = count >= 0;

@@ -10,7 +10,11 @@ void progress_lines::add(const char* prefix, const char* kind, const std::string
   else text_ += prefix + text + "\n";
 }
 
-std::string progress_lines::finish() const { return xml_ ? text_ + "</ql_progress>\n" : text_; }
+std::string progress_lines::finish() const {
+  if (!xml_) return text_;
+  if (inline_close_ && !text_.empty()) return text_.substr(0, text_.size() - 1) + "</ql_progress>\n";
+  return text_ + "</ql_progress>\n";
+}
 
 bool progress_lines::append_to(const std::string& path) const {
   port::unique_file out(port::open_file(path, "a"));

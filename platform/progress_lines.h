@@ -8,7 +8,8 @@
 
 class progress_lines {
  public:
-  explicit progress_lines(bool xml) : xml_(xml) {}
+  /// With `inline_close` the XML closing tag follows the last element on its line.
+  explicit progress_lines(bool xml, bool inline_close = false) : xml_(xml), inline_close_(inline_close) {}
   void info(const std::string& text) { add("INFO : ", "info", text); }
   void error(const std::string& text) { add("ERROR: ", "error", text); }
   /// The lines to append.
@@ -19,5 +20,6 @@ class progress_lines {
  private:
   void add(const char* prefix, const char* kind, const std::string& text);
   bool xml_;
+  bool inline_close_;
   std::string text_;
 };

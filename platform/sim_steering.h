@@ -44,6 +44,9 @@
 //   QL_SIM_WRITE_LOG_PATH when set, the output-data file names this path as the log and
 //                         no log is written (a log that is some other file of the run)
 //   QL_SIM_WRITE_EXIT     the write script's exit code (default 0)
+//   QL_SIM_CLOSING_TAG    line (default): lxwriter and lxreader end an XML progress
+//                         file with "</ql_progress>" on a line of its own; inline: on
+//                         the line of their last element
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
 #include <optional>
@@ -72,6 +75,8 @@ enum class writer_output { jt, none };
 enum class reader_result { gco, lxf, none };
 
 /// The batch log of the write script and how the output-data file names it.
+enum class closing_tag { line, inline_tag };
+
 enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark };
 
 /// The steering of one run.
@@ -87,6 +92,7 @@ struct sim_steering {
   std::string log_name = "CATIA_import.log";
   std::optional<std::string> log_path;
   int write_exit = 0;
+  closing_tag close = closing_tag::line;
   std::optional<std::string> capture_dir;
 };
 

@@ -78,6 +78,7 @@ void export_print_completion_message() {
 }
 
 void export_report_completion(const std::vector<std::string>& args, const std::string& version) {
+  settle_progress_failure();
   export_print_completion_message();
   const int code = g_completion.completion_code;
   const customer_status customer = customer_status_of(code);

@@ -15,6 +15,7 @@
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
 #include "runtime/text_reader.h"
+#include "runtime/text_writer.h"
 #include "runtime/text_utils.h"
 
 namespace {
@@ -62,28 +63,39 @@ std::string with_bat_extension(std::string path) {
 }
 
 // Moves the assembly batch file that the script wrote beside the GCO file next to the
-// output file, pointing its SAVE_DIR at the output's folder and name.
+// output file, pointing its SAVE_DIR at the output's folder and name. The source is
+// deleted only once the whole copy is written and closed; otherwise it stays, the failure
+// goes to the error channel and the run ends with code 12.
 void move_assembly_batch_file(const std::string& output_path) {
   const std::string source = with_bat_extension(g_export.expected_gco_file);
   const std::string target = with_bat_extension(output_path);
-  if (source.empty() || target.empty() || source == target) return;
+  if (source.empty() || target.empty() || source == target || port::same_file(source, target)) return;
   const std::string save_dir = output_path.substr(0, output_path.rfind('.'));
   // The file is run by the command processor: the quoted form keeps the path one value.
   const std::string save_line = "set \"SAVE_DIR=" + save_dir + "\"\n";
   port::unique_file in(port::open_file(source, "r"));
   if (!in) return;
-  {
-    port::unique_file out(port::open_file(target, "w"));
-    if (!out) return;
+  bool copied = false;
+  if (port::unique_file out{port::open_file(target, "w")}) {
     text_reader reader(in.get());
     std::string piece;
-    while (reader.next_piece(piece, batch_piece_chars)) {
+    copied = true;
+    while (copied && reader.next_piece(piece, batch_piece_chars)) {
       const std::string& line = piece.find("set SAVE_DIR=") != std::string::npos ? save_line : piece;
-      std::fputs(line.c_str(), out.get());
+      copied = std::fputs(line.c_str(), out.get()) >= 0;
     }
+    if (std::ferror(in.get())) copied = false;
+    if (std::fclose(out.release()) != 0) copied = false;
+    if (!copied && port::regular_file_size(target)) port::remove_file(target);
   }
   in.reset();
-  port::remove_file(source);
+  if (copied) {
+    port::remove_file(source);
+    return;
+  }
+  msg_error("Failed to copy assembly batch file %s to %s - kept\n", source.c_str(), target.c_str());
+  set_code(12);
+  g_completion.read_status = -997;
 }
 
 // The words of the read script's command line as they reach the script: the script and
@@ -109,17 +121,19 @@ int finish(int outcome) {
 
 std::string read_script_name() { return latest_release_script("3DEXR", "x_GCO.cmd", "V6_JT_3DEXR_LXF_CMD_NAME"); }
 
-child_end run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
+std::optional<child_end> run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string options_path = g_export.args.size() > 3 ? g_export.args[3] + "_rd_opts" : std::string();
   if (g_export.args.size() > 3) {
-    if (port::unique_file f{port::open_file(options_path, "w")}) {
-      const std::string text = read_options_text(g_export.args);
-      std::fputs(text.c_str(), f.get());
-      f.reset();
-      port::set_env("QL_MCAD_READ_OPTION_FILE", options_path);
-    } else {
-      msg_debug("Debug: Failed to open temp options file %s\n", options_path.c_str());
+    if (!write_text_file(options_path, read_options_text(g_export.args))) {
+      if (!port::regular_file_size(options_path))
+        msg_debug("Debug: Failed to open temp options file %s\n", options_path.c_str());
+      msg_error("Failed to write read options file %s\n", options_path.c_str());
+      // A part of the options is no options file: it goes, unless asked to stay.
+      if (!port::get_env("QL_LEAVE_RD_OPTS_FILE") && port::regular_file_size(options_path))
+        port::remove_file(options_path);
+      return std::nullopt;
     }
+    port::set_env("QL_MCAD_READ_OPTION_FILE", options_path);
     port::set_env("QLX_IGNORE_JT_CATSETTINGS", "1");
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
@@ -180,7 +194,16 @@ int read_plm_leg(const std::string& output_path) {
   }
 
   child_end end{refuse_unsafe_words(read_command_words(*script)), 0};
-  if (end.result == 0) end = run_plm_read_script(*command_line, masked_read_command_line(command));
+  if (end.result == 0) {
+    const std::optional<child_end> script_end = run_plm_read_script(*command_line, masked_read_command_line(command));
+    if (!script_end) {
+      // The script did not run: no GCO file, and none of an earlier run is looked for.
+      set_code(6);
+      g_completion.read_status = -998;
+      return finish(read_failed);
+    }
+    end = *script_end;
+  }
   if (end.result != 0) {
     set_code(6);
     g_completion.read_status = -997;

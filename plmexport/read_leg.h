@@ -3,6 +3,7 @@
 // connection file to a GCO file, copies the error section of the script's log into the
 // progress file, finds the GCO file and judges whether any geometry, or any visible
 // geometry, came out.
+#include <optional>
 #include <string>
 
 #include "runtime/child_process.h"
@@ -25,8 +26,10 @@ int read_plm_leg(const std::string& output_path);
 
 /// Writes the read-options file, starts the read script and waits for it; returns how it
 /// ended (its exit code, 101 to 105 when it could not be started, and a signal that
-/// ended it).
-child_end run_plm_read_script(const std::string& command_line, const std::string& masked_command_line);
+/// ended it). Nothing when the read-options file could not be written in full: that is
+/// reported on the error channel and the script is not started, since it would read
+/// without the options the user gave.
+std::optional<child_end> run_plm_read_script(const std::string& command_line, const std::string& masked_command_line);
 
 /// The read script's file name: the latest release whose "V6R<year>x_INST" variable is
 /// set, unless V6_JT_3DEXR_LXF_CMD_NAME names one.

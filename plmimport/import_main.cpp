@@ -50,6 +50,7 @@ void import_print_completion_message() {
 }
 
 void import_report_completion(const std::string& version) {
+  settle_progress_failure();
   import_print_completion_message();
   const int code = g_completion.completion_code;
   const customer_status customer = customer_status_of(code);

@@ -46,7 +46,7 @@ std::string gco_file_name(const std::string& temp_dir, const std::string& input_
 
 std::string gco_directory() {
   for (const char* variable : {"QLX_TEMP_DIR", "TEMP"})
-    if (std::optional<std::string> dir = port::get_env(variable)) return *dir;
+    if (std::optional<std::string> dir = temp_variable(variable)) return *dir;
   std::string dir = find_temp_dir();
   if (dir.size() > 1 && port::is_separator(dir.back())) dir.pop_back();
   return dir;

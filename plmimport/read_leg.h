@@ -10,7 +10,7 @@
 std::string gco_file_name(const std::string& temp_dir, const std::string& input_path, char sep);
 
 /// The directory of the GCO file: QLX_TEMP_DIR when set, else TEMP, else the temporary
-/// directory lookup (without its trailing separator).
+/// directory lookup (without its trailing separator). An empty variable counts as unset.
 std::string gco_directory();
 
 /// The start script of lxreader (see find_program_script).

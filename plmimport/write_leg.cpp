@@ -15,6 +15,7 @@
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
 #include "runtime/temp_dir.h"
+#include "runtime/text_writer.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ int finish() {
 std::string write_script_name() { return latest_release_script("GCO_3DEXR", "x.cmd", "JT_V6_LXF_3DEXR_CMD_NAME"); }
 
 std::string exchange_directory() {
-  if (std::optional<std::string> dir = port::get_env("QLX_TEMP_DIR")) return *dir + port::path_sep;
+  if (std::optional<std::string> dir = temp_variable("QLX_TEMP_DIR")) return *dir + port::path_sep;
   return find_temp_dir();
 }
 
@@ -46,7 +47,7 @@ std::string write_options_text() {
   return text;
 }
 
-int run_plm_write_script(const std::string& command_line, const std::string& masked_command_line) {
+std::optional<int> run_plm_write_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string base = exchange_directory();
   const std::string pid = std::to_string(port::process_id());
   const std::string write_options_file = base + "qlwriteopts" + pid;
@@ -59,7 +60,13 @@ int run_plm_write_script(const std::string& command_line, const std::string& mas
   port::set_env("QL_V6_OUTPUT_DATA", output_data_file);
   msg_info("QL_V6_OUTPUT_DATA set to : %s\n", port::get_env("QL_V6_OUTPUT_DATA").value_or("").c_str());
   if (!import_option_words(g_import.args).empty()) {
-    if (port::unique_file f{port::open_file(write_options_file, "w")}) std::fputs(write_options_text().c_str(), f.get());
+    if (!write_text_file(write_options_file, write_options_text())) {
+      msg_error("Failed to write write options file %s\n", write_options_file.c_str());
+      // A part of the options is no options file: it goes, unless asked to stay.
+      if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::regular_file_size(write_options_file))
+        port::remove_file(write_options_file);
+      return std::nullopt;
+    }
     port::set_env("QLX_IGNORE_JT_CATSETTINGS", "1");
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
@@ -97,7 +104,16 @@ int write_plm_leg() {
   }
 
   int exit_code = refuse_unsafe_words(write_command_words(*script, g_import.gco_file).items);
-  if (exit_code == 0) exit_code = run_plm_write_script(*command_line, masked_write_command_line(command));
+  if (exit_code == 0) {
+    const std::optional<int> script_exit = run_plm_write_script(*command_line, masked_write_command_line(command));
+    if (!script_exit) {
+      // The script would import without the options the user gave: it is not started.
+      g_completion.read_status = -998;
+      set_code(6);
+      return finish();
+    }
+    exit_code = *script_exit;
+  }
   if (exit_code != 0) {
     set_code(6);
     g_completion.write_status = -997;

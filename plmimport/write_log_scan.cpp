@@ -101,13 +101,22 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   }
   text_reader reader(log.get());
   err_log_section state;
-  std::string piece;
-  while (reader.next_piece(piece, write_log_piece_chars)) {
-    trim_control_tail(piece, 1);
-    std::string shown = piece;
+  std::string line;
+  // Whole lines, so that a secret is hidden wherever the line would be cut; then the
+  // pieces of at most 255 characters (the line end counted) are copied and examined.
+  while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
+    std::string shown = line;
     hide(shown, hidden);
-    msg_text(channel::info, shown + "\n");
-    examine_log_piece(piece, state);
+    for (std::size_t at = 0; at < shown.size(); at += write_log_piece_chars) {
+      std::string piece = shown.substr(at, write_log_piece_chars);
+      trim_control_tail(piece, 1);
+      msg_text(channel::info, piece + "\n");
+    }
+    for (std::size_t at = 0; at < line.size(); at += write_log_piece_chars) {
+      std::string piece = line.substr(at, write_log_piece_chars);
+      trim_control_tail(piece, 1);
+      examine_log_piece(piece, state);
+    }
   }
   if (state.errors < 1) return 0;
   g_completion.write_status = 1;

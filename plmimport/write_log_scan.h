@@ -28,7 +28,8 @@ struct err_log_section {
 void examine_log_piece(const std::string& piece, err_log_section& state);
 
 /// Runs the scan on the output-data file named by QL_V6_OUTPUT_DATA and deletes that
-/// file. Each copied line shows `hidden` texts (non-empty ones) as eight asterisks.
+/// file. Each copied line shows `hidden` texts (non-empty ones) as eight asterisks, hidden
+/// in the whole line before it is cut into pieces.
 /// Returns 2 and sets the write status to 1 when the log holds counted errors, else 0.
 /// A missing output-data file, one that names no log and a log that is missing or cannot
 /// be read are told on the warning channel; a log that is the progress file (by file

@@ -90,6 +90,19 @@ TEST_F(WriteLogScanRun, EveryLineIsCopiedAndCountedErrorsGiveTwo) {
                        "\n#ERR_LOG_FILE_END\n******** after\n");
 }
 
+TEST_F(WriteLogScanRun, SecretsAreHiddenInWholeLinesBeforeTheyAreCut) {
+  // A ticket longer than a piece, and a root URI that straddles the first cut.
+  const std::string ticket = "T" + std::string(238, 'k') + "T";
+  const std::string uri = "https://" + std::string(290, 'u') + ".com/";
+  const std::string line = "Connected to " + std::string(240, '.') + uri + " with ticket " + ticket;
+  write_file(dir.file("batch.log"), line + "\n" + ticket + ticket + "\n");
+  write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
+  EXPECT_EQ(scan_write_log({uri, ticket}), 0);
+  const std::string shown = "Connected to " + std::string(240, '.') + "******** with ticket ********";
+  EXPECT_EQ(log(), "V6 write log file name is " + dir.file("batch.log") + "\n" + shown.substr(0, 255) + "\n" +
+                       shown.substr(255) + "\n****************\n");
+}
+
 TEST_F(WriteLogScanRun, InXmlFormTheCopyOpensTheHeaderSection) {
   reopen_as_xml();
   msg_info("before the scan\n");

@@ -37,6 +37,17 @@ bool is_directory(const std::string& path);
 /// True when `path` is a regular file that can be opened for reading.
 bool is_readable_file(const std::string& path);
 
+/// The size in bytes of the regular file at `path` (a link is followed); nothing for
+/// anything else: a missing file, a directory, a device, a pipe.
+std::optional<std::uint64_t> regular_file_size(const std::string& path);
+
+/// True when `path` itself is a symbolic link (or another reparse point), whatever it
+/// points to.
+bool is_symbolic_link(const std::string& path);
+
+/// Cuts the file at `path` to its first `size` bytes; false when that failed.
+bool truncate_file(const std::string& path, std::uint64_t size);
+
 /// Deletes the file at `path`; false when it could not be deleted.
 bool remove_file(const std::string& path);
 

@@ -40,6 +40,36 @@ bool is_readable_file(const std::string& path) {
   return f != nullptr;
 }
 
+std::optional<std::uint64_t> regular_file_size(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::optional<std::uint64_t> size;
+  BY_HANDLE_FILE_INFORMATION info;
+  // A disk file that is no directory; devices (NUL, CON) and pipes have other types.
+  if (GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) != 0 &&
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  CloseHandle(h);
+  return size;
+}
+
+bool is_symbolic_link(const std::string& path) {
+  DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool truncate_file(const std::string& path, std::uint64_t size) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(size);
+  const bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) != 0 && SetEndOfFile(h) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
 namespace {
 
 // The volume and index that identify the file at `path`; false when it cannot be opened.

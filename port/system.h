@@ -15,6 +15,11 @@ std::int64_t now_seconds();
 /// The local calendar time of `seconds` since the epoch.
 std::tm local_time(std::int64_t seconds);
 
+/// A write past the process's file-size limit fails as a write (as on a full disk) instead
+/// of ending the process; so also in the children started afterwards. Nothing where the
+/// system has no such limit.
+void let_writes_past_size_limit_fail();
+
 }  // namespace port
 
 namespace port {

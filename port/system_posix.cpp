@@ -1,5 +1,6 @@
 #include "port/system.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace port {
@@ -7,6 +8,8 @@ namespace port {
 long process_id() { return static_cast<long>(::getpid()); }
 
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+void let_writes_past_size_limit_fail() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::tm local_time(std::int64_t seconds) {
   std::time_t t = static_cast<std::time_t>(seconds);

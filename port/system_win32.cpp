@@ -15,6 +15,8 @@ std::tm local_time(std::int64_t seconds) {
   return out;
 }
 
+void let_writes_past_size_limit_fail() {}
+
 }  // namespace port
 
 namespace port {

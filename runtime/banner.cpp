@@ -62,11 +62,8 @@ void print_banner(const std::string& source, const std::string& source_qualifier
 
   if (g_progress.progress_xml) {
     g_progress.xml_section = xml_section_header;
-    if (g_progress.stream) {
-      std::string stamp = date.substr(0, date.size() - 1);
-      std::fprintf(g_progress.stream, "<ql_header Translator=\"%s\" Time=\"%s\">\n", title.c_str(), stamp.c_str());
-      std::fflush(g_progress.stream);
-    }
+    const std::string stamp = date.substr(0, date.size() - 1);
+    progress_put("<ql_header Translator=\"" + title + "\" Time=\"" + stamp + "\">\n");
   } else {
     star_box(msg_header, owner, title);
     msg_header("  %s", date.c_str());
@@ -89,10 +86,7 @@ void print_banner(const std::string& source, const std::string& source_qualifier
   QL_BOTH(" \n");
 
   if (g_progress.progress_xml) {
-    if (g_progress.stream) {
-      std::fputs("</ql_header>\n", g_progress.stream);
-      std::fflush(g_progress.stream);
-    }
+    progress_put("</ql_header>\n");
     g_progress.xml_section = xml_section_none;
   }
   std::fflush(stdout);

@@ -6,11 +6,7 @@
 #include "port/files.h"
 #include "runtime/progress.h"
 
-void put_progress(const std::string& text) {
-  if (!g_progress.stream) return;
-  std::fputs(text.c_str(), g_progress.stream);
-  std::fflush(g_progress.stream);
-}
+void put_progress(const std::string& text) { progress_put(text); }
 
 void print_completion_message_once(const completion_message& message) {
   if (g_completion.message_shown) return;
@@ -60,4 +56,6 @@ void finish_progress_file(const std::string& xml_footer, const std::string& box)
   }
   std::fputs(box.c_str(), stdout);
   std::fflush(stdout);
+  // A footer that could not be written is a failure of the progress file as well.
+  settle_progress_failure();
 }

@@ -1,11 +1,13 @@
 #include "runtime/confirm_file.h"
 
+#include <cstdio>
 #include <string>
 
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
+#include "runtime/temp_dir.h"
 
 int confirm_code() {
   int base;
@@ -27,12 +29,25 @@ int confirm_code() {
 
 int write_confirm_file(int number) {
   if (number <= 0) return 0;
-  std::optional<std::string> temp = port::get_env("TEMP");
-  if (!temp) return -1;
-  const std::string path = *temp + port::path_sep + "ql_confirm" + std::to_string(number);
+  const std::string name = "ql_confirm" + std::to_string(number);
+  const std::optional<std::string> temp = temp_variable("TEMP");
+  if (!temp) {
+    std::fprintf(stderr, "Failed to write confirm file [%s] - TEMP is not set\n", name.c_str());
+    return -1;
+  }
+  const std::string path = *temp + port::path_sep + name;
   std::FILE* file = port::open_file(path, "a");
-  if (!file) return -1;
-  write_text_line(file, std::to_string(confirm_code()));
-  close_text_file(file);
+  bool written = false;
+  if (file) {
+    written = write_text_line(file, std::to_string(confirm_code())) > 0;
+    if (close_text_file(file) != 0) written = false;
+  }
+  if (!written) {
+    // The caller waits for this file: a line that never arrived is said where it is seen.
+    std::fflush(stdout);
+    std::fprintf(stderr, "Failed to write confirm file [%s]\n", path.c_str());
+    std::fflush(stderr);
+    return -1;
+  }
   return 0;
 }

@@ -6,5 +6,6 @@
 int confirm_code();
 
 /// Appends the confirm code to the confirm file of `number`: 0 (also for a number of 0
-/// or less, which writes nothing), or -1 when TEMP is unset or the file cannot be opened.
+/// or less, which writes nothing), or -1 when TEMP is unset or empty, or the line could
+/// not be written (file, write or close), which is said on standard error naming the file.
 int write_confirm_file(int number);

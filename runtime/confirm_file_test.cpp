@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
 #include "tests/support/test_support.h"
@@ -43,8 +46,30 @@ TEST(ConfirmFileTest, FailsWithoutTempOrAWritableFolder) {
     scoped_env t("TEMP", std::nullopt);
     EXPECT_EQ(write_confirm_file(1), -1);
   }
+  {
+    // An empty TEMP is no folder: the line does not go to the file-system root.
+    scoped_env t("TEMP", "");
+    EXPECT_EQ(write_confirm_file(1), -1);
+  }
   scoped_env t("TEMP", dir.file("missing"));
   EXPECT_EQ(write_confirm_file(1), -1);
+}
+
+TEST(ConfirmFileTest, AConfirmFileThatTakesNoLineIsAFailure) {
+  scratch_dir dir;
+  scoped_env t("TEMP", dir.path());
+  g_completion = completion_state{};
+  // A folder in the file's place.
+  ASSERT_TRUE(port::make_directory(dir.file("ql_confirm5")));
+  EXPECT_EQ(write_confirm_file(5), -1);
+  // A full device in the file's place.
+  if (port::path_exists("/dev/full")) {
+    std::error_code error;
+    std::filesystem::create_symlink("/dev/full", dir.file("ql_confirm6"), error);
+    if (!error) {
+      EXPECT_EQ(write_confirm_file(6), -1);
+    }
+  }
 }
 
 }  // namespace

@@ -17,13 +17,15 @@ bool is_absolute(const std::string& path) {
 
 // Takes the progress file back after a child appended to it.
 void take_progress_file_back() {
-  if (g_progress.progress_xml) drop_child_closing_tags();
+  const closing_tags_result tags =
+      g_progress.progress_xml ? drop_child_closing_tags() : closing_tags_result::left_alone;
   if (!port::path_exists(g_progress.path)) {
     msg_error("_reopenProgress - failed !\n");
   } else if (reopen_progress_file() != 0) {
     msg_error("failed to open file [%s] to append\n", g_progress.path.c_str());
     msg_error("_reopenProgress - failed !\n");
   }
+  report_closing_tags_result(tags);
 }
 
 }  // namespace

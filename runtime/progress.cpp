@@ -102,12 +102,26 @@ class message {
   std::va_list* args_;
 };
 
+// The progress file stopped accepting writes: said once on standard error, and the
+// stream stays closed for the rest of the run.
+void progress_write_failed() {
+  if (std::FILE* f = g_progress.stream) {
+    g_progress.stream = nullptr;
+    std::fclose(f);
+  }
+  if (g_progress.write_failed) return;
+  g_progress.write_failed = 1;
+  std::fflush(stdout);
+  std::fprintf(stderr, "Failed To Write Progress File [%s]\n", g_progress.path.c_str());
+  std::fflush(stderr);
+}
+
 void put(std::string_view s) {
-  if (g_progress.stream) std::fwrite(s.data(), 1, s.size(), g_progress.stream);
+  if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_write_failed();
 }
 
 void flush_stream() {
-  if (g_progress.stream) std::fflush(g_progress.stream);
+  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_write_failed();
 }
 
 bool prefix_matches(std::string_view text, std::string_view prefix) {
@@ -480,6 +494,9 @@ void progress_file_path() {
 }
 
 int open_progress_file() {
+  // A size limit then shows as a failed write of the progress file (or another file),
+  // reported as such, instead of ending the run unreported.
+  port::let_writes_past_size_limit_fail();
   const bool existed = port::path_exists(g_progress.path);
   if (g_progress.append) {
     if (!existed) {
@@ -558,7 +575,7 @@ void open_read_leg_section(const std::string& name, const std::string& version) 
   if (!g_progress.progress_xml) return;
   g_progress.xml_section = xml_section_read_leg;
   if (!g_progress.stream) return;
-  std::fprintf(g_progress.stream, "<ql_read_leg Name=\"%s\" Version=\"%s\">\n", name.c_str(), version.c_str());
+  put("<ql_read_leg Name=\"" + name + "\" Version=\"" + version + "\">\n");
   flush_stream();
 }
 
@@ -584,69 +601,177 @@ int close_text_file(std::FILE* file) {
   return 0;
 }
 
+void progress_put(std::string_view text) {
+  put(text);
+  flush_stream();
+}
+
 void close_progress_stream() {
-  if (g_progress.stream) std::fclose(g_progress.stream);
-  g_progress.stream = nullptr;
+  if (std::FILE* f = g_progress.stream) {
+    g_progress.stream = nullptr;
+    if (std::fclose(f) != 0) progress_write_failed();
+  }
+}
+
+void settle_progress_failure() {
+  if (!g_progress.write_failed) return;
+  g_completion.read_status = -999;
+  g_completion.write_status = 0;
+  g_completion.completion_code = 2;
 }
 
 namespace {
 
-// True when `line` (without its LF) is, blanks aside, the closing tag of the document.
-bool is_document_closing_line(std::string_view line) {
-  constexpr std::string_view blanks = " \t\r";
-  const std::size_t first = line.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return false;
-  const std::size_t last = line.find_last_not_of(blanks);
-  return line.substr(first, last - first + 1) == "</ql_progress>";
+constexpr std::string_view document_closing_tag = "</ql_progress>";
+
+// `line` (with its line end, when it has one) without the document's closing tags that
+// end it, blanks aside; its line end stays. A line left blank by that goes altogether. A
+// tag inside the line, before other text, is the line's text and stays.
+std::string_view without_closing_tags(std::string_view line, std::string& scratch) {
+  constexpr std::string_view blanks = " \t\r\n";
+  std::size_t end = line.find_last_not_of(blanks) + 1;  // 0 for a blank line
+  std::size_t cut = std::string_view::npos;
+  while (end >= document_closing_tag.size() &&
+         line.substr(end - document_closing_tag.size(), document_closing_tag.size()) == document_closing_tag) {
+    cut = end - document_closing_tag.size();
+    end = line.find_last_not_of(blanks, cut == 0 ? 0 : cut - 1);
+    end = (end == std::string_view::npos || cut == 0) ? 0 : end + 1;
+  }
+  if (cut == std::string_view::npos) return line;
+  const std::string_view kept = line.substr(0, cut);
+  if (kept.find_first_not_of(blanks) == std::string_view::npos) return std::string_view();
+  scratch.assign(kept);
+  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") scratch += "\r\n";
+  else if (!line.empty() && line.back() == '\n') scratch += '\n';
+  return scratch;
+}
+
+// Writes the first `size` bytes of `in` to `out` without the closing tags, line by line.
+bool copy_without_closing_tags(std::FILE* in, std::FILE* out, std::uint64_t size) {
+  std::string line, scratch;
+  bool ok = true;
+  auto flush_line = [&]() {
+    const std::string_view kept = without_closing_tags(line, scratch);
+    if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), out) != kept.size()) ok = false;
+    line.clear();
+  };
+  std::array<char, 65536> buf;
+  std::uint64_t left = size;
+  while (left > 0 && ok) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buf.size()));
+    const std::size_t got = std::fread(buf.data(), 1, want, in);
+    if (got == 0) break;
+    left -= got;
+    std::string_view chunk(buf.data(), got);
+    for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(lf + 1)) {
+      line.append(chunk.substr(0, lf + 1));
+      flush_line();
+    }
+    line.append(chunk);
+  }
+  if (std::ferror(in)) ok = false;
+  if (!line.empty()) flush_line();
+  return ok;
+}
+
+// Copies the file `from` into `to` (a link is followed), replacing its bytes.
+bool copy_back(const std::string& from, const std::string& to) {
+  port::unique_file in(port::open_file(from, "rb"));
+  if (!in) return false;
+  port::unique_file out(port::open_file(to, "wb"));
+  if (!out) return false;
+  std::array<char, 65536> buf;
+  bool ok = true;
+  for (std::size_t got; ok && (got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0;)
+    ok = std::fwrite(buf.data(), 1, got, out.get()) == got;
+  if (std::ferror(in.get())) ok = false;
+  return std::fclose(out.release()) == 0 && ok;
+}
+
+// When the copy cannot be made: cuts off the closing tags (and blanks) at the end of the
+// file's first `size` bytes, so that what the parent appends next stays inside the
+// document. True when the file ends without them afterwards.
+bool cut_trailing_closing_tags(const std::string& path, std::uint64_t size) {
+  constexpr std::uint64_t tail_bytes = 4096;
+  const std::uint64_t from = size > tail_bytes ? size - tail_bytes : 0;
+  if (from > 0x7fffffffu) return false;  // beyond what a C stream can seek to everywhere
+  std::string tail(static_cast<std::size_t>(size - from), '\0');
+  {
+    port::unique_file in(port::open_file(path, "rb"));
+    if (!in || std::fseek(in.get(), static_cast<long>(from), SEEK_SET) != 0 ||
+        std::fread(tail.data(), 1, tail.size(), in.get()) != tail.size())
+      return false;
+  }
+  std::size_t end = tail.size();
+  bool cut = false;
+  for (;;) {
+    while (end > 0 && std::string_view(" \t\r\n").find(tail[end - 1]) != std::string_view::npos) --end;
+    if (end < document_closing_tag.size() ||
+        std::string_view(tail).substr(end - document_closing_tag.size(), document_closing_tag.size()) !=
+            document_closing_tag)
+      break;
+    end -= document_closing_tag.size();
+    cut = true;
+  }
+  if (!cut) return tail.find(document_closing_tag) == std::string::npos;
+  if (!port::truncate_file(path, from + end)) return false;
+  port::unique_file out(port::open_file(path, "ab"));
+  if (!out) return false;
+  const bool ok = std::fputs("\n", out.get()) >= 0;
+  return std::fclose(out.release()) == 0 && ok;
 }
 
 }  // namespace
 
-bool drop_child_closing_tags() {
+closing_tags_result drop_child_closing_tags() {
+  if (g_progress.write_failed) return closing_tags_result::left_alone;
+  // Only a regular file is rewritten: a device or a pipe would be read without end and
+  // could not be replaced.
+  const std::optional<std::uint64_t> size = port::regular_file_size(g_progress.path);
+  if (!size) return closing_tags_result::left_alone;
   const std::string tmp = g_progress.path + "_tmp";
+  bool copied = false;
   {
-    // Byte for byte: every line but the closing tag keeps its bytes and its line end, and
-    // a last line without one gets none.
     port::unique_file in(port::open_file(g_progress.path, "rb"));
-    if (!in) return false;
-    port::unique_file out(port::open_file(tmp, "wb"));
-    if (!out) return false;
-    std::string line;
-    bool ok = true;
-    auto flush_line = [&]() {
-      std::string_view body(line);
-      if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
-      if (!is_document_closing_line(body) && std::fwrite(line.data(), 1, line.size(), out.get()) != line.size())
-        ok = false;
-      line.clear();
-    };
-    std::array<char, 65536> buf;
-    std::size_t got;
-    while ((got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0) {
-      std::string_view chunk(buf.data(), got);
-      for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(lf + 1)) {
-        line.append(chunk.substr(0, lf + 1));
-        flush_line();
-      }
-      line.append(chunk);
-    }
-    if (std::ferror(in.get())) ok = false;
-    if (!line.empty()) flush_line();
-    if (std::fclose(out.release()) != 0) ok = false;
-    if (!ok) {
-      port::remove_file(tmp);
-      return false;
+    if (!in) return closing_tags_result::copy_failed;
+    if (port::unique_file out{port::open_file(tmp, "wb")}) {
+      copied = copy_without_closing_tags(in.get(), out.get(), *size);
+      if (std::fclose(out.release()) != 0) copied = false;
     }
   }
-  if (!port::rename_file(tmp, g_progress.path)) {
+  if (!copied) {
+    if (port::regular_file_size(tmp)) port::remove_file(tmp);
+    cut_trailing_closing_tags(g_progress.path, *size);
+    return closing_tags_result::copy_failed;
+  }
+  if (port::is_symbolic_link(g_progress.path)) {
+    // The link stays: its target takes the filtered bytes.
+    if (!copy_back(tmp, g_progress.path)) return closing_tags_result::replace_failed;
     port::remove_file(tmp);
-    return false;
+  } else if (!port::rename_file(tmp, g_progress.path)) {
+    port::remove_file(tmp);
+    cut_trailing_closing_tags(g_progress.path, *size);
+    return closing_tags_result::copy_failed;
   }
-  return true;
+  return closing_tags_result::rewritten;
+}
+
+void report_closing_tags_result(closing_tags_result result) {
+  const std::string tmp = g_progress.path + "_tmp";
+  switch (result) {
+    case closing_tags_result::rewritten:
+    case closing_tags_result::left_alone: return;
+    case closing_tags_result::copy_failed:
+      msg_error("Failed to copy progress file [%s] to [%s]\n", g_progress.path.c_str(), tmp.c_str());
+      return;
+    case closing_tags_result::replace_failed:
+      msg_error("Failed to copy [%s] back to progress file [%s] - kept\n", tmp.c_str(), g_progress.path.c_str());
+      return;
+  }
 }
 
 int reopen_progress_file() {
-  if (!port::path_exists(g_progress.path)) return -1;
+  if (g_progress.write_failed || !port::path_exists(g_progress.path)) return -1;
   g_progress.stream = port::open_file(g_progress.path, "a");
   return g_progress.stream ? 0 : -1;
 }

@@ -49,6 +49,7 @@ struct progress_state {
   int readents = 1;
   int screenprint = 1;
   int progress_bar = 0;         ///< 0 off, 1, 11 (read marker pending) or 21
+  int write_failed = 0;         ///< 1: the file stopped accepting writes; the stream stays closed
 };
 
 /// Completion code (the exit code), read and write status of a run.
@@ -140,14 +141,40 @@ int write_text_line(std::FILE* file, const std::string& text);
 /// Closes `file`: 0, or -1 with "Error in close of text file" on the progress stream.
 int close_text_file(std::FILE* file);
 
+/// Writes `text` directly to the progress stream (outside every channel) and flushes it;
+/// nothing while the stream is closed.
+void progress_put(std::string_view text);
+
 /// Closes the progress stream (the run's end, or a child about to append to the file).
 void close_progress_stream();
 
-/// After a child appended to the file in XML form: removes the child's closing tag, every
-/// line that is, blanks aside, "</ql_progress>", and keeps every other byte. The filtered
-/// copy is written beside the file and renamed over it, so the file is never lost. True
-/// when the file was rewritten.
-bool drop_child_closing_tags();
+// A write, flush or close of the progress stream that fails (a full disk, a size limit)
+// is a progress-file failure: "Failed To Write Progress File [path]" goes to standard
+// error once, the stream is closed for the rest of the run and `write_failed` is set.
 
-/// Reopens the progress stream for appending when the file exists: 0, or -1.
+/// When the progress file stopped accepting writes, the run ends as one whose progress
+/// file could not be opened: read status -999, write status 0, completion code 2.
+void settle_progress_failure();
+
+/// What became of the progress file when a child had appended to it in XML form.
+enum class closing_tags_result {
+  rewritten,       ///< the child's closing tags are gone (or there were none)
+  left_alone,      ///< not a regular file (a device, a pipe), or the file had failed: untouched
+  copy_failed,     ///< the "_tmp" copy could not be made; closing tags at the file's end were cut off in place
+  replace_failed,  ///< the copy could not replace the file; it stays as the "_tmp" file
+};
+
+/// After a child appended to the file in XML form: removes the child's closing tags
+/// ("</ql_progress>"; a line left blank by that goes) and keeps every other byte. Only a
+/// regular file is rewritten, and only the bytes it held when the call began. The
+/// filtered copy is written beside the file and renamed over it; a progress path that is
+/// a symbolic link keeps its link, and the copy is written back through it.
+closing_tags_result drop_child_closing_tags();
+
+/// Reports on the error channel what went wrong in `drop_child_closing_tags` (nothing for
+/// `rewritten` and `left_alone`); called once the stream is open again.
+void report_closing_tags_result(closing_tags_result result);
+
+/// Reopens the progress stream for appending when the file exists: 0, or -1 (also after
+/// the file stopped accepting writes).
 int reopen_progress_file();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
@@ -283,7 +285,7 @@ TEST_F(ProgressFile, ChildClosingTagsAreDroppedAndTheFileIsReopened) {
   open(true);
   close_progress_stream();
   testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info>\n</ql_progress>\n");
-  ASSERT_TRUE(drop_child_closing_tags());
+  ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
   ASSERT_EQ(reopen_progress_file(), 0);
   msg_error("parent\n");
   EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> parent </ql_error>\n");
@@ -305,7 +307,11 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
        "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n</ql_progress>\n",
        "<ql_opt Name=\"progress_file\" >/tmp/ql_progress/run/ql_progress.log</ql_opt>\n"
        "<ql_info> Reading /data/ql_progress_old/</ql_progress> </ql_info>\n"},
-      {"an element on the closing tag's line", "<ql_x/></ql_progress>\n", "<ql_x/></ql_progress>\n"},
+      {"an element on the closing tag's line keeps its text", "<ql_x/></ql_progress>\n", "<ql_x/>\n"},
+      {"text, then the closing tag", "<ql_info> f </ql_info></ql_progress>\r\n<ql_info> g </ql_info>\n",
+       "<ql_info> f </ql_info>\r\n<ql_info> g </ql_info>\n"},
+      {"two closing tags after the text", "<ql_info> h </ql_info> </ql_progress></ql_progress>",
+       "<ql_info> h </ql_info> "},
       {"CR LF line ends stay", "<ql_info> d </ql_info>\r\n</ql_progress>\r\n", "<ql_info> d </ql_info>\r\n"},
       {"a last line without a line end gets none", "<ql_info> e </ql_info>", "<ql_info> e </ql_info>"},
       {"a long line", long_line + "</ql_progress>\n", long_line},
@@ -314,10 +320,67 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::write_file(g_progress.path = dir.file("progress.log"), xml_prolog + c.child);
-    ASSERT_TRUE(drop_child_closing_tags());
+    ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
     EXPECT_EQ(testing_support::read_file(g_progress.path), xml_prolog + c.kept);
     EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
   }
+}
+
+TEST_F(ProgressFile, TheHandOverRewritesALinkedFileThroughItsLink) {
+  const std::string target = dir.file("runs") + port::path_sep + "target.log";
+  ASSERT_TRUE(port::make_directory(dir.file("runs")));
+  testing_support::write_file(target, std::string(xml_prolog) + "<ql_info> a </ql_info></ql_progress>\n");
+  g_progress.path = dir.file("progress.log");
+  std::error_code error;
+  std::filesystem::create_symlink(target, g_progress.path, error);
+  if (error) GTEST_SKIP() << "no symbolic links here";
+  ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
+  EXPECT_TRUE(port::is_symbolic_link(g_progress.path));
+  EXPECT_EQ(testing_support::read_file(target), std::string(xml_prolog) + "<ql_info> a </ql_info>\n");
+  EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+}
+
+TEST_F(ProgressFile, TheHandOverLeavesDevicesAlone) {
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    if (!port::path_exists(device)) continue;
+    SCOPED_TRACE(device);
+    g_progress.path = device;
+    EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::left_alone);
+    EXPECT_FALSE(port::path_exists(std::string(device) + "_tmp"));
+  }
+}
+
+TEST_F(ProgressFile, WithoutTheCopyTheClosingTagIsCutOffInPlace) {
+  open(true);
+  close_progress_stream();
+  testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info></ql_progress> \n");
+  ASSERT_TRUE(port::make_directory(g_progress.path + "_tmp"));  // no copy can be made there
+  ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::copy_failed);
+  ASSERT_EQ(reopen_progress_file(), 0);
+  report_closing_tags_result(closing_tags_result::copy_failed);
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> Failed to copy progress file [" +
+                        g_progress.path + "] to [" + g_progress.path + "_tmp] </ql_error>\n");
+}
+
+TEST_F(ProgressFile, AFileThatStopsTakingWritesIsAProgressFileFailure) {
+  if (!port::path_exists("/dev/full")) GTEST_SKIP() << "no full device here";
+  g_completion = completion_state{};
+  progress_defaults();
+  g_progress.path = "/dev/full";
+  ASSERT_EQ(open_progress_file(), 0);
+  msg_error("lost\n");
+  EXPECT_EQ(g_progress.stream, nullptr);
+  EXPECT_EQ(g_progress.write_failed, 1);
+  msg_error("nothing more is tried\n");
+  EXPECT_EQ(reopen_progress_file(), -1);
+  EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::left_alone);
+  g_completion.completion_code = 15;
+  g_completion.write_status = 1;
+  settle_progress_failure();
+  EXPECT_EQ(g_completion.completion_code, 2);
+  EXPECT_EQ(g_completion.read_status, -999);
+  EXPECT_EQ(g_completion.write_status, 0);
+  g_completion = completion_state{};
 }
 
 TEST_F(ProgressFile, ReadLegSectionIsWrittenOnlyInXmlForm) {

@@ -5,8 +5,14 @@
 #include "port/path.h"
 #include "runtime/progress.h"
 
-std::string temp_dir_from_env(const std::string& variable) {
+std::optional<std::string> temp_variable(const std::string& variable) {
   std::optional<std::string> value = port::get_env(variable);
+  if (value && value->empty()) return std::nullopt;
+  return value;
+}
+
+std::string temp_dir_from_env(const std::string& variable) {
+  std::optional<std::string> value = temp_variable(variable);
   if (!value || value->size() < 2) return std::string();
   std::string dir = *value;
   if (port::is_separator(dir.back())) dir.pop_back();

@@ -30,6 +30,18 @@ TEST(TempDirTest, TheFirstVariableNamingAnExistingDirectoryWins) {
   EXPECT_EQ(find_temp_dir(), port::fallback_root_dir);
 }
 
+TEST(TempDirTest, AnEmptyVariableCountsAsUnset) {
+  scratch_dir dir;
+  scoped_env empty("QLX_TEMP_DIR", "");
+  scoped_env temp("TEMP", dir.path());
+  EXPECT_EQ(temp_variable("QLX_TEMP_DIR"), std::nullopt);
+  EXPECT_EQ(temp_variable("TEMP"), dir.path());
+  for (const char* v : {"QLX_TMP_DIR", "QL_TEMP_DIR", "QL_TMP_DIR"}) {
+    scoped_env unset(v, std::nullopt);
+    EXPECT_EQ(find_temp_dir(), dir.path() + port::path_sep);
+  }
+}
+
 TEST(TempDirTest, AMissingDirectoryIsReportedOnTheDebugChannel) {
   scratch_dir dir;
   progress_defaults();

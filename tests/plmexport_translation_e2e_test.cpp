@@ -105,6 +105,12 @@ struct translation_case {
   std::string progress_name = "progress.log";
   lines earlier = {};        ///< files an earlier run left, written before the run
   bool posix_only = false;   ///< a child ended by a signal: Windows children always exit
+  /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
+  /// whose objects this platform cannot hold does not exist here.
+  std::vector<testing_support::in_the_way> blocked = {};
+  lines console_extra = {};     ///< lines that stand once on the console besides the usual ones
+  bool confirm_written = true;  ///< false: no confirm file (the failure is on the console)
+  bool batch_moved = true;      ///< large-assembly mode: the batch file went beside the output
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -209,6 +215,44 @@ translation_case template_onto_itself(const char* name, const std::string& outpu
           .report_files = {"prd-0001.gco"},
           .output_name = output_name,
           .tmpl = tmpl};
+}
+
+lines full_legs() {
+  return cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+              {"jt write Successful"}});
+}
+
+// The read-options file cannot be written (a folder, or a full device, in its place): the
+// script is not started and the default template stands in, as for a failed script.
+translation_case read_options_not_written(const char* name, const std::string& device) {
+  return {.name = name,
+          .exit_code = 6,
+          .confirm_code = 13,
+          .legs = cat({listing(), {"Failed to write read options file {out}_rd_opts", "3DExperience read Failed"}}),
+          .xml = {"<ql_error> Failed to write read options file {out}_rd_opts </ql_error>"},
+          .output = output_kind::template_default,
+          .read_runs = false,
+          .writer_runs = false,
+          .rd_opts_left = true,
+          .blocked = {{"{out}_rd_opts", device}}};
+}
+
+// In large-assembly mode the batch file cannot be copied beside the output (a folder, or
+// a full device, in the way): it stays beside the GCO file and the run ends with code 12.
+translation_case batch_file_not_copied(const char* name, const std::string& device) {
+  const std::string failed = "Failed to copy assembly batch file {rep}{sep}prd-0001.bat to {dir}{sep}out.bat - kept";
+  return {.name = name,
+          .options = {"large_assy_process"},
+          .exit_code = 12,
+          .confirm_code = 14,
+          .legs = cat({read_run(), found("prd-0001.gco"), {failed, "3DExperience read Failed"},
+                       writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Failed"}}),
+          .xml = cat({xml_read_section, {"<ql_error> " + failed + " </ql_error>"}, xml_writer_says("prd-0001.gco", 3)}),
+          .writer_extra = {"disable_scale_mirror"},
+          .large_assembly = true,
+          .rd_opts = {"{out}", "large_assy_process", "confirm", "7"},
+          .blocked = {{"{dir}{sep}out.bat", device}},
+          .batch_moved = false};
 }
 
 const std::vector<translation_case>& cases() {
@@ -611,6 +655,37 @@ const std::vector<translation_case>& cases() {
        .xml = xml_read_section,
        .writer_options = {"{hostile}"},
        .license = "{hostile}"},
+      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", ""),
+      read_options_not_written("AReadOptionsFileOnAFullDeviceStartsNoScript", "/dev/full"),
+      batch_file_not_copied("ABatchFileThatMeetsAFolderStaysAndEndsWithCodeTwelve", ""),
+      batch_file_not_copied("ABatchFileOnAFullDeviceStaysAndEndsWithCodeTwelve", "/dev/full"),
+      {.name = "AProgressFileThatIsALinkKeepsItsLink",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .blocked = {{"{dir}{sep}runs", ""}, {"{progress}", "{dir}{sep}runs{sep}target.log"}}},
+      {.name = "AWriterThatClosesTheDocumentOnItsLastLineKeepsThatLine",
+       .env = {{"QL_SIM_CLOSING_TAG", "inline"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)})},
+      {.name = "WithoutTheCopyOfTheHandOverTheProgressFileStaysWellFormed",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3),
+                   {"<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"}}),
+       .blocked = {{"{progress}_tmp", ""}}},
+      {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .blocked = {{"{dir}{sep}ql_confirm7", ""}},
+       .console_extra = {"Failed to write confirm file [{dir}{sep}ql_confirm7]"},
+       .confirm_written = false},
   };
   return table;
 }
@@ -668,6 +743,8 @@ struct case_run : testing_support::placeholders {
     port::make_directory(dir.file("capture"));
     write_connection_file();
     if (c.without_writer) make_installation_without_writer();
+    placed = testing_support::put_in_the_way(blocked());
+    if (!placed) return {};
     if (c.tmpl != own_template::none) {
       fs::copy_file(var("{jt}") + "template_empty.jt", dir.file("tmpl.jt"));
       if (c.tmpl == own_template::output_linked) fs::create_hard_link(dir.file("tmpl.jt"), var("{out}"));
@@ -705,6 +782,14 @@ struct case_run : testing_support::placeholders {
   std::optional<lines> captured(const std::string& role, const char* kind) const {
     return testing_support::captured_block(dir.file("capture"), role, kind);
   }
+
+  std::vector<testing_support::in_the_way> blocked() const {
+    std::vector<testing_support::in_the_way> out;
+    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to)});
+    return out;
+  }
+
+  bool placed = true;
 };
 
 // The completion message as the progress file and the console show it, and the box.
@@ -731,6 +816,7 @@ completion_texts completion_message(int code) {
     case 11:
       return {"\nCatia6 XML file invalid content - program terminating\n",
               "\nCatia6 XML file invalid content - program terminating\n"};
+    case 12: return {"\nJT write issue - output created\n", "\nJT write issue - output created\n"};
     case 14:
       return {"Program code 716c78Yir0 version 27.0.001\n\n  System Information   : Windows\n",
               "Program code 716c78Yir0 version 27.0.001\n"};
@@ -798,13 +884,19 @@ TEST_P(Translation, RunsAsDesigned) {
   if (c.posix_only && port::path_sep == '\\') GTEST_SKIP() << "no signals end a Windows child";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
-  const std::string console = normalise_run_text(result.console);
+  if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
+  std::string console = normalise_run_text(result.console);
   const std::string raw_progress = read_text_file(r.var("{progress}")).value_or("<none>");
   const std::string progress = normalise_run_text(raw_progress);
 
   EXPECT_EQ(result.exit_code, c.exit_code);
 
   // Console: banner, template line, completion message and box; the children print nothing.
+  for (const std::string& extra : r.expand(c.console_extra)) {
+    const std::size_t at = console.find(extra + "\n");
+    ASSERT_NE(at, std::string::npos) << extra;
+    console.erase(at, extra.size() + 1);
+  }
   const std::optional<std::string> tmpl = template_name(c.output);
   const std::string template_line =
       tmpl ? "JT Template file " + r.var("{jt}") + *tmpl + " was copied to " + r.var("{out}") + "\n" : "";
@@ -840,7 +932,15 @@ TEST_P(Translation, RunsAsDesigned) {
   EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {password, context}));
 
   // Confirm file: one line with the confirm code.
-  EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
+  if (c.confirm_written) {
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
+  }
+  EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
+  const bool tmp_blocked = std::any_of(c.blocked.begin(), c.blocked.end(),
+                                       [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; });
+  if (!tmp_blocked) {
+    EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  }
 
   // Output bytes.
   const std::optional<std::string> out = read_file(r.var("{out}"));
@@ -904,7 +1004,12 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_EQ(r.captured("lxwriter", "env"), r.captured(c.read_script, "env"));
   }
 
-  if (c.large_assembly) {
+  if (c.large_assembly && !c.batch_moved) {
+    // The batch file stays where the script wrote it, whole.
+    const std::optional<std::string> batch = read_text_file(r.dir.file("prd-0001.bat"));
+    ASSERT_TRUE(batch);
+    EXPECT_NE(batch->find("set SAVE_DIR="), std::string::npos) << *batch;
+  } else if (c.large_assembly) {
     EXPECT_FALSE(port::path_exists(r.dir.file("prd-0001.bat")));
     const std::optional<std::string> batch = read_text_file(r.dir.file("out.bat"));
     ASSERT_TRUE(batch);
@@ -922,6 +1027,30 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<translation_case
 
 INSTANTIATE_TEST_SUITE_P(Plmexport, Translation, ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Bool()),
                          case_name);
+
+// A progress file that stops taking writes (a full device) is a failure of the progress
+// file: the run ends with the codes of a progress file that cannot be opened, says so on
+// standard error, and never reads the device in the hand-over.
+TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
+  const translation_case c{.name = "ProgressOnAFullDevice",
+                         .exit_code = 2,
+                         .confirm_code = 0,
+                         .blocked = {{"{progress}", "/dev/full"}}};
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    const testing_support::run_result result = r.run();
+    if (!r.placed) GTEST_SKIP() << "no full device here";
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "10\n");
+    const std::string said = "Failed To Write Progress File [" + r.var("{progress}") + "]\n";
+    const std::size_t at = result.console.find(said);
+    ASSERT_NE(at, std::string::npos) << result.console;
+    EXPECT_EQ(result.console.find(said, at + 1), std::string::npos) << result.console;
+    EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
+    EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  }
+}
 
 TEST(SimulatedInstallation, HoldsThreeDistinctTemplates) {
   const std::string jt = installation() + sep + "data" + sep + "jt" + sep;

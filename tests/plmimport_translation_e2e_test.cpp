@@ -38,6 +38,9 @@ using testing_support::xml_escaped;
 constexpr char sep = port::path_sep;
 const std::string root_uri = "https://plm.example.com/3dspace?k=s3cret-root";
 const std::string ticket = "T1CK3T-s3cret-ticket";
+// Secrets longer than a piece of the batch-log copy; the URI straddles its first cut.
+const std::string long_root_uri = "https://plm.example.com/3dspace?k=" + std::string(265, 'r');
+const std::string long_ticket = "T1CK3T-" + std::string(226, 't') + "-TICKET";
 
 /// The connection file: all settings, none, without the ticket line, or with all settings
 /// and a byte 0x1A (the old end-of-file mark) on a line before the ticket line.
@@ -85,6 +88,13 @@ struct import_case {
   std::string cfile = {};     ///< the configuration file's text (QL_CFILE names the folder)
   std::string report_name = "report";  ///< the report folder in the scratch folder
   platforms runs_on = platforms::all;  ///< a child ended by a signal, or a command processor's rule
+  bool long_secrets = false;  ///< a root URI of 300 and a ticket of 240 characters
+  /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
+  /// whose objects this platform cannot hold does not exist here.
+  std::vector<testing_support::in_the_way> blocked = {};
+  lines console_extra = {};     ///< lines that stand once on the console besides the usual ones
+  bool confirm_written = true;  ///< false: no confirm file (the failure is on the console)
+  const char* needs = nullptr;  ///< a folder the case needs; without it the case does not exist here
 };
 
 // ---------------------------------------------------------------------------------------
@@ -567,6 +577,51 @@ const std::vector<import_case>& cases() {
        .xml = xml_log("clean"),
        .reader_options = {"{hostile}"},
        .license = "{hostile}"},
+      {.name = "ALongTicketAndRootUriNeverShowEvenInPieces",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .long_secrets = true},
+      {.name = "AnEmptyTempDirVariableCountsAsUnset",
+       .env = {{"QLX_TEMP_DIR", ""}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")})},
+      {.name = "AWriteOptionsFileThatCannotBeWrittenStartsNoScript",
+       .env = {{"QL_TEMP_DIR", "/proc"}},
+       .exit_code = 6,
+       .confirm_code = 13,
+       .legs = cat({reader_leg({}), found(), {"Output XML [{conn}]"}, listing(),
+                    {"QL_V6_OUTPUT_DATA set to : /proc{sep}qlv6outdata<pid>",
+                     "Failed to write write options file /proc{sep}qlwriteopts<pid>", "Catia6 write Failed"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Failed to write write options file /proc{sep}qlwriteopts<pid> </ql_error>"}}),
+       .writer_runs = false,
+       .needs = "/proc"},
+      {.name = "AReaderThatClosesTheDocumentOnItsLastLineKeepsThatLine",
+       .env = {{"QL_SIM_CLOSING_TAG", "inline"}},
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")})},
+      {.name = "AProgressFileThatIsALinkKeepsItsLink",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .blocked = {{"{tmp}{sep}runs", ""}, {"{progress}", "{tmp}{sep}runs{sep}target.log"}}},
+      {.name = "WithoutTheCopyOfTheHandOverTheProgressFileStaysWellFormed",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"},
+                   xml_log("clean")}),
+       .blocked = {{"{progress}_tmp", ""}}},
+      {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .blocked = {{"{tmp}{sep}ql_confirm7", ""}},
+       .console_extra = {"Failed to write confirm file [{tmp}{sep}ql_confirm7]"},
+       .confirm_written = false},
   };
   return table;
 }
@@ -604,6 +659,17 @@ struct case_run : testing_support::placeholders {
     vars["{word2}"] = c.long_form ? "dummy" : vars["{conn}"];
   }
 
+  const std::string& uri() const { return c.long_secrets ? long_root_uri : root_uri; }
+  const std::string& secret_ticket() const { return c.long_secrets ? long_ticket : ticket; }
+
+  std::vector<testing_support::in_the_way> blocked() const {
+    std::vector<testing_support::in_the_way> out;
+    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to)});
+    return out;
+  }
+
+  bool placed = true;
+
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
     std::string text = "<PLMConnection>\n"
@@ -611,9 +677,10 @@ struct case_run : testing_support::placeholders {
                        "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
                        "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
                        "  <Setting name=\"user\" value=\"443\"/>\n"
-                       "  <Setting name=\"pw\" value=\"" + root_uri + "\"/>\n";
+                       "  <Setting name=\"pw\" value=\"" + uri() + "\"/>\n";
     if (c.conn == connection::eof_mark_before_ticket) text += "  <!-- \x1a -->\n";
-    if (c.conn != connection::no_ticket) text += "  <Setting name=\"LoginTicket\" value=\"" + ticket + "\"/>\n";
+    if (c.conn != connection::no_ticket)
+      text += "  <Setting name=\"LoginTicket\" value=\"" + secret_ticket() + "\"/>\n";
     text += "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
             "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
             "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
@@ -642,6 +709,8 @@ struct case_run : testing_support::placeholders {
     write_file(var("{jt}"), "JT sample\n");
     write_connection_file();
     if (c.without_reader) make_installation_without_reader();
+    placed = (!c.needs || port::is_directory(c.needs)) && testing_support::put_in_the_way(blocked());
+    if (!placed) return {};
 
     testing_support::env_overrides env;
     auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
@@ -741,13 +810,19 @@ TEST_P(Translation, RunsAsDesigned) {
   if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or command processor";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
-  const std::string console = normalise_run_text(result.console);
+  if (!r.placed) GTEST_SKIP() << "this case does not exist on this platform";
+  std::string console = normalise_run_text(result.console);
   const std::string raw_progress = read_text_file(r.var("{progress}")).value_or("<none>");
   const std::string progress = without_pids(normalise_run_text(raw_progress));
 
   EXPECT_EQ(result.exit_code, c.exit_code);
 
   // Console: banner, completion message and box; the children print nothing.
+  for (const std::string& extra : r.expand(c.console_extra)) {
+    const std::size_t at = console.find(extra + "\n");
+    ASSERT_NE(at, std::string::npos) << extra;
+    console.erase(at, extra.size() + 1);
+  }
   EXPECT_EQ(console, banner(r) + completion_message(c.exit_code).console + completion_box(c.exit_code));
 
   // Progress file.
@@ -777,12 +852,22 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));
   }
 
-  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {root_uri, ticket}));
+  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {r.uri(), r.secret_ticket()}));
+  if (!xml) {
+    // Nor with the pieces of the copied lines joined again.
+    std::string joined_lines = progress;
+    joined_lines.erase(std::remove(joined_lines.begin(), joined_lines.end(), '\n'), joined_lines.end());
+    EXPECT_TRUE(testing_support::no_secret_in({joined_lines}, {r.uri(), r.secret_ticket()}));
+  }
 
   // Confirm file: one line with the confirm code, only when asked for.
   const std::optional<std::string> confirm = read_text_file(r.dir.file("ql_confirm7"));
-  if (c.confirm) EXPECT_EQ(confirm, std::to_string(c.confirm_code) + "\n");
-  else EXPECT_FALSE(confirm);
+  if (c.confirm && c.confirm_written) {
+    EXPECT_EQ(confirm, std::to_string(c.confirm_code) + "\n");
+  } else if (!c.confirm) {
+    EXPECT_FALSE(confirm);
+  }
+  EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
 
   // Files left behind: the GCO file stays, the write-options file goes, the output-data
   // file goes once it was read; nothing a hostile word could have made.
@@ -806,7 +891,11 @@ TEST_P(Translation, RunsAsDesigned) {
   EXPECT_EQ(left_with_prefix("qlwriteopts"), 0);
   EXPECT_EQ(left_with_prefix("qlv6outdata"), c.output_data_left ? 1 : 0);
   EXPECT_EQ(left_with_prefix("hacked"), 0);
-  EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  const bool tmp_blocked = std::any_of(c.blocked.begin(), c.blocked.end(),
+                                       [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; });
+  if (!tmp_blocked) {
+    EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  }
 
   // What lxreader was given.
   const auto reader_args = r.captured("lxreader", "args");
@@ -828,8 +917,8 @@ TEST_P(Translation, RunsAsDesigned) {
     const auto values = script_values(*write_args);
     ASSERT_TRUE(values);
     const std::vector<std::optional<std::string>> expected = {
-        r.dir.file(c.gco), "vplm", "plm.example.com", "443", root_uri, ticket, r.var("{rep}"), r.var("{license}"),
-        "default"};
+        r.dir.file(c.gco), "vplm", "plm.example.com", "443", r.uri(), r.secret_ticket(), r.var("{rep}"),
+        r.var("{license}"), "default"};
     EXPECT_EQ(*values, expected);
     const bool with_option_words = r.has_option_words();
     const std::string base = r.dir.path() + sep;
@@ -851,6 +940,29 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<import_case, boo
 
 INSTANTIATE_TEST_SUITE_P(Plmimport, Translation, ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Bool()),
                          case_name);
+
+// A progress file that stops taking writes (a full device) is a failure of the progress
+// file: the run ends with the codes of a progress file that cannot be opened, says so on
+// standard error, and never reads the device in the hand-over.
+TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
+  const import_case c{.name = "ProgressOnAFullDevice",
+                         .exit_code = 2,
+                         .blocked = {{"{progress}", "/dev/full"}}};
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    const testing_support::run_result result = r.run();
+    if (!r.placed) GTEST_SKIP() << "no full device here";
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "10\n");
+    const std::string said = "Failed To Write Progress File [" + r.var("{progress}") + "]\n";
+    const std::size_t at = result.console.find(said);
+    ASSERT_NE(at, std::string::npos) << result.console;
+    EXPECT_EQ(result.console.find(said, at + 1), std::string::npos) << result.console;
+    EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
+    EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  }
+}
 
 // The option table of a run holds the rows of the option-table golden files.
 TEST(ImportOptionTableInARun, MatchesTheGoldenFiles) {

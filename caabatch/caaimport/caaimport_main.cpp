@@ -18,6 +18,7 @@
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "runtime/temp_dir.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void dump_environment(const std::string& program, const char* const* envp) {
   std::optional<std::string> debug = port::get_env("QLX_DEBUG");
   if (!debug) debug = port::get_env("QL_DEBUG");
   if (!debug || std::atoi(debug->c_str()) <= 3) return;
-  std::optional<std::string> folder = port::get_env("QLX_TEMP_DIR");
-  if (!folder) folder = port::get_env("TEMP");
+  std::optional<std::string> folder = temp_variable("QLX_TEMP_DIR");
+  if (!folder) folder = temp_variable("TEMP");
   if (!folder) return;
   std::string dir = *folder;
   while (!dir.empty() && dir.back() == ' ') dir.pop_back();

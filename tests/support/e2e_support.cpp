@@ -233,4 +233,29 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
   return ::testing::AssertionSuccess();
 }
 
+bool put_in_the_way(const std::vector<in_the_way>& objects) {
+  for (const in_the_way& o : objects) {
+    std::error_code error;
+    if (o.link_to.empty()) {
+      fs::create_directories(o.path, error);
+    } else {
+      // A device of POSIX systems ("/dev/full") exists only there.
+      if (o.link_to.rfind("/dev/", 0) == 0 && (sep != '/' || !fs::exists(o.link_to, error))) return false;
+      fs::create_symlink(o.link_to, o.path, error);
+    }
+    if (error) return false;
+  }
+  return true;
+}
+
+::testing::AssertionResult still_in_the_way(const std::vector<in_the_way>& objects) {
+  for (const in_the_way& o : objects) {
+    std::error_code error;
+    const bool as_put = o.link_to.empty() ? fs::is_directory(fs::symlink_status(o.path, error))
+                                          : fs::is_symlink(fs::symlink_status(o.path, error));
+    if (!as_put) return ::testing::AssertionFailure() << o.path << " is no longer what it was";
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace testing_support

@@ -90,4 +90,19 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
 ::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
                                         std::initializer_list<std::string> secrets);
 
+/// Something a case puts where a run will write, before the run: a folder, or (with
+/// `link_to`) a symbolic link to that target, such as a full device.
+struct in_the_way {
+  std::string path;
+  std::string link_to;  ///< empty: a folder
+};
+
+/// Creates `objects` in their order. False when this platform cannot hold them (no
+/// symbolic links, or a link's target such as "/dev/full" does not exist here): the case
+/// does not exist here.
+bool put_in_the_way(const std::vector<in_the_way>& objects);
+
+/// Success when every object is still what it was put there as: a folder, a link.
+::testing::AssertionResult still_in_the_way(const std::vector<in_the_way>& objects);
+
 }  // namespace testing_support
