@@ -142,9 +142,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
                          patterns.count_as_warning);
 
   const std::string marker = src == "3DXML" ? "#HALVANE_LOG_FILE" : "#" + src + "_ZEMA_SERVER_LOG_FILE";
-  std::string temp_dir;
-  if (CATGetEnvValue("TEMP", temp_dir) != 0 || temp_dir.empty()) temp_dir = port::fallback_temp_dir;
-  const std::string confirm_name = temp_dir + port::path_sep + "ql_confirm" + std::to_string(confirm_number);
+  const std::string confirm_name = confirm_file_path(confirm_number);
 
   std::string report_dir;
   if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return E_FAIL;
@@ -296,4 +294,16 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   if (xml && filter.progress_copied) progress.put("</ql_progress>\n");
   std::fflush(stdout);
   return result;
+}
+
+std::string default_progress_path(const std::string& input) {
+  std::string report_dir;
+  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return std::string();
+  return with_final_extension(error_log_name(input, report_dir), ".log");
+}
+
+std::string confirm_file_path(int confirm_number) {
+  std::string temp_dir;
+  if (CATGetEnvValue("TEMP", temp_dir) != 0 || temp_dir.empty()) temp_dir = port::fallback_temp_dir;
+  return temp_dir + port::path_sep + "ql_confirm" + std::to_string(confirm_number);
 }
