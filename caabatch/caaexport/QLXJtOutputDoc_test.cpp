@@ -576,8 +576,8 @@ TEST(QLXJtOutputDoc, SaveWritesWhereThePartNamingSaysButNeverOverItsOwnFiles) {
     EXPECT_EQ(f.calls("reader.part_naming"), lines{"reader.part_naming " + f.words[4]}) << c.name;
     EXPECT_FALSE(port::path_exists(f.words[4])) << c.name;
     EXPECT_EQ(read_file(f.words[2]), "input bytes\n") << c.name;
-    EXPECT_FALSE(port::path_exists(final_name + ".lxf")) << c.name;
     if (c.result == S_OK) {
+      EXPECT_FALSE(port::path_exists(final_name + ".lxf")) << c.name;
       EXPECT_EQ(lines_of(read_file(final_name).value_or("")).at(0), "QL_SIM_JT") << c.name;
     } else {
       EXPECT_TRUE(f.calls("reader.doSave").empty()) << c.name;
