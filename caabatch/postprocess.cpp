@@ -233,8 +233,13 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   summary_facts facts;
   facts.source = src;
   facts.target = tgt;
-  facts.end_time = run_time_text(run_clock_now());
-  facts.processing_seconds = elapsed_seconds(found.start_time.c_str(), facts.end_time.c_str());
+  const std::int64_t summary_seconds = run_clock_now();
+  facts.end_time = run_time_text(summary_seconds);
+  // The run's own start: the two instants. A start found in another log: its text.
+  const std::optional<std::int64_t> started = run_start_seconds();
+  facts.processing_seconds = started && found.start_time == run_time_text(*started)
+                                 ? elapsed_seconds(*started, summary_seconds)
+                                 : elapsed_seconds(found.start_time.c_str(), facts.end_time.c_str());
   facts.output_name = output;
   facts.progress_path = progress_name;
   facts.summary_path = summary_name;
