@@ -52,3 +52,9 @@ std::string run_file_collision(const run_files& files) {
     if (same_file_name(p.first, p.second)) return p.line + p.first;
   return std::string();
 }
+
+bool progress_collides(const run_files& files) {
+  for (const std::string* other : {&files.input, &files.output, &files.run_log})
+    if (same_file_name(files.progress, *other)) return true;
+  return false;
+}

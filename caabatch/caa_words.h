@@ -65,3 +65,7 @@ struct run_files {
 /// output or progress file may be neither the input, nor the run log, nor each other,
 /// and an output may not be the default progress file when no progress file is given.
 std::string run_file_collision(const run_files& files);
+
+/// True when the progress file given is one of the other files of the run (the
+/// post-processing then writes the default progress file instead).
+bool progress_collides(const run_files& files);

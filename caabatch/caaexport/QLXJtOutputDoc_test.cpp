@@ -37,7 +37,7 @@ CATIExchangeInputDocument_var new_3dxml_document() { return create_input_documen
 struct fixture {
   explicit fixture(env_list env = {}, lines extra = {}) {
     for (const char* name : {"QL_SIM_CAA_FAIL", "QL_SIM_3DXML_REPS", "QL_SIM_BREP", "QL_SIM_PRODUCTS",
-                             "QL_SIM_ANNOTATIONS", "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_DEBUG_TIME",
+                             "QL_SIM_ANNOTATIONS", "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_SIM_PART_NAME", "QL_DEBUG_TIME",
                              "QLX_DEBUG_TIME"})
       steering.push_back(std::make_unique<scoped_env>(name, std::nullopt));
     steering.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", dir.path()));

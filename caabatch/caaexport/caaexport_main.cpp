@@ -57,6 +57,16 @@ void report_both(const char* format, const char* value) {
   put_log_message(&run_log, 3, format, value);
 }
 
+// True, with its message, when two files of the run are one file. A progress file that
+// is another file of the run is not written: the default one is.
+bool refuse_run_files(const run_files& files, CATUnicodeString& progress) {
+  const std::string refused = run_file_collision(files);
+  if (refused.empty()) return false;
+  report_both("%s\n", refused.c_str());
+  if (progress_collides(files)) progress = CATUnicodeString();
+  return true;
+}
+
 }  // namespace
 
 int caaexport_main(int argc, const char* const* argv) {
@@ -104,9 +114,7 @@ int caaexport_main(int argc, const char* const* argv) {
   if (s.output.empty()) {
     report_both("Usage: %s <output_filename> was not defined\n", program.c_str());
     valid = false;
-  } else if (const std::string refused = run_file_collision(files_of_run(s.input, s.output, s.progress));
-             !refused.empty()) {
-    report_both("%s\n", refused.c_str());
+  } else if (const run_files files = files_of_run(s.input, s.output, s.progress); refuse_run_files(files, s.progress)) {
     valid = false;
   }
 
