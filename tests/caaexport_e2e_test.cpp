@@ -45,8 +45,10 @@ struct export_case {
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
 const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"";
-// A name with the euro sign, in the platform's narrow character set.
-const std::string euro_name = port::path_sep == '\\' ? "m\x80.3dxml" : "m\xE2\x82\xAC.3dxml";
+// The euro sign in the platform's narrow character set (Windows-1252, UTF-8), and a name
+// with it.
+const std::string euro = port::path_sep == '\\' ? "\x80" : "\xE2\x82\xAC";
+const std::string euro_name = "m" + euro + ".3dxml";
 const std::string stat_bad_args = "STAT Error Code = 1; \"Invalid Input Arguments\"";
 const text_lines conversion_calls = {"3dxml.create", "3dxml.SetLogError", "3dxml.Open {in}", "reader.Initialize",
                                      "3dxml.GetRepresentation ProductStructureRepresentation",
@@ -275,8 +277,8 @@ const export_case cases[] = {
      .console = {"  Output File is the Input File : {dir}{sep}.{sep}" + euro_name},
      .no_calls = {"3dxml.create"},
      .summary = {stat_bad_args},
-     .progress_file = "{rep}{sep}m" + euro_name.substr(1, euro_name.size() - 7) + ".log",
-     .err_file = "{rep}{sep}m" + euro_name.substr(1, euro_name.size() - 7) + ".err"},
+     .progress_file = "{rep}{sep}m" + euro + ".log",
+     .err_file = "{rep}{sep}m" + euro + ".err"},
     {.name = "AProgressFileThatIsTheInputIsRefusedAndNotWritten",
      .words = {"{in}", "{out}", "progress_file", "{in}", "confirm", "3"},
      .exit_code = 1,
