@@ -1,5 +1,6 @@
 #include "caabatch/caa_program.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "caabatch/log_error.h"
@@ -60,6 +61,16 @@ bool remove_earlier_file(const std::string& path) {
   if (!port::path_exists(path)) return true;
   put_log_message(&run_log, 3, "File of an earlier run could not be removed: %s", path.c_str());
   return false;
+}
+
+bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress) {
+  const std::string refused = run_file_collision(files);
+  if (refused.empty()) return false;
+  std::printf("%s%s\n", console_tag, refused.c_str());
+  std::fflush(stdout);
+  put_log_message(&run_log, 3, "%s", refused.c_str());
+  if (progress_collides(files)) progress = CATUnicodeString();
+  return true;
 }
 
 run_files files_of_run(const CATUnicodeString& input, const CATUnicodeString& output,

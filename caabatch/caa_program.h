@@ -51,3 +51,8 @@ bool remove_earlier_file(const std::string& path);
 /// folder when CATReport is set.
 run_files files_of_run(const CATUnicodeString& input, const CATUnicodeString& output,
                        const CATUnicodeString& progress);
+
+/// True when two of `files` are one file: the refusing line goes to standard output
+/// (after `console_tag`) and to the run log at level 3, and a progress file given that is
+/// another file of the run is dropped from `progress`, so that the default one is written.
+bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress);

@@ -57,16 +57,6 @@ void report_both(const char* format, const char* value) {
   put_log_message(&run_log, 3, format, value);
 }
 
-// True, with its message, when two files of the run are one file. A progress file that
-// is another file of the run is not written: the default one is.
-bool refuse_run_files(const run_files& files, CATUnicodeString& progress) {
-  const std::string refused = run_file_collision(files);
-  if (refused.empty()) return false;
-  report_both("%s\n", refused.c_str());
-  if (progress_collides(files)) progress = CATUnicodeString();
-  return true;
-}
-
 }  // namespace
 
 int caaexport_main(int argc, const char* const* argv) {
@@ -114,7 +104,7 @@ int caaexport_main(int argc, const char* const* argv) {
   if (s.output.empty()) {
     report_both("Usage: %s <output_filename> was not defined\n", program.c_str());
     valid = false;
-  } else if (const run_files files = files_of_run(s.input, s.output, s.progress); refuse_run_files(files, s.progress)) {
+  } else if (refuse_run_files(files_of_run(s.input, s.output, s.progress), "", s.progress)) {
     valid = false;
   }
 

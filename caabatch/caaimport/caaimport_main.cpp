@@ -41,18 +41,6 @@ void dump_environment(const std::string& program, const char* const* envp) {
   std::fflush(stdout);
 }
 
-// True, with its message, when two files of the run are one file. A progress file that
-// is another file of the run is not written: the default one is.
-bool refuse_run_files(const run_files& files, CATUnicodeString& progress) {
-  const std::string refused = run_file_collision(files);
-  if (refused.empty()) return false;
-  std::printf("<E>%s\n", refused.c_str());
-  std::fflush(stdout);
-  put_log_message(&run_log, 3, "%s", refused.c_str());
-  if (progress_collides(files)) progress = CATUnicodeString();
-  return true;
-}
-
 void put_progress_env(const import_settings& s) {
   if (!s.progress.empty()) CATPutEnv(("QLX_PROG_FILE=" + s.progress.text()).c_str());
 }
@@ -164,7 +152,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     std::fflush(stdout);
     put_log_message(&run_log, 3, "Usage: %s -o3dxml <outputFileName> was not defined", program.c_str());
     run_status = status_bad_arguments;
-  } else if (const run_files files = files_of_run(s.input, s.output, s.progress); refuse_run_files(files, s.progress)) {
+  } else if (refuse_run_files(files_of_run(s.input, s.output, s.progress), "<E>", s.progress)) {
     run_status = status_bad_arguments;
   } else if (!input_valid) {
     run_status = status_bad_arguments;
