@@ -1,9 +1,12 @@
 #include "caabatch/caa_program.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "caabatch/log_error.h"
+#include "caabatch/postprocess.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/files.h"
 
 void announce_report_folder() {
   std::string report;
@@ -46,4 +49,34 @@ CATIExchangeInputDocument_var create_input_document(const char* name) {
   CATIExchangeInputDocument_var handle(document);
   document->Release();  // the handle holds its own reference
   return handle;
+}
+
+void remove_stale_confirm(int confirm_number) {
+  if (confirm_number >= 0) port::remove_file(confirm_file_path(confirm_number));
+}
+
+bool remove_earlier_file(const std::string& path) {
+  if (!port::path_exists(path)) return true;
+  port::remove_file(path);
+  if (!port::path_exists(path)) return true;
+  put_log_message(&run_log, 3, "File of an earlier run could not be removed: %s", path.c_str());
+  return false;
+}
+
+bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress) {
+  const std::string refused = run_file_collision(files);
+  if (refused.empty()) return false;
+  std::printf("%s%s\n", console_tag, refused.c_str());
+  std::fflush(stdout);
+  put_log_message(&run_log, 3, "%s", refused.c_str());
+  if (progress_collides(files)) progress = CATUnicodeString();
+  return true;
+}
+
+run_files files_of_run(const CATUnicodeString& input, const CATUnicodeString& output,
+                       const CATUnicodeString& progress) {
+  run_files files{input.text(), output.text(), progress.text(), default_progress_path(input.text()), {}};
+  std::string report;
+  if (CATGetEnvValue("CATReport", report) == 0 && !report.empty()) files.run_log = err_log_path(report, input.text());
+  return files;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Steps that caaexport and caaimport take alike: the debug level and its echo of the
-// words, the note of the report folder, and creating an input document by its component
-// name.
+// words, the note of the report folder, creating an input document by its component
+// name, and keeping the files of earlier runs and the run's own files apart.
 #include <string>
 #include <vector>
 
+#include "caabatch/caa_words.h"
 #include "platform/caa/CATIExchangeDocuments.h"
 
 /// The run statuses that the main sequences set (the post-processing may change them).
@@ -36,3 +37,22 @@ void announce_report_folder();
 
 /// The input document of the component `name`, or a null handle when it cannot be made.
 CATIExchangeInputDocument_var create_input_document(const char* name);
+
+/// Removes the confirm file of `confirm_number` (none below 0) that an earlier run left, so
+/// that a run that ends early never leaves a confirm line of another run.
+void remove_stale_confirm(int confirm_number);
+
+/// Removes the file at `path` that an earlier run left: true when nothing is there
+/// afterwards; otherwise an error line (level 3) names the file and the result is false.
+bool remove_earlier_file(const std::string& path);
+
+/// The files of a run with `input`, `output` and the progress file `progress` (empty when
+/// none was given): with the default progress file and the run log of the CATReport
+/// folder when CATReport is set.
+run_files files_of_run(const CATUnicodeString& input, const CATUnicodeString& output,
+                       const CATUnicodeString& progress);
+
+/// True when two of `files` are one file: the refusing line goes to standard output
+/// (after `console_tag`) and to the run log at level 3, and a progress file given that is
+/// another file of the run is dropped from `progress`, so that the default one is written.
+bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress);

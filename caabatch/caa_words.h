@@ -42,6 +42,30 @@ std::vector<bool> scan_caa_words(const keyword_chain<Target>& chain, Target& tar
 /// The word at `index` when it exists and no keyword took it; empty otherwise.
 std::string positional_word(const std::vector<std::string>& words, const std::vector<bool>& taken, std::size_t index);
 
-/// True when `output` names the same file as `input`: the same text, or (when both
-/// exist) the same file under another name.
-bool same_file_name(const std::string& input, const std::string& output);
+/// `path` without a leading "\\?\" (the extended-length prefix of Windows): the path
+/// that the output documents write to.
+std::string without_long_path_prefix(std::string_view path);
+
+/// True when `a` and `b` name one file once the "\\?\" prefix is removed from each: the
+/// same text, the same file by identity when both exist, or, when one of them does not
+/// exist yet, the same name in the same folder (folder identity).
+bool same_file_name(const std::string& a, const std::string& b);
+
+/// The files of one run that must all be different files.
+struct run_files {
+  std::string input;
+  std::string output;
+  std::string progress;          ///< the progress file given; empty when none was
+  std::string default_progress;  ///< the progress file used when none is given; may be empty
+  std::string run_log;           ///< the run log; may be empty
+};
+
+/// The first pair of `files` that name one file, as the line that refuses the run
+/// ("  Output File is the Input File : <output>", ...); empty when there is none. An
+/// output or progress file may be neither the input, nor the run log, nor each other,
+/// and an output may not be the default progress file when no progress file is given.
+std::string run_file_collision(const run_files& files);
+
+/// True when the progress file given is one of the other files of the run (the
+/// post-processing then writes the default progress file instead).
+bool progress_collides(const run_files& files);

@@ -288,7 +288,7 @@ std::optional<std::time_t> to_time(const asctime_fields& f, int month) {
   t.tm_hour = f.hours;
   t.tm_min = f.minutes;
   t.tm_sec = f.seconds;
-  t.tm_isdst = 0;
+  t.tm_isdst = -1;  // the flag of the date: a summer text is read as summer time
   const std::time_t value = std::mktime(&t);
   if (value == static_cast<std::time_t>(-1)) {
     std::fputs("Could not convert time input to time_t\n", stderr);
@@ -316,4 +316,9 @@ std::optional<std::string> elapsed_seconds(const char* start, const char* end) {
   const std::optional<std::time_t> to = to_time(e, end_month ? end_month : start_month);
   if (!to) return std::nullopt;
   return std::to_string(static_cast<int>(std::difftime(*to, *from)));
+}
+
+std::string elapsed_seconds(std::int64_t start, std::int64_t end) {
+  return std::to_string(
+      static_cast<int>(std::difftime(static_cast<std::time_t>(end), static_cast<std::time_t>(start))));
 }

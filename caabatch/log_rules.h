@@ -8,6 +8,7 @@
 //   IgnoreLinesContaining <pattern>          CountAsErrorLinesContaining <pattern>
 //   CountAsWarningLinesContaining <pattern>
 //   QLStatusCode<status>,<number>,<message>  QLConfirmCode<code>,<number>,<message>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,4 +68,10 @@ class long_progress_xml_line {
 /// The seconds from `start` to `end`, both in the C library's asctime form, as decimal
 /// text (truncated toward zero; negative when the end is earlier); nothing, with a message
 /// on standard error, when either time cannot be read.
+/// Each text is read as local time with the daylight-saving flag of its date.
 std::optional<std::string> elapsed_seconds(const char* start, const char* end);
+
+/// The seconds from the instant `start` to the instant `end` (difftime, truncated toward
+/// zero) as decimal text: right across a daylight-saving change, where the local texts
+/// repeat or skip an hour.
+std::string elapsed_seconds(std::int64_t start, std::int64_t end);

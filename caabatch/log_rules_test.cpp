@@ -212,4 +212,14 @@ TEST(LogRulesTest, ElapsedSecondsBetweenTwoAsctimeTexts) {
   EXPECT_EQ(elapsed_seconds(run_time_text(1796000000).c_str(), run_time_text(1796000125).c_str()), "125");
 }
 
+TEST(LogRulesTest, ElapsedSecondsAcrossTheChangeToSummerTime) {
+  // 30 seconds that skip the hour from 2:00 to 3:00: a summer text is read as summer time.
+  testing_support::scoped_time_zone zone("EST5EDT,M3.2.0,M11.1.0");
+  if (run_time_text(1772953200) != "Sun Mar  8 03:00:00 2026") GTEST_SKIP() << "the C library keeps its own zone rules";
+  EXPECT_EQ(elapsed_seconds("Sun Mar  8 01:59:50 2026", "Sun Mar  8 03:00:20 2026"), "30");
+  // The instants themselves: right also where the texts repeat an hour.
+  EXPECT_EQ(elapsed_seconds(std::int64_t{1793512790}, std::int64_t{1793512820}), "30");
+  EXPECT_EQ(elapsed_seconds(std::int64_t{1793512820}, std::int64_t{1793512790}), "-30");
+}
+
 }  // namespace

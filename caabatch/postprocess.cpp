@@ -231,9 +231,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
                          patterns.count_as_warning);
 
   const std::string marker = src == "3DXML" ? "#HALVANE_LOG_FILE" : "#" + src + "_ZEMA_SERVER_LOG_FILE";
-  std::string temp_dir;
-  if (CATGetEnvValue("TEMP", temp_dir) != 0 || temp_dir.empty()) temp_dir = port::fallback_temp_dir;
-  const std::string confirm_name = temp_dir + port::path_sep + "ql_confirm" + std::to_string(confirm_number);
+  const std::string confirm_name = confirm_file_path(confirm_number);
 
   // What the lines that the run log could not keep would have counted.
   auto lost_lines = [log]() {
@@ -354,8 +352,13 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   summary_facts facts;
   facts.source = src;
   facts.target = tgt;
-  facts.end_time = run_time_text(run_clock_now());
-  facts.processing_seconds = elapsed_seconds(found.start_time.c_str(), facts.end_time.c_str());
+  const std::int64_t summary_seconds = run_clock_now();
+  facts.end_time = run_time_text(summary_seconds);
+  // The run's own start: the two instants. A start found in another log: its text.
+  const std::optional<std::int64_t> started = run_start_seconds();
+  facts.processing_seconds = started && found.start_time == run_time_text(*started)
+                                 ? elapsed_seconds(*started, summary_seconds)
+                                 : elapsed_seconds(found.start_time.c_str(), facts.end_time.c_str());
   facts.output_name = output;
   facts.progress_path = progress_name;
   facts.summary_path = summary_name;
@@ -437,4 +440,16 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   }
   if (status) *status = final_status;
   return result;
+}
+
+std::string default_progress_path(const std::string& input) {
+  std::string report_dir;
+  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return std::string();
+  return with_final_extension(error_log_name(input, report_dir), ".log");
+}
+
+std::string confirm_file_path(int confirm_number) {
+  std::string temp_dir;
+  if (CATGetEnvValue("TEMP", temp_dir) != 0 || temp_dir.empty()) temp_dir = port::fallback_temp_dir;
+  return temp_dir + port::path_sep + "ql_confirm" + std::to_string(confirm_number);
 }

@@ -21,6 +21,8 @@
 #include "platform/caa/CATIExchangeLogError.h"
 #include "platform/caa/CATUnicodeString.h"
 
+#include <string>
+
 /// The post-processing (see above). `log` is closed, released and set to null; `status`
 /// is the run status in and the final status out; an empty `progress_path` is given its
 /// default. `read_leg_log` empty (or unreadable) means none; a `confirm_number` below 0
@@ -32,3 +34,11 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
                      const CATUnicodeString& read_leg_log, CATUnicodeString& progress_path,
                      const CATUnicodeString& source, const CATUnicodeString& target, int confirm_number,
                      const CATUnicodeString& output_name, int report);
+
+/// The progress file that the post-processing uses for `input` when none is given (see
+/// above); empty when CATReport is not set.
+std::string default_progress_path(const std::string& input);
+
+/// The confirm file of `confirm_number`: TEMP (or the system's fallback folder) and
+/// "ql_confirm<N>".
+std::string confirm_file_path(int confirm_number);

@@ -8,6 +8,7 @@
 #include "caabatch/log_error.h"
 #include "caabatch/log_rules.h"
 #include "caabatch/run_clock.h"
+#include "caabatch/run_header.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "tests/support/test_support.h"
@@ -616,6 +617,37 @@ TEST(PostprocessTest, AMissingReadLegLogOrUnwritableProgressFileIsNoCrash) {
   EXPECT_EQ(read_text_file(f.tmp + sep + "ql_confirm2"), "20,o\n");
   EXPECT_NE(console.find("* Failed Setting CATReport *"), std::string::npos);
   EXPECT_NE(errors.find("Progress file " + progress.text() + " could not be written: "), std::string::npos) << errors;
+}
+
+// A clock that gives the start, then 30 seconds later for every further reading.
+std::int64_t dst_start = 0;
+int dst_readings = 0;
+std::int64_t thirty_seconds_clock() { return dst_readings++ == 0 ? dst_start : dst_start + 30; }
+
+TEST(PostprocessTest, TheProcessingTimeIsTheDifferenceOfTheInstantsAcrossADaylightSavingChange) {
+  // 10 seconds before the change to summer time (2026-03-08 07:00 UTC) and before the
+  // change back (2026-11-01 06:00 UTC): the local texts skip or repeat an hour.
+  for (const std::int64_t change : {std::int64_t{1772953200}, std::int64_t{1793512800}}) {
+    SCOPED_TRACE(change);
+    testing_support::scoped_time_zone zone("EST5EDT,M3.2.0,M11.1.0");
+    folder f;
+    scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules("QL_ZEMA_LOG_PROCESS_FILE", std::nullopt);
+    dst_start = change - 10;
+    dst_readings = 0;
+    set_run_clock(thirty_seconds_clock);
+    CATIExchangeLogError* log = nullptr;
+    init_error_log(f.input, &log);
+    testing::internal::CaptureStdout();
+    write_run_header(&log, "3DXML", "JT", caa_version_text, 0, nullptr, nullptr, nullptr);
+    int status = 0;
+    CATUnicodeString progress;
+    postprocess_logs(&log, &status, f.input, "", progress, "3DXML", "JT", -1, "out.jt", 0);
+    testing::internal::GetCapturedStdout();
+    set_run_clock(nullptr);
+    const std::string summary = read_text_file(progress.text() + ".summary").value_or("");
+    EXPECT_NE(summary.find("INFO  Start Time was " + run_time_text(change - 10) + "\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("INFO  Processing Time in seconds: 30\n"), std::string::npos) << summary;
+  }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void write_run_header(CATIExchangeLogError** log, const char* source, const char
   const std::string stars(w + 4, '*');
   const int owner_fill = static_cast<int>(w - owner.size() + 2);
   const int title_fill = static_cast<int>(w - title.size() + 2);
-  const std::string start = run_time_text(run_clock_now());
+  const std::string start = run_time_text(run_clock_start());
 
   if (xml_header == 0) {
     put_log_message(log, 0, "%s", "");

@@ -5,6 +5,8 @@
 // and the order of the document calls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "port/files.h"
 #include "port/path.h"
 #include "tests/support/caa_run.h"
@@ -36,9 +38,19 @@ struct export_case {
   bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}model.err";
   text_lines folders = {};       ///< folders made before the run (taking a file's name)
+  std::string output_name = "out.jt";
+  bool from_scratch_dir = false;  ///< run in the scratch folder, so that words may be bare names
+  std::vector<std::pair<std::string, std::string>> earlier_files = {};  ///< left by an earlier run
+  text_lines files_left = {};  ///< files that exist after the run
+  text_lines files_gone = {};  ///< files that do not exist after the run
 };
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
+const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"";
+// The euro sign in the platform's narrow character set (Windows-1252, UTF-8), and a name
+// with it.
+const std::string euro = port::path_sep == '\\' ? "\x80" : "\xE2\x82\xAC";
+const std::string euro_name = "m" + euro + ".3dxml";
 const std::string stat_bad_args = "STAT Error Code = 1; \"Invalid Input Arguments\"";
 const text_lines conversion_calls = {"3dxml.create", "3dxml.SetLogError", "3dxml.Open {in}", "reader.Initialize",
                                      "3dxml.GetRepresentation ProductStructureRepresentation",
@@ -255,22 +267,183 @@ const export_case cases[] = {
      .progress = {"#ERR_LOG_FILE_END", "  * Failed Setting CATReport <any>"},
      .output_written = true,
      .folders = {"{rep}{sep}model.log.summary"}},
+    // Nothing that came back without its interface is a conversion.
+    {.name = "ANullProductStructureIsNoConversion",
+     .env = {{"QL_SIM_3DXML_REPS", "product:null"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> Import() return status is E_FAIL", "<W> Warning: Save of Output Document {out} completed with errors"},
+     .no_calls = {"reader.doSave"},
+     .summary = {stat_errors}},
+    {.name = "ABrepWithoutItsInterfaceIsNoConversion",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:nointerface"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> There is no Boundary Representation on this Document", "<I> Import() return status is E_FAIL"},
+     .no_calls = {"reader.doSave"},
+     .summary = {stat_errors}},
+    {.name = "ATessellationWithoutItsInterfaceIsNoConversion",
+     .words = {"{in}", "{out}", "confirm", "3", "read_tess"},
+     .env = {{"QL_SIM_3DXML_REPS", "tess:nointerface"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> Import() return status is E_FAIL"},
+     .no_calls = {"reader.doSave"},
+     .summary = {stat_errors}},
+    {.name = "ANullAnnotationRepresentationIsNoConversion",
+     .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
+     .env = {{"QL_SIM_3DXML_REPS", "annotation:null"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> There is no Tessellated Annotation Representation on this Document",
+             "<I> Import() return status is E_FAIL"},
+     .no_calls = {"reader.doSave"},
+     .summary = {stat_errors}},
+    {.name = "AnInputThatCannotBeOpenedStopsTheRun",
+     .env = {{"QL_SIM_CAA_FAIL", "3dxml.Open"}},
+     .exit_code = 5,
+     .confirm = "22,{out}",
+     .calls = {"3dxml.create", "3dxml.SetLogError", "3dxml.Open {in}"},
+     .no_calls = {"reader.", "3dxml.GetRepresentation"},
+     .summary = {"STAT Error Code = 5; \"Failed During Initialization of Input Document\""}},
+    // No run writes over its input or its own files.
+    {.name = "AnOutputWithTheLongPathPrefixIsTheInput",
+     .words = {"{in}", "\\\\?\\{in}", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,\\\\?\\{in}",
+     .log = {"<E>   Output File is the Input File : \\\\?\\{in}"},
+     .console = {"  Output File is the Input File : \\\\?\\{in}"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args}},
+    {.name = "AnOutputIsTheInputUnderAnotherSpellingOfAEuroName",
+     .words = {"{in}", "{dir}{sep}.{sep}" + euro_name, "confirm", "3"},
+     .input_name = euro_name,
+     .exit_code = 1,
+     .confirm = "13,{dir}{sep}.{sep}" + euro_name,
+     .console = {"  Output File is the Input File : {dir}{sep}.{sep}" + euro_name},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .progress_file = "{rep}{sep}m" + euro + ".log",
+     .err_file = "{rep}{sep}m" + euro + ".err"},
+    {.name = "AProgressFileThatIsTheInputIsRefusedAndNotWritten",
+     .words = {"{in}", "{out}", "progress_file", "{in}", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Progress File is the Input File : {in}"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args}},
+    {.name = "AProgressFileThatIsTheOutputIsRefused",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}.{sep}out.jt", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Progress File is the Output File : {dir}{sep}.{sep}out.jt"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args}},
+    {.name = "AnOutputThatIsTheDefaultProgressFileIsRefused",
+     .words = {"{in}", "{rep}{sep}model.log", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{rep}{sep}model.log",
+     .console = {"  Output File is the Progress File : {rep}{sep}model.log"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args}},
+    {.name = "TheLibraryRenamingTheOutputToTheInputIsRefused",
+     .env = {{"QL_SIM_PART_NAME", "{in}"}},
+     .exit_code = 12,
+     .confirm = "2,{out}",  // the refusal is an error line of the run
+     .log = {"<E>   Output File is the Input File : {in}",
+             "<W> Warning: Save of Output Document {out} completed with errors"},
+     .no_calls = {"reader.doSave"},
+     .summary = {stat_errors}},
+    {.name = "TheLibraryRenamesTheOutput",
+     .env = {{"QL_SIM_PART_NAME", "{dir}{sep}renamed.jt"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .calls = {"reader.part_naming {out}", "reader.doSave {dir}{sep}renamed.jt.lxf",
+               "reader.doConvert {dir}{sep}renamed.jt.lxf {dir}{sep}renamed.jt JT"},
+     .files_left = {"{dir}{sep}renamed.jt"},
+     .files_gone = {"{dir}{sep}renamed.jt.lxf"}},
+    // Files of an earlier run are not this run's.
+    {.name = "AReaderLogOfAnEarlierRunIsNotMerged",
+     .env = {{"QL_SIM_READ_LOG", "none"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .earlier_files = {{"{tmp}{sep}viewer_not_required.log", "ERROR: a body of an earlier run\n"}},
+     .files_gone = {"{tmp}{sep}viewer_not_required.log"}},
+    {.name = "AConfirmFileOfAnEarlierRunIsReplaced",
+     .env = {{"QL_SIM_CAA_FAIL", "3dxml.create"}},
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .earlier_files = {{"{tmp}{sep}ql_confirm3", "0,{out}\n"}}},
+    // File names that begin with option words are no option words.
+    {.name = "FileNamesThatBeginWithOptionWords",
+     .words = {"Sagittal.3dxml", "read_tess_demo.jt", "confirm", "3"},
+     .input_name = "Sagittal.3dxml",
+     .exit_code = 0,
+     .confirm = "0,read_tess_demo.jt",
+     .calls = {"3dxml.GetRepresentation BoundaryRepresentation", "reader.QLXCATExBRep annotations=0",
+               "reader.doConvert read_tess_demo.jt.lxf read_tess_demo.jt JT"},
+     .no_calls = {"3dxml.SetOption Chordal_For_Tess", "3dxml.GetRepresentation TessellatedRepresentation"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}Sagittal.log",
+     .err_file = "{rep}{sep}Sagittal.err",
+     .output_name = "read_tess_demo.jt",
+     .from_scratch_dir = true},
+    // The stand-ins' further roads.
+    {.name = "TheGcoDocumentFailsAfterOpeningItsProgressFile",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.InitializeAfterOpen"}},
+     .exit_code = 6,
+     .confirm = "22,{out}",
+     .log = {"<E> Error In Output Document Initialize (GcoDoc->Initialize)!"},
+     .calls = {"reader.Initialize", "3dxml.Close"},
+     .no_calls = {"3dxml.GetRepresentation"},
+     .summary = {"STAT Error Code = 6; \"Failed During Initialization of Output Document\""}},
+    {.name = "ASaveThatFailsAfterAPartialWriteLeavesNothing",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.doSavePartial"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .calls = {"reader.doSave {out}.lxf"},
+     .no_calls = {"reader.doConvert"},
+     .summary = {stat_errors}},
+    {.name = "AConversionThatFailsAfterAPartialWriteLeavesNoJtFile",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.doConvertPartial"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .calls = {"reader.doConvert {out}.lxf {out} JT"},
+     .summary = {stat_errors}},
+    {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
+     .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},
+     .exit_code = 0,
+     .calls = {"reader.setCurrentAnnDetailId -1", "reader.QLXCATExAnnotations"},
+     .no_calls = {"reader.addDetailNewAnnotations"},
+     .output_written = true},
 };
 
 class CaaexportRun : public testing::TestWithParam<export_case> {};
 
 TEST_P(CaaexportRun, AsACallerSeesIt) {
   const export_case& c = GetParam();
-  caa_run r(c.input_name, "out.jt");
-  if (c.input_name != "model.3dxml") r.input = r.scratch.file(c.input_name);
+  caa_run r(c.input_name, c.output_name);
+  for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), r.expand(content));
   // A configuration folder for the cases that name one.
   port::make_directory(r.scratch.file("cfg"));
   testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
                               r.expand("TYPE2\n-i\n{in}\n# the output\n  -o\n{out}\nconfirm\n3\n"));
   for (const std::string& folder : c.folders) port::make_directory(r.expand(folder));
+  std::optional<std::filesystem::path> home;
+  if (c.from_scratch_dir) {
+    home = std::filesystem::current_path();
+    std::filesystem::current_path(r.dir);
+  }
   const testing_support::run_result run = r.run("caaexport", c.words, c.env);
+  if (home) std::filesystem::current_path(*home);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaexport", run, c, "{tmp}{sep}ql_confirm3"), text_lines{});
   EXPECT_FALSE(port::path_exists(r.output + ".lxf"));
+  EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");
+  for (const std::string& name : c.files_left) EXPECT_TRUE(port::path_exists(r.expand(name))) << name;
+  for (const std::string& name : c.files_gone) EXPECT_FALSE(port::path_exists(r.expand(name))) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaexport, CaaexportRun, testing::ValuesIn(cases),
@@ -295,6 +468,8 @@ TEST(CaaexportRun, AnInputPathOf260CharactersIsTooLong) {
 
 TEST(CaaexportRun, WithoutCATReportNoFileIsWrittenAndTheLostErrorsCount) {
   caa_run r("model.3dxml", "out.jt");
+  // Not even the confirm file of an earlier run stays.
+  testing_support::write_file(r.expand("{tmp}{sep}ql_confirm3"), "0,out.jt\n");
   const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {{"CATReport", std::nullopt}});
   // The failure to start the log is an error of the run, and so are the lines it lost.
   EXPECT_EQ(run.exit_code, 12);

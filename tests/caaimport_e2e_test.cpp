@@ -190,14 +190,55 @@ const import_case cases[] = {
      .calls = all_calls,
      .summary = {"INFO    Errors Occurred while Writing 3DXML data", stat(12, "Completed with Errors")},
      .output_written = true},
-    {.name = "NoDescriptionMeansNoReadSection",
+    // A failed description query hides the reading side's log: an error of the run.
+    {.name = "AFailedDescriptionQueryIsAnError",
      .env = {{"QL_SIM_CAA_FAIL", "jt.GetDescription"}},
-     .exit_code = 0,
-     .confirm = "0,{out}",
+     .exit_code = 12,
+     .confirm = "2,{out}",
+     .log = {"<E> Could not GetDescription() on input document"},
      .calls = {"v5.Save {out}", "jt.GetDescription", "v5.CloseProgressFile", "jt.Close"},
-     .summary = {stat(0, "Successful Completion")},
+     .summary = {"INFO    Errors Occurred while Writing 3DXML data", stat(12, "Completed with Errors")},
      .progress = {"#ERR_LOG_FILE_START"},
      .output_written = true},
+    {.name = "AFailedDescriptionQueryAfterAFailedImport",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.Import,jt.GetDescription"}},
+     .exit_code = 8,
+     .confirm = "14,{out}",
+     .log = {"<E> Could not GetDescription() on input document"},
+     .summary = {stat(8, "Failed During Import")}},
+    // No run writes over its input or its own files.
+    {.name = "AnOutputWithTheLongPathPrefixIsTheInput",
+     .words = {"{in}", "-o", "\\\\?\\{in}", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,\\\\?\\{in}",
+     .log = {"<E>   Output File is the Input File : \\\\?\\{in}"},
+     .console = {"<E>  Output File is the Input File : \\\\?\\{in}"},
+     .no_calls = {"jt.create"}},
+    {.name = "AProgressFileThatIsTheInputIsRefusedAndNotWritten",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}.{sep}part.jt", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"<E>  Progress File is the Input File : {dir}{sep}.{sep}part.jt"},
+     .no_calls = {"jt.create"},
+     .summary = {stat(1, "Invalid Input Arguments")}},
+    {.name = "AProgressFileThatIsTheOutputIsRefused",
+     .words = {"{in}", "{out}", "progress_file", "{out}", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"<E>  Progress File is the Output File : {out}"},
+     .no_calls = {"jt.create"}},
+    {.name = "AnOutputThatIsTheDefaultProgressFileIsRefused",
+     .words = {"{in}", "{rep}{sep}part.log", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{rep}{sep}part.log",
+     .console = {"<E>  Output File is the Progress File : {rep}{sep}part.log"},
+     .no_calls = {"jt.create"}},
+    {.name = "AnOutputThatIsTheRunLogIsRefused",
+     .words = {"{in}", "{rep}{sep}part.err", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{rep}{sep}part.err",
+     .console = {"<E>  Output File is the Log File : {rep}{sep}part.err"},
+     .no_calls = {"jt.create"}},
     {.name = "NoReadLogMeansNoReadSection",
      .env = {{"QL_SIM_READ_LOG", "none"}},
      .exit_code = 0,
@@ -261,6 +302,7 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
   if (c.report_file) testing_support::write_file(r.expand("{rep}{sep}part.rpt"), *c.report_file);
   const testing_support::run_result run = r.run("caaimport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
+  EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");
   if (c.options) {
     text_lines options;
     for (const std::string& l : r.calls())
@@ -271,6 +313,15 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<import_case>& i) { return std::string(i.param.name); });
+
+TEST(CaaimportRun, AConfirmFileOfAnEarlierRunNeverStays) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");
+  // A run that writes no confirm file of its own (no CATReport) leaves none.
+  testing_support::write_file(confirm, "0,out.3dxml\n");
+  EXPECT_EQ(r.run("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"CATReport", std::nullopt}}).exit_code, 0);
+  EXPECT_FALSE(port::path_exists(confirm));
+}
 
 TEST(CaaimportRun, AHighDebugLevelDumpsTheEnvironment) {
   caa_run r("part.jt", "out.3dxml");

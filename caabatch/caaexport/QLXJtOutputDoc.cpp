@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "caabatch/caa_words.h"
 #include "caabatch/log_error.h"
 #include "platform/caa/CATSysServices.h"
 #include "port/path.h"
@@ -40,9 +41,6 @@ std::string design_name(const std::string& input) {
   if (dot == std::string::npos || dot < sep) return input;
   return input.substr(sep + 1, dot - sep - 1);
 }
-
-// The prefix of an extended-length Windows path.
-constexpr std::string_view long_path_prefix = "\\\\?\\";
 
 }  // namespace
 
@@ -94,8 +92,16 @@ HRESULT QLXJtOutputDoc::Initialize() {
     if (target == &output_path_) output_found = true;
     taken[static_cast<std::size_t>(++i)] = true;
   }
-  if (!input_found && word(1) && !taken[1]) input_path_ = word(1);
-  if (!output_found && word(2) && !taken[2]) output_path_ = word(2);
+  if (!input_found && word(1) && !taken[1]) {
+    input_path_ = word(1);
+    taken[1] = true;
+  }
+  if (!output_found && word(2) && !taken[2]) {
+    output_path_ = word(2);
+    taken[2] = true;
+  }
+  if (!taken.empty()) taken[0] = true;  // the program
+  not_options_ = taken;
 
   HRESULT named = S_OK;
   if (progress_name_.empty()) {
@@ -155,10 +161,9 @@ void QLXJtOutputDoc::annotation_step(const CATIExchangeInputDocument_var& input,
   CATBaseUnknown_var representation;
   const HRESULT asked = input->GetRepresentation("3dTessellatedAnnotationRepresentation", representation);
   CATVar<CATIExchangeTessellatedAnnotationRepresentation> annotations;
-  if (asked >= 0 && representation) {
-    if (result) *result = S_OK;
+  if (asked >= 0 && representation)
     annotations = CATVar<CATIExchangeTessellatedAnnotationRepresentation>(representation);
-  }
+  if (annotations && result) *result = S_OK;
   if (!annotations) {
     gco_->QLXprint(1, "There is no Tessellated Annotation Representation on this Document");
     return;
@@ -209,7 +214,9 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
       if (o.when) input->SetOption(o.name, o.value);
 
     // A keyword's value is the next word; "sag" standing last has none and is ignored.
+    // The paths are no option words, whatever their names begin with.
     for (int i = 0; i < argc_; ++i) {
+      if (static_cast<std::size_t>(i) < not_options_.size() && not_options_[static_cast<std::size_t>(i)]) continue;
       const char* w = word(i);
       if (starts_with_nocase(w, "read_pmi")) {
         settings.pmi = 1;
@@ -248,15 +255,18 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
       input->Close();
     } else {
       gco_->QLXprint(1, "There is no Product Representation on this Document");
-      result = asked;
+      // Only a representation that comes back with its interface counts: a request that
+      // answered 0 without one brought nothing.
+      auto nothing_from = [](HRESULT request) { return request == S_OK ? E_FAIL : request; };
+      result = nothing_from(asked);
       int annotation_count = 0;
       if (annotations_wanted) {
         CATBaseUnknown_var representation;
-        result = input->GetRepresentation("3dTessellatedAnnotationRepresentation", representation);
-        if (result >= 0 && representation) {
-          CATVar<CATIExchangeTessellatedAnnotationRepresentation> annotations(representation);
-          if (annotations) result = annotations->GetAnnotationCount(annotation_count);
-        }
+        const HRESULT a = input->GetRepresentation("3dTessellatedAnnotationRepresentation", representation);
+        CATVar<CATIExchangeTessellatedAnnotationRepresentation> annotations;
+        if (a >= 0 && representation)
+          annotations = CATVar<CATIExchangeTessellatedAnnotationRepresentation>(representation);
+        result = annotations ? annotations->GetAnnotationCount(annotation_count) : nothing_from(a);
       }
 
       // Reads the boundary representation; true when it came back with an interface.
@@ -272,9 +282,10 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
         CATBaseUnknown_var representation;
         const HRESULT t = input->GetRepresentation("TessellatedRepresentation", representation);
         if (t < 0 || !representation) return false;
-        result = S_OK;
         CATVar<CATIExchangeTessellatedRepresentation> tess(representation);
-        if (tess) QLXCATExTessellation(tess, "", gco_.get());
+        if (!tess) return false;
+        result = S_OK;
+        QLXCATExTessellation(tess, "", gco_.get());
         return true;
       };
 
@@ -282,20 +293,18 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
         bool found = false;
         CATBaseUnknown_var representation;
         const HRESULT b = input->GetRepresentation("BoundaryRepresentation", representation);
-        if (b >= 0 && representation) {
+        int before = 0;
+        if (b >= 0 && representation && read_brep(representation, before)) {
           result = S_OK;
-          int before = 0;
-          if (read_brep(representation, before)) {
-            if (gco_->getMaxGcoId() > before) {
+          if (gco_->getMaxGcoId() > before) {
+            found = true;
+          } else {
+            CATUnicodeString marker;
+            if (gco_->QLX_read_text_attribute(0, "QL_BREP_READ_HIDDEN", marker) == 1) {
+              gco_->QLXprint(1, "Boundary Representation geometry is hidden");
               found = true;
             } else {
-              CATUnicodeString marker;
-              if (gco_->QLX_read_text_attribute(0, "QL_BREP_READ_HIDDEN", marker) == 1) {
-                gco_->QLXprint(1, "Boundary Representation geometry is hidden");
-                found = true;
-              } else {
-                gco_->QLXprint(1, "Boundary Representation geometry is empty");
-              }
+              gco_->QLXprint(1, "Boundary Representation geometry is empty");
             }
           }
         }
@@ -309,11 +318,10 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
           gco_->QLXprint(1, "There is no Tessellated Representation on this Document\n");
           CATBaseUnknown_var representation;
           const HRESULT b = input->GetRepresentation("BoundaryRepresentation", representation);
-          if (b >= 0 && representation) {
+          int before = 0;
+          if (b >= 0 && representation && read_brep(representation, before)) {
             result = S_OK;
-            int before = 0;
-            if (read_brep(representation, before) && gco_->getMaxGcoId() <= before)
-              gco_->QLXprint(1, "Boundary Representation geometry is hidden");
+            if (gco_->getMaxGcoId() <= before) gco_->QLXprint(1, "Boundary Representation geometry is hidden");
           } else {
             gco_->QLXprint(1, "There is no Boundary Representation on this Document");
           }
@@ -332,19 +340,27 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
 
 HRESULT QLXJtOutputDoc::Save(const CATUnicodeString& path) {
   if (gco_) stamp("TimeStamp: Write of JT Data begins at %s");
-  std::string copy = path.text();
-  if (copy.compare(0, long_path_prefix.size(), long_path_prefix) == 0) copy.erase(0, long_path_prefix.size());
+  const std::string copy = without_long_path_prefix(path.text());
 
   HRESULT result = E_FAIL;
   if (gco_ && !copy.empty()) {
     CATUnicodeString output(copy);
     gco_->part_naming(output);
     const CATUnicodeString lxf = output + ".lxf";
-    const int saved = gco_->doSave(lxf);
-    gco_->listEntities();
-    gco_->CloseTmp01();
-    if (saved == 0) {
-      result = gco_->doConvert(lxf, output, "JT") == 0 ? S_OK : E_FAIL;
+    // The library may rename the output: neither name may be the input or the progress file.
+    std::string refused = run_file_collision({input_path_.text(), output.text(), progress_name_.text(), {}, {}});
+    if (refused.empty()) refused = run_file_collision({input_path_.text(), lxf.text(), progress_name_.text(), {}, {}});
+    if (!refused.empty()) {
+      put_log_message(&log_, 3, "%s", refused.c_str());
+    } else {
+      const int saved = gco_->doSave(lxf);
+      gco_->listEntities();
+      gco_->CloseTmp01();
+      if (saved == 0) {
+        result = gco_->doConvert(lxf, output, "JT") == 0 ? S_OK : E_FAIL;
+        // A conversion that failed may have written part of the JT file.
+        if (result != S_OK) CATDeleteFile(output.c_str());
+      }
       if (gco_->isDebugOptionSet() == 0) CATDeleteFile(lxf.c_str());
     }
     close_progress_stream();
@@ -387,6 +403,8 @@ HRESULT TIECATIExchangeOutputDocumentQLXJtOutputDoc::SetConversionOptions(const 
                                                                         const CATListValCATUnicodeString& values) {
   return doc()->SetConversionOptions(names, values);
 }
+
+HRESULT TIECATIExchangeOutputDocumentQLXJtOutputDoc::Reserved() { return doc()->Reserved(); }
 
 HRESULT TIECATIExchangeOutputDocumentQLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
   return doc()->Import(input);

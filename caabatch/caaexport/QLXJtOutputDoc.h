@@ -12,6 +12,7 @@
 // document holds a reference on its log and owns its GCO document; both go with it.
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/caa/CATIExchangeDocuments.h"
 #include "platform/caa_sim/QLXCATReader.h"
@@ -30,10 +31,19 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   HRESULT Initialize();
   /// Keeps the options (and logs each one): 0.
   HRESULT SetConversionOptions(const CATListValCATUnicodeString& names, const CATListValCATUnicodeString& values);
-  /// Reads `input` into the GCO document: 0 when a representation was read, else the
-  /// result of the last request on the road taken (E_FAIL for a null handle).
+  /// The interface's third operation: does nothing, S_OK.
+  HRESULT Reserved() { return S_OK; }
+  /// Reads `input` into the GCO document: 0 when a representation came back with its
+  /// interface and was read, else the result of the last request on the road taken, or
+  /// E_FAIL when a request gave nothing usable (E_FAIL for a null handle). The option
+  /// words are read from the argument list; the input, output and progress-file paths
+  /// that Initialize took from it are not option words.
   HRESULT Import(const CATIExchangeInputDocument_var& input);
-  /// Writes the ".lxf" file and converts it into the JT file `path`: 0, or E_FAIL.
+  /// Writes the ".lxf" file and converts it into the JT file `path` (without a "\\?\"
+  /// prefix, as the library names it): 0, or E_FAIL. A final path that is the input or the
+  /// progress file is refused before anything is written (an error line says which). A
+  /// failed save or conversion leaves neither the ".lxf" file (unless the library's debug
+  /// option keeps it) nor a JT file at the final path.
   HRESULT Save(const CATUnicodeString& path);
   /// Closes the progress stream and deletes its file: S_OK.
   HRESULT CloseProgressFile();
@@ -64,6 +74,9 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   int debug_level_ = 0;
   CATUnicodeString input_path_;
   CATUnicodeString output_path_;
+  /// The words that Initialize took as keywords or paths (the program name too): the
+  /// others are the option words.
+  std::vector<bool> not_options_;
 };
 
 /// The interface object through which QLXJtOutputDoc offers CATIExchangeOutputDocument.
@@ -75,6 +88,7 @@ class CAA_EXPORT TIECATIExchangeOutputDocumentQLXJtOutputDoc final : public CATT
   HRESULT Initialize() override;
   HRESULT SetConversionOptions(const CATListValCATUnicodeString& names,
                                const CATListValCATUnicodeString& values) override;
+  HRESULT Reserved() override;
   HRESULT Import(const CATIExchangeInputDocument_var& input) override;
   HRESULT Save(const CATUnicodeString& path) override;
   HRESULT CloseProgressFile() override;

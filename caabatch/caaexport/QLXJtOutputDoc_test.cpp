@@ -37,7 +37,7 @@ CATIExchangeInputDocument_var new_3dxml_document() { return create_input_documen
 struct fixture {
   explicit fixture(env_list env = {}, lines extra = {}) {
     for (const char* name : {"QL_SIM_CAA_FAIL", "QL_SIM_3DXML_REPS", "QL_SIM_BREP", "QL_SIM_PRODUCTS",
-                             "QL_SIM_ANNOTATIONS", "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_DEBUG_TIME",
+                             "QL_SIM_ANNOTATIONS", "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_SIM_PART_NAME", "QL_DEBUG_TIME",
                              "QLX_DEBUG_TIME"})
       steering.push_back(std::make_unique<scoped_env>(name, std::nullopt));
     steering.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", dir.path()));
@@ -131,21 +131,71 @@ const import_case import_cases[] = {
                   "There is no Tessellated Representation on this Document", "Import() return status is E_FAIL"},
      .reads = {},
      .entities = 1},
-    {.name = "NullHandlesCountAsMissing",
+    // Only a representation that comes back with its interface counts.
+    {.name = "NullHandlesBringNothing",
      .env = {{"QL_SIM_3DXML_REPS", "product:null,brep:null,tess:null"}},
-     .result = S_OK,
+     .result = E_FAIL,
      .messages = {"There is no Product Representation on this Document",
                   "There is no Boundary Representation on this Document",
-                  "There is no Tessellated Representation on this Document", "Import() return status is S_OK"},
+                  "There is no Tessellated Representation on this Document", "Import() return status is E_FAIL"},
      .reads = {},
      .entities = 1},
-    {.name = "ARepresentationWithoutItsInterfaceStillCounts",
+    {.name = "ANullProductStructureAloneBringsNothing",
+     .env = {{"QL_SIM_3DXML_REPS", "product:null"}},
+     .result = E_FAIL,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document", "Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1},
+    {.name = "RepresentationsWithoutTheirInterfaceBringNothing",
      .env = {{"QL_SIM_3DXML_REPS", "brep:nointerface,tess:nointerface"}},
+     .result = E_FAIL,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document", "Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1},
+    {.name = "TessellationFirstWithoutInterfacesBringsNothing",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:nointerface,tess:nointerface"}},
+     .words = {"read_tess"},
+     .result = E_FAIL,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Tessellated Representation on this Document\n",
+                  "There is no Boundary Representation on this Document", "Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1},
+    {.name = "ANullAnnotationRepresentationBringsNothing",
+     .env = {{"QL_SIM_3DXML_REPS", "annotation:null"}},
+     .words = {"read_pmi"},
+     .result = E_FAIL,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document",
+                  "There is no Tessellated Annotation Representation on this Document",
+                  "Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1},
+    {.name = "AnAnnotationRepresentationWithoutItsInterfaceBringsNothing",
+     .env = {{"QL_SIM_3DXML_REPS", "annotation:nointerface,tess:null"}},
+     .words = {"read_pmi"},
+     .result = E_FAIL,
+     .messages = {"There is no Product Representation on this Document",
+                  "There is no Boundary Representation on this Document",
+                  "There is no Tessellated Representation on this Document",
+                  "There is no Tessellated Annotation Representation on this Document",
+                  "Import() return status is E_FAIL"},
+     .reads = {},
+     .entities = 1},
+    {.name = "ANullAnnotationRepresentationBesideABrep",
+     .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:null"}},
+     .words = {"read_pmi"},
      .result = S_OK,
      .messages = {"There is no Product Representation on this Document",
-                  "There is no Boundary Representation on this Document", "Import() return status is S_OK"},
-     .reads = {},
-     .entities = 1},
+                  "There is no Tessellated Annotation Representation on this Document",
+                  "Import() return status is S_OK"},
+     .reads = {"reader.QLXCATExBRep annotations=0"},
+     .entities = 4},
     {.name = "TessellationFirst",
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}},
      .words = {"read_tess"},
@@ -274,6 +324,81 @@ TEST(QLXJtOutputDoc, ImportWithoutSagOrFlagsSetsTheFixedOptions) {
   EXPECT_EQ(set[8], "3dxml.SetOption ZEMA_EXPORT_READ_ONLY_PARAM=TRUE");
 }
 
+TEST(QLXJtOutputDoc, ADocumentThatIsNotOpenGivesNoRepresentation) {
+  for (const bool fails : {false, true}) {
+    env_list env{{"QL_SIM_3DXML_REPS", "product:ok,brep:ok,tess:ok"}};
+    if (fails) env.emplace_back("QL_SIM_CAA_FAIL", "3dxml.Open");
+    fixture f(env);
+    ASSERT_EQ(f.doc->Initialize(), S_OK);
+    CATIExchangeInputDocument_var input = new_3dxml_document();
+    if (fails) {
+      EXPECT_LT(input->Open(f.words[2]), 0);  // a failed open: not open either
+    }
+    EXPECT_EQ(f.doc->Import(input), E_FAIL) << fails;
+    EXPECT_TRUE(f.calls("reader.QLXCATEx").empty()) << fails;
+  }
+}
+
+TEST(QLXJtOutputDoc, ImportReadsOptionWordsOnlyNotThePaths) {
+  // Bare file names that begin with option words, by keyword and by position.
+  const lines word_lists[] = {
+      {"caaexport", "Sagittal.3dxml", "read_tess_demo.jt"},
+      {"caaexport", "-i", "READ_PMI_sag.3dxml", "-o", "tess_output.jt", "confirm", "3"},
+      {"caaexport", "read_tess.3dxml", "-o", "sag.jt"},
+  };
+  for (const lines& words : word_lists) {
+    fixture f(env_list{{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok,annotation:ok"}});
+    f.words = words;
+    f.argv.clear();
+    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
+    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    ASSERT_EQ(f.doc->Initialize(), S_OK) << words[1];
+    CATIExchangeInputDocument_var input = new_3dxml_document();
+    input->Open("model.3dxml");
+    EXPECT_EQ(f.doc->Import(input), S_OK) << words[1];
+    for (const std::string& set : f.calls("3dxml.SetOption")) EXPECT_EQ(set.find("Chordal_For_Tess"), std::string::npos);
+    // Boundary representation first, no annotations.
+    EXPECT_EQ(f.calls("reader.QLXCATEx"), lines{"reader.QLXCATExBRep annotations=0"}) << words[1];
+  }
+}
+
+TEST(QLXJtOutputDoc, ANegativeEntityIdAddsNoAnnotationDetail) {
+  fixture f(env_list{{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},
+            {"read_pmi"});
+  ASSERT_EQ(f.doc->Initialize(), S_OK);
+  CATIExchangeInputDocument_var input = new_3dxml_document();
+  input->Open(f.words[2]);
+  // The brep's entities are not seen through the id: its geometry counts as empty, the
+  // tessellation is asked for in vain, and the brep that came back is the result.
+  EXPECT_EQ(f.doc->Import(input), S_OK);
+  const lines got = reader_lines(*f.log);
+  EXPECT_NE(std::find(got.begin(), got.end(), "Boundary Representation geometry is empty"), got.end());
+  EXPECT_EQ(f.calls("reader.setCurrentAnnDetailId"), lines{"reader.setCurrentAnnDetailId -1"});
+  EXPECT_EQ(f.calls("reader.QLXCATExAnnotations"), lines{"reader.QLXCATExAnnotations"});
+  EXPECT_TRUE(f.calls("reader.addDetailNewAnnotations").empty());
+}
+
+TEST(QLXJtOutputDoc, TheThirdOperationDoesNothing) {
+  fixture f;
+  void* got = nullptr;
+  ASSERT_EQ(f.doc->QueryInterface(IID_CATIExchangeOutputDocument, &got), S_OK);
+  CATIExchangeOutputDocument* tie = caa_interface_cast<CATIExchangeOutputDocument>(got);
+  EXPECT_EQ(tie->Reserved(), S_OK);
+  tie->Release();
+  EXPECT_TRUE(lines_of(read_file(f.dir.file("caa.calls")).value_or("")).empty());
+}
+
+TEST(QLXJtOutputDoc, ArgumIsARecordOf24Bytes) {
+  if (sizeof(void*) != 8) GTEST_SKIP() << "the record's size is given for 64-bit platforms";
+  EXPECT_EQ(sizeof(argum), 24u);
+  argum a;
+  const auto* base = reinterpret_cast<const unsigned char*>(&a);
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&a.sag) - base, 8);
+  EXPECT_EQ(reinterpret_cast<const unsigned char*>(&a.name) - base, 16);
+  EXPECT_EQ(a.brep_first, 1);
+  EXPECT_EQ(a.sag, -1.0f);
+}
+
 TEST(QLXJtOutputDoc, ImportOfANullHandleWritesOnlyItsResult) {
   fixture f(env_list{{"QL_DEBUG_TIME", "1"}});
   ASSERT_EQ(f.doc->Initialize(), S_OK);
@@ -288,7 +413,9 @@ TEST(QLXJtOutputDoc, ImportOfANullHandleWritesOnlyItsResult) {
 TEST(QLXJtOutputDoc, ImportSaysWhatTheDocumentDoesNotTell) {
   fixture f(env_list{{"QL_SIM_CAA_FAIL", "3dxml.GetPath,3dxml.GetDescription"}});
   ASSERT_EQ(f.doc->Initialize(), S_OK);
-  EXPECT_EQ(f.doc->Import(new_3dxml_document()), S_OK);
+  CATIExchangeInputDocument_var input = new_3dxml_document();
+  input->Open(f.words[2]);
+  EXPECT_EQ(f.doc->Import(input), S_OK);
   const lines got = reader_lines(*f.log);
   ASSERT_GE(got.size(), 3u);
   EXPECT_EQ(lines(got.begin(), got.begin() + 3),
@@ -358,6 +485,19 @@ TEST(QLXJtOutputDoc, InitializeFailures) {
                                    "<E> Error In Output Document Initialize (GcoDoc->Initialize)!"}));
     EXPECT_EQ(f.doc->Save(f.words[4]), E_FAIL);
   }
+  {
+    // The GCO document fails after it opened its progress file: the document holds the
+    // stream, and closing it removes the file.
+    fixture f(env_list{{"QL_SIM_CAA_FAIL", "reader.InitializeAfterOpen"}});
+    EXPECT_EQ(f.doc->Initialize(), E_FAIL);
+    EXPECT_EQ(f.log->lines, lines{"<E> Error In Output Document Initialize (GcoDoc->Initialize)!"});
+    const lines named = f.calls("reader.setProgressFileName ");
+    ASSERT_EQ(named.size(), 1u);
+    const std::string progress = named[0].substr(std::string("reader.setProgressFileName ").size());
+    EXPECT_TRUE(port::path_exists(progress));
+    EXPECT_EQ(f.doc->CloseProgressFile(), S_OK);
+    EXPECT_FALSE(port::path_exists(progress));
+  }
 }
 
 TEST(QLXJtOutputDoc, SetConversionOptionsLogsEachPair) {
@@ -385,6 +525,12 @@ TEST(QLXJtOutputDoc, SaveWritesTheLxfThenTheJtAndKeepsTheProgressFile) {
       {"KeepLxf", {{"QL_SIM_READER_FLAGS", "keep_lxf"}}, false, S_OK, true, true},
       {"FailedSaveLeavesNoConversion", {{"QL_SIM_CAA_FAIL", "reader.doSave"}}, false, E_FAIL, false, false},
       {"FailedConversion", {{"QL_SIM_CAA_FAIL", "reader.doConvert"}}, false, E_FAIL, false, false},
+      // Failures after part of a file was written leave neither file behind.
+      {"SaveFailsAfterAPartialWrite", {{"QL_SIM_CAA_FAIL", "reader.doSavePartial"}}, false, E_FAIL, false, false},
+      {"PartialLxfKeptForDebugging",
+       {{"QL_SIM_CAA_FAIL", "reader.doSavePartial"}, {"QL_SIM_READER_FLAGS", "keep_lxf"}}, false, E_FAIL, false, true},
+      {"ConversionFailsAfterAPartialWrite", {{"QL_SIM_CAA_FAIL", "reader.doConvertPartial"}}, false, E_FAIL, false,
+       false},
   };
   for (const auto& c : cases) {
     fixture f(c.env, {"progress_file"});
@@ -401,6 +547,44 @@ TEST(QLXJtOutputDoc, SaveWritesTheLxfThenTheJtAndKeepsTheProgressFile) {
     EXPECT_EQ(port::path_exists(out + ".lxf"), c.lxf_left) << c.name;
     EXPECT_EQ(f.doc->CloseProgressFile(), S_OK);
     EXPECT_TRUE(port::path_exists(f.dir.file("p.log"))) << c.name;  // Save closed it; the file stays
+  }
+}
+
+TEST(QLXJtOutputDoc, SaveWritesWhereThePartNamingSaysButNeverOverItsOwnFiles) {
+  const struct {
+    const char* name;
+    const char* part_name;  ///< a file of the scratch folder
+    HRESULT result;
+    const char* refusal;  ///< the error line's beginning; empty: none
+  } cases[] = {
+      {"Renamed", "renamed.jt", S_OK, ""},
+      {"RenamedToTheInput", "model.3dxml", E_FAIL, "<E>   Output File is the Input File : "},
+      {"RenamedToTheProgressFile", "p.jt.lxf", E_FAIL, "<E>   Progress File is the Output File : "},
+      {"LxfOnTheProgressFile", "p.jt", E_FAIL, "<E>   Progress File is the Output File : "},
+  };
+  for (const auto& c : cases) {
+    fixture f(env_list{}, {"progress_file"});
+    const std::string final_name = f.dir.file(c.part_name);
+    const scoped_env naming("QL_SIM_PART_NAME", final_name);
+    f.words.push_back(f.dir.file("p.jt.lxf"));
+    f.argv.clear();
+    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
+    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    testing_support::write_file(f.words[2], "input bytes\n");
+    ASSERT_EQ(f.doc->Initialize(), S_OK) << c.name;
+    EXPECT_EQ(f.doc->Save(f.words[4]), c.result) << c.name;
+    EXPECT_EQ(f.calls("reader.part_naming"), lines{"reader.part_naming " + f.words[4]}) << c.name;
+    EXPECT_FALSE(port::path_exists(f.words[4])) << c.name;
+    EXPECT_EQ(read_file(f.words[2]), "input bytes\n") << c.name;
+    if (c.result == S_OK) {
+      EXPECT_FALSE(port::path_exists(final_name + ".lxf")) << c.name;
+      EXPECT_EQ(lines_of(read_file(final_name).value_or("")).at(0), "QL_SIM_JT") << c.name;
+    } else {
+      EXPECT_TRUE(f.calls("reader.doSave").empty()) << c.name;
+      ASSERT_FALSE(f.log->lines.empty()) << c.name;
+      EXPECT_EQ(f.log->lines.back().rfind(c.refusal, 0), 0u) << f.log->lines.back();
+      EXPECT_TRUE(port::path_exists(f.dir.file("p.jt.lxf"))) << c.name;
+    }
   }
 }
 

@@ -75,6 +75,7 @@ int caaexport_main(int argc, const char* const* argv) {
   const std::vector<bool> taken = scan_caa_words(export_words(), s, words, nullptr, nullptr);
   if (!s.input_given) s.input = positional_word(words, taken, 1);
   if (!s.output_given) s.output = positional_word(words, taken, 2);
+  remove_stale_confirm(s.confirm);
 
   if (init_error_log(s.input, &run_log) < 0)
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());
@@ -103,8 +104,7 @@ int caaexport_main(int argc, const char* const* argv) {
   if (s.output.empty()) {
     report_both("Usage: %s <output_filename> was not defined\n", program.c_str());
     valid = false;
-  } else if (same_file_name(s.input.text(), s.output.text())) {
-    report_both("  Output File is the Input File : %s\n", s.output.c_str());
+  } else if (refuse_run_files(files_of_run(s.input, s.output, s.progress), "", s.progress)) {
     valid = false;
   }
 
@@ -122,10 +122,18 @@ int caaexport_main(int argc, const char* const* argv) {
     if (!input) run_status = status_no_input_document;
   }
 
+  // The reader's log of an earlier run is never taken for this run's.
+  CATUnicodeString reader_log;
+  QLXCATExServices::getTempDir(reader_log);
+  reader_log.Append("viewer_not_required.log");
+  const bool reader_log_usable = !input || remove_earlier_file(reader_log.text());
+
   if (input) {
     input->SetLogError(run_log);
-    input->Open(s.input);
+    if (input->Open(s.input) < 0) run_status = status_input_not_opened;
+  }
 
+  if (input && run_status == status_completed) {
     auto* output = new (std::nothrow) QLXJtOutputDoc;
     if (!output) {
       input->Close();
@@ -138,6 +146,7 @@ int caaexport_main(int argc, const char* const* argv) {
       output->SetArguments(static_cast<int>(argument_list.size()), argument_list.data());
       if (output->Initialize() != 0) {
         input->Close();
+        output->CloseProgressFile();
         run_status = status_output_not_initialised;
       } else {
         HRESULT converted = output->Import(input);
@@ -151,8 +160,7 @@ int caaexport_main(int argc, const char* const* argv) {
         }
         input->Close();
         output->CloseProgressFile();
-        QLXCATExServices::getTempDir(read_leg_log);
-        read_leg_log.Append("viewer_not_required.log");
+        if (reader_log_usable) read_leg_log = reader_log;
         report_switch = 0;
       }
       output->Release();

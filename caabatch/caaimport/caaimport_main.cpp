@@ -46,10 +46,15 @@ void put_progress_env(const import_settings& s) {
   if (!s.progress.empty()) CATPutEnv(("QLX_PROG_FILE=" + s.progress.text()).c_str());
 }
 
-// The reading side's log: the input document's description.
+// The reading side's log: the input document's description. A failed query hides that
+// log and its errors, so it is an error of the run itself.
 CATUnicodeString read_leg_log_of(const CATIExchangeInputDocument_var& input) {
   CATUnicodeString description;
-  if (!input || input->GetDescription(description) < 0) return CATUnicodeString();
+  if (!input) return CATUnicodeString();
+  if (input->GetDescription(description) < 0) {
+    put_log_message(&run_log, 3, "Could not GetDescription() on input document");
+    return CATUnicodeString();
+  }
   return description;
 }
 
@@ -108,6 +113,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
 
   import_settings s;
   scan_import_words(words, s);
+  remove_stale_confirm(s.confirm);
 
   if (init_error_log(s.input, &run_log) < 0)
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());
@@ -147,10 +153,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     std::fflush(stdout);
     put_log_message(&run_log, 3, "Usage: %s -o3dxml <outputFileName> was not defined", program.c_str());
     run_status = status_bad_arguments;
-  } else if (same_file_name(s.input.text(), s.output.text())) {
-    std::printf("<E>  Output File is the Input File : %s\n", s.output.c_str());
-    std::fflush(stdout);
-    put_log_message(&run_log, 3, "  Output File is the Input File : %s", s.output.c_str());
+  } else if (refuse_run_files(files_of_run(s.input, s.output, s.progress), "<E>", s.progress)) {
     run_status = status_bad_arguments;
   } else if (!input_valid) {
     run_status = status_bad_arguments;

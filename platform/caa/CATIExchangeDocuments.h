@@ -5,7 +5,8 @@
 // representation interfaces that the conversions look for.
 //
 // Results follow the object model: 0 (S_OK) for done, a negative value for a failure;
-// S_FALSE and other positive values are left to the implementation.
+// S_FALSE and other positive values are left to the implementation. The operations stand
+// in the interfaces' declared order, unused ones included, so that each keeps its place.
 #include "platform/caa/CATBaseUnknown.h"
 #include "platform/caa/CATIExchangeLogError.h"
 #include "platform/caa/CATUnicodeString.h"
@@ -32,6 +33,8 @@ class CATIExchangeInputDocument : public CATBaseUnknown {
   virtual HRESULT GetRepresentation(const CATUnicodeString& type_name, CATBaseUnknown_var& representation) = 0;
   /// The document's path.
   virtual HRESULT GetPath(CATUnicodeString& path) = 0;
+  /// The name of the document's format ("3DXML", "JT"); the conversions do not ask for it.
+  virtual HRESULT GetFormat(CATUnicodeString& format) = 0;
   /// The document's description.
   virtual HRESULT GetDescription(CATUnicodeString& description) = 0;
   /// The log that the document writes its lines to (it keeps a reference of its own).
@@ -52,6 +55,9 @@ class CATIExchangeOutputDocument : public CATBaseUnknown {
   /// Conversion options as two parallel lists of names and values.
   virtual HRESULT SetConversionOptions(const CATListValCATUnicodeString& names,
                                        const CATListValCATUnicodeString& values) = 0;
+  /// The interface's third operation: no arguments; the documents of these programs do
+  /// nothing there and answer S_OK.
+  virtual HRESULT Reserved() = 0;
   virtual HRESULT Import(const CATIExchangeInputDocument_var& input) = 0;
   virtual HRESULT Save(const CATUnicodeString& path) = 0;
   virtual HRESULT CloseProgressFile() = 0;
@@ -101,6 +107,10 @@ class CATIExchangeTessellatedRepresentation : public CATBaseUnknown {
 class CATIExchangeTessellatedAnnotationRepresentation : public CATBaseUnknown {
  public:
   static const IID& ClassId() { return IID_CATIExchangeTessellatedAnnotationRepresentation; }
+  /// The representation's name and the number of its annotation sets: operations that
+  /// the conversions do not use, ahead of the count in the interface.
+  virtual HRESULT GetName(CATUnicodeString& name) = 0;
+  virtual HRESULT GetAnnotationSetCount(int& count) = 0;
   /// The number of annotations.
   virtual HRESULT GetAnnotationCount(int& count) = 0;
 };

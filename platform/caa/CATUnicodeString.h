@@ -1,36 +1,58 @@
 #pragma once
 // Texts of the CAA programs and lists of them. A `CATUnicodeString` keeps its text in the
-// native character form (the bytes that the file services write); lists are 1-based.
+// native character form (the bytes that the file services write) behind one pointer-sized
+// handle; lists are 1-based.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CATUnicodeString {
  public:
   CATUnicodeString() = default;
-  CATUnicodeString(const char* text) : text_(text ? text : "") {}  // NOLINT: texts convert
-  CATUnicodeString(std::string text) : text_(std::move(text)) {}  // NOLINT
-  CATUnicodeString(std::string_view text) : text_(text) {}         // NOLINT
+  CATUnicodeString(const char* text) : CATUnicodeString(std::string_view(text ? text : "")) {}  // NOLINT: texts convert
+  CATUnicodeString(std::string text) : text_(text.empty() ? nullptr : new std::string(std::move(text))) {}  // NOLINT
+  CATUnicodeString(std::string_view text) : text_(text.empty() ? nullptr : new std::string(text)) {}        // NOLINT
+  CATUnicodeString(const CATUnicodeString& other) : CATUnicodeString(std::string_view(other.text())) {}
+  CATUnicodeString(CATUnicodeString&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+  CATUnicodeString& operator=(const CATUnicodeString& other) {
+    if (this != &other) *this = CATUnicodeString(other);
+    return *this;
+  }
+  CATUnicodeString& operator=(CATUnicodeString&& other) noexcept {
+    std::swap(text_, other.text_);
+    return *this;
+  }
+  ~CATUnicodeString() { delete text_; }
 
   /// The native character form.
-  const char* c_str() const { return text_.c_str(); }
-  const std::string& text() const { return text_; }
-  std::size_t size() const { return text_.size(); }
-  bool empty() const { return text_.empty(); }
+  const char* c_str() const { return text().c_str(); }
+  const std::string& text() const { return text_ ? *text_ : empty_text(); }
+  std::size_t size() const { return text().size(); }
+  bool empty() const { return text().empty(); }
 
   CATUnicodeString& Append(const CATUnicodeString& more) {
-    text_ += more.text_;
+    if (more.empty()) return *this;
+    if (!text_) text_ = new std::string;
+    *text_ += more.text();
     return *this;
   }
   CATUnicodeString& operator+=(const CATUnicodeString& more) { return Append(more); }
   /// Replaces the text by the decimal form of `number`.
-  void BuildFromNum(int number) { text_ = std::to_string(number); }
+  void BuildFromNum(int number) { *this = CATUnicodeString(std::to_string(number)); }
 
   friend CATUnicodeString operator+(CATUnicodeString a, const CATUnicodeString& b) { return a.Append(b); }
-  friend bool operator==(const CATUnicodeString& a, const CATUnicodeString& b) { return a.text_ == b.text_; }
+  friend bool operator==(const CATUnicodeString& a, const CATUnicodeString& b) { return a.text() == b.text(); }
 
  private:
-  std::string text_;
+  static const std::string& empty_text() {
+    static const std::string empty;
+    return empty;
+  }
+
+  // One handle, as in the frameworks: records that carry a text keep their size and
+  // layout. Null for the empty text.
+  std::string* text_ = nullptr;
 };
 
 /// A list of texts, indexed from 1.

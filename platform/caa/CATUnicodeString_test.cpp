@@ -16,6 +16,24 @@ TEST(CATUnicodeStringTest, TextsJoinAndCompare) {
   EXPECT_TRUE(CATUnicodeString(static_cast<const char*>(nullptr)).empty());
 }
 
+TEST(CATUnicodeStringTest, IsOneHandleThatCopiesItsText) {
+  EXPECT_EQ(sizeof(CATUnicodeString), sizeof(void*));
+  CATUnicodeString a("abc");
+  CATUnicodeString b = a;
+  b.Append("d");
+  EXPECT_EQ(a.text(), "abc");
+  EXPECT_EQ(b.text(), "abcd");
+  CATUnicodeString c = std::move(b);
+  EXPECT_EQ(c.text(), "abcd");
+  c = a;
+  EXPECT_EQ(c.text(), "abc");
+  c = CATUnicodeString();
+  EXPECT_TRUE(c.empty());
+  EXPECT_STREQ(c.c_str(), "");
+  c.Append("");
+  EXPECT_TRUE(c.empty());
+}
+
 TEST(CATUnicodeStringTest, ListsCountFromOne) {
   CATListValCATUnicodeString list;
   for (const char* s : {"a", "b", "a", "c"}) list.Append(s);

@@ -29,6 +29,7 @@ class v5_output_document final : public sim_object<CATIExchangeOutputDocument> {
       sim_record_call("v5.option " + names[i].text() + "=" + (i <= values.Size() ? values[i].text() : "<none>"));
     return sim_fails("v5.SetConversionOptions") ? E_FAIL : S_OK;
   }
+  HRESULT Reserved() override { return S_OK; }
   HRESULT Import(const CATIExchangeInputDocument_var& input) override {
     sim_record_call("v5.Import");
     if (!input || sim_fails("v5.Import")) return E_FAIL;

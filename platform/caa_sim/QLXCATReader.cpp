@@ -50,6 +50,7 @@ int QLXGcoDoc::Initialize() {
   if (sim_fails("reader.Initialize")) return -1;
   if (progress_name_.empty()) return 0;
   progress_ = port::open_file(progress_name_, "w");
+  if (progress_ && sim_fails("reader.InitializeAfterOpen")) return -1;
   return progress_ ? 0 : -1;
 }
 
@@ -147,7 +148,15 @@ int QLXGcoDoc::QLX_read_text_attribute(int entity, const char* name, CATUnicodeS
   return 0;
 }
 
-void QLXGcoDoc::part_naming(CATUnicodeString& path) { sim_record_call("reader.part_naming " + path.text()); }
+void QLXGcoDoc::part_naming(CATUnicodeString& path) {
+  sim_record_call("reader.part_naming " + path.text());
+  if (std::optional<std::string> name = sim_part_name()) path = *name;
+}
+
+int QLXGcoDoc::getMaxGcoId() const {
+  if (sim_reader_flag("negative_ids")) return -1;
+  return entities_.empty() ? 0 : entities_.back().first;
+}
 
 int QLXGcoDoc::doSave(const CATUnicodeString& lxf_path) {
   sim_record_call("reader.doSave " + lxf_path.text());
@@ -155,6 +164,7 @@ int QLXGcoDoc::doSave(const CATUnicodeString& lxf_path) {
   port::unique_file f(port::open_file(lxf_path.text(), "w"));
   if (!f) return -1;
   std::fprintf(f.get(), "QL_SIM_LXF\n");
+  if (sim_fails("reader.doSavePartial")) return -1;
   for (const auto& [id, kind] : entities_) std::fprintf(f.get(), "%d %s\n", id, kind.c_str());
   progress_line("LXF file " + lxf_path.text() + " written");
   return std::fflush(f.get()) == 0 ? 0 : -1;
@@ -175,6 +185,10 @@ int QLXGcoDoc::doConvert(const CATUnicodeString& lxf_path, const CATUnicodeStrin
   sim_write_read_log(dir.text() + "viewer_not_required.log", "3DXML", lxf_path.text());
   port::unique_file f(port::open_file(output.text(), "w"));
   if (!f) return -1;
+  if (sim_fails("reader.doConvertPartial")) {
+    std::fprintf(f.get(), "QL_SIM_JT\n");
+    return -1;
+  }
   std::fprintf(f.get(), "QL_SIM_JT\nsource %s\nentities %s\n", port::base_name(lxf_path.text()).c_str(),
                std::to_string(entities_.size()).c_str());
   progress_line(std::string(target ? target : "") + " file " + output.text() + " written");
@@ -183,7 +197,9 @@ int QLXGcoDoc::doConvert(const CATUnicodeString& lxf_path, const CATUnicodeStrin
 
 int QLXGcoDoc::isDebugOptionSet() const { return sim_reader_flag("keep_lxf") ? 1 : 0; }
 
-void QLXGcoDoc::add_entity(const std::string& kind) { entities_.emplace_back(getMaxGcoId() + 1, kind); }
+void QLXGcoDoc::add_entity(const std::string& kind) {
+  entities_.emplace_back(entities_.empty() ? 1 : entities_.back().first + 1, kind);
+}
 
 // ---------------------------------------------------------------------------------------
 // Extraction functions.

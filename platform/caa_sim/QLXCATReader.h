@@ -28,7 +28,8 @@
 #define QLX_PRINTF(fmt_index, first_arg)
 #endif
 
-/// The reading settings handed to the extraction functions.
+/// The reading settings handed to the extraction functions: 24 bytes on a 64-bit
+/// platform, the text last at offset 16.
 struct argum {
   unsigned char products = 1;       ///< read the product structure
   unsigned char brep_first = 1;     ///< boundary representation first
@@ -41,6 +42,7 @@ struct argum {
   float sag = -1.0f;
   CATUnicodeString name;
 };
+static_assert(sizeof(void*) != 8 || sizeof(argum) == 24, "argum is a record of 24 bytes");
 
 class QLXCATExServices {
  public:
@@ -83,14 +85,14 @@ class QLXGcoDoc {
   bool getCoorSysRequired() const;
 
   /// The highest entity id so far.
-  int getMaxGcoId() const { return entities_.empty() ? 0 : entities_.back().first; }
+  int getMaxGcoId() const;
   void setCurrentAnnDetailId(int id, const CATUnicodeString& name);
   void addDetailNewAnnotations(int mode, int id, const CATUnicodeString& name);
   /// 1 with the value in `value` when entity `entity` (0 the document) carries the text
   /// attribute `name`, else 0.
   int QLX_read_text_attribute(int entity, const char* name, CATUnicodeString& value) const;
 
-  /// The final output path (this library keeps it as given).
+  /// The final output path (this library keeps it as given, unless steered).
   void part_naming(CATUnicodeString& path);
   /// Writes the ".lxf" file: 0, or -1.
   int doSave(const CATUnicodeString& lxf_path);

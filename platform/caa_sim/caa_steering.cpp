@@ -78,7 +78,8 @@ bool sim_fails(std::string_view call) {
       "3dxml.GetAnnotationCount", "jt.create", "jt.Open", "jt.GetPath", "jt.GetDescription", "jt.SetLogError",
       "factory.create", "factory.null", "v5.Initialize", "v5.SetConversionOptions", "v5.Import", "v5.Save",
       "v5.SetLogError", "reader.NewProgressFile", "reader.Initialize", "reader.Product3DShapes",
-      "reader.doSave", "reader.doConvert"};
+      "reader.doSave", "reader.doConvert", "reader.InitializeAfterOpen", "reader.doSavePartial",
+      "reader.doConvertPartial"};
   return contains(checked_list("QL_SIM_CAA_FAIL", known), call);
 }
 
@@ -117,7 +118,8 @@ int sim_annotation_count() { return count("QL_SIM_ANNOTATIONS", 2); }
 
 bool sim_reader_flag(std::string_view flag) {
   return contains(
-      checked_list("QL_SIM_READER_FLAGS", {"new_captures", "infinite_bodies", "coorsys", "pmi", "keep_lxf"}), flag);
+      checked_list("QL_SIM_READER_FLAGS", {"new_captures", "infinite_bodies", "coorsys", "pmi", "keep_lxf", "negative_ids"}),
+      flag);
 }
 
 read_log_form sim_read_log_form() {
@@ -130,6 +132,8 @@ read_log_form sim_read_log_form() {
                                 {"eof_mark", read_log_form::eof_mark}},
                                read_log_form::text);
 }
+
+std::optional<std::string> sim_part_name() { return port::get_env("QL_SIM_PART_NAME"); }
 
 void sim_record_call(const std::string& line) {
   std::optional<std::string> dir = port::get_env("QL_SIM_CAPTURE_DIR");

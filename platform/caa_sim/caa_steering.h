@@ -12,6 +12,10 @@
 //                         v5.SetLogError
 //                         reader.NewProgressFile reader.Initialize reader.Product3DShapes
 //                         reader.doSave reader.doConvert
+//                       and the failures after a first step:
+//                         reader.InitializeAfterOpen (the progress file is open)
+//                         reader.doSavePartial reader.doConvertPartial (the first line
+//                         of the file is written)
 //   QL_SIM_3DXML_REPS   what the 3DXML document answers for each representation type, a
 //                       comma list of "<type>:<answer>"; types product, brep, tess,
 //                       annotation; answers ok (0 and a handle), null (0, null handle),
@@ -25,7 +29,10 @@
 //   QL_SIM_PRODUCTS     products in a product structure (default 2)
 //   QL_SIM_ANNOTATIONS  the annotation count of an annotation representation (default 2)
 //   QL_SIM_READER_FLAGS what the reader's GCO document reports, a comma list of
-//                       new_captures, infinite_bodies, coorsys, pmi, keep_lxf
+//                       new_captures, infinite_bodies, coorsys, pmi, keep_lxf,
+//                       negative_ids (getMaxGcoId answers -1)
+//   QL_SIM_PART_NAME    the output path that the reader's part_naming gives (default:
+//                       the path it is given)
 //   QL_SIM_READ_LOG     the log of the reading side: text (default), xml, errors
 //                       (text with an error line), warnings (text with a warning
 //                       line), none (no log), eof_mark (as errors, after a line
@@ -35,6 +42,7 @@
 //
 // A value that is not understood ends the process with exit code 64 and a message on
 // standard error, so that a mistyped steering never runs as the default.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +68,8 @@ int sim_annotation_count();
 /// True when QL_SIM_READER_FLAGS names `flag`.
 bool sim_reader_flag(std::string_view flag);
 read_log_form sim_read_log_form();
+/// The path that part_naming gives, when QL_SIM_PART_NAME sets one.
+std::optional<std::string> sim_part_name();
 
 /// Records one call in caa.calls of the capture folder (nothing without one).
 void sim_record_call(const std::string& line);

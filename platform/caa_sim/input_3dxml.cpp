@@ -1,6 +1,6 @@
-// The component "Input_3dxml": the 3DXML input document of the CAA frameworks. It opens
-// nothing; it answers its representations as QL_SIM_3DXML_REPS says, and records its
-// calls (caa_steering.h).
+// The component "Input_3dxml": the 3DXML input document of the CAA frameworks. It reads
+// nothing of its file; once opened it answers its representations as QL_SIM_3DXML_REPS
+// says (a document that is not open has none), and records its calls (caa_steering.h).
 #include <string>
 
 #include "platform/caa/CATIExchangeDocuments.h"
@@ -26,6 +26,14 @@ class product_structure final : public sim_object<CATIExchangeProductRepresentat
 
 class annotations final : public sim_object<CATIExchangeTessellatedAnnotationRepresentation> {
  public:
+  HRESULT GetName(CATUnicodeString& name) override {
+    name = "Annotations";
+    return S_OK;
+  }
+  HRESULT GetAnnotationSetCount(int& count) override {
+    count = 1;
+    return S_OK;
+  }
   HRESULT GetAnnotationCount(int& count) override {
     sim_record_call("3dxml.GetAnnotationCount");
     if (sim_fails("3dxml.GetAnnotationCount")) return E_FAIL;
@@ -43,13 +51,19 @@ CATBaseUnknown* new_representation(const std::string& key) {
 
 class input_3dxml final : public sim_input_document {
  public:
-  input_3dxml() : sim_input_document("3dxml") {}
+  input_3dxml() : sim_input_document("3dxml", "3DXML") {}
 
   HRESULT Open(const CATUnicodeString& path) override {
     record("Open " + path.text());
     path_ = path;
+    if (fails("Open")) return E_FAIL;
+    opened_ = true;
     if (log_) log_->PutUnicodeMessage("<I> Input_3dxml opened " + path.text(), 0, 2);
-    return fails("Open") ? E_FAIL : S_OK;
+    return S_OK;
+  }
+  HRESULT Close() override {
+    opened_ = false;
+    return sim_input_document::Close();
   }
   HRESULT GetRepresentation(const CATUnicodeString& type_name, CATBaseUnknown_var& representation) override {
     record("GetRepresentation " + type_name.text());
@@ -60,7 +74,7 @@ class input_3dxml final : public sim_input_document {
                             : t == "TessellatedRepresentation"             ? "tess"
                             : t == "3dTessellatedAnnotationRepresentation" ? "annotation"
                                                                            : "";
-    if (key.empty()) return E_FAIL;
+    if (key.empty() || !opened_) return E_FAIL;
     switch (sim_rep_answer(key)) {
       case rep_answer::ok:
         sim_hand_over(new_representation(key), representation);
@@ -83,6 +97,9 @@ class input_3dxml final : public sim_input_document {
     description = "3DXML document";
     return S_OK;
   }
+
+ private:
+  bool opened_ = false;
 };
 
 CATBaseUnknown* create_input_3dxml() {

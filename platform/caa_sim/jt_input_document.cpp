@@ -14,7 +14,7 @@ namespace {
 
 class jt_input_document final : public sim_input_document {
  public:
-  jt_input_document() : sim_input_document("jt") {}
+  jt_input_document() : sim_input_document("jt", "JT") {}
 
   HRESULT Open(const CATUnicodeString& path) override {
     record("Open " + path.text());

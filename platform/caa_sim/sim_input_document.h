@@ -11,11 +11,15 @@
 
 class sim_input_document : public sim_object<CATIExchangeInputDocument> {
  public:
-  explicit sim_input_document(std::string object) : object_(std::move(object)) {}
+  sim_input_document(std::string object, std::string format) : object_(std::move(object)), format_(std::move(format)) {}
 
   HRESULT GetPath(CATUnicodeString& path) override {
     if (fails("GetPath")) return E_FAIL;
     path = path_;
+    return S_OK;
+  }
+  HRESULT GetFormat(CATUnicodeString& format) override {
+    format = format_;
     return S_OK;
   }
   HRESULT SetLogError(CATIExchangeLogError* log) override {
@@ -42,4 +46,5 @@ class sim_input_document : public sim_object<CATIExchangeInputDocument> {
 
  private:
   std::string object_;
+  std::string format_;
 };

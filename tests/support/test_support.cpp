@@ -1,6 +1,7 @@
 #include "tests/support/test_support.h"
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -119,6 +120,32 @@ std::string normalise_run_text(const std::string& text) {
   static const std::regex seconds(R"(Processing Time in seconds: *[0-9]+)");
   std::string out = std::regex_replace(text, date, "<date>");
   return std::regex_replace(out, seconds, "Processing Time in seconds:<time>");
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+namespace {
+
+void reread_time_zone() {
+  std::tm t{};
+  t.tm_year = 126;
+  t.tm_mday = 1;
+  t.tm_isdst = -1;
+  std::mktime(&t);
+}
+
+}  // namespace
+
+scoped_time_zone::scoped_time_zone(const std::string& zone) {
+  tz_.emplace("TZ", zone);
+  reread_time_zone();
+}
+
+scoped_time_zone::~scoped_time_zone() {
+  tz_.reset();
+  reread_time_zone();
 }
 
 }  // namespace testing_support

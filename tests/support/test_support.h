@@ -50,6 +50,19 @@ class scoped_env {
   std::optional<std::string> old_;
 };
 
+/// Sets TZ for the life of the object and makes the C library read it again (mktime reads
+/// TZ; localtime_r need not), also when the old value is restored.
+class scoped_time_zone {
+ public:
+  explicit scoped_time_zone(const std::string& zone);
+  ~scoped_time_zone();
+  scoped_time_zone(const scoped_time_zone&) = delete;
+  scoped_time_zone& operator=(const scoped_time_zone&) = delete;
+
+ private:
+  std::optional<scoped_env> tz_;
+};
+
 /// The path of a program built beside the running test, such as "ql_test_child".
 std::string sibling_program(const std::string& name);
 
