@@ -317,9 +317,10 @@ INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
 TEST(CaaimportRun, AConfirmFileOfAnEarlierRunNeverStays) {
   caa_run r("part.jt", "out.3dxml");
   const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");
-  // A run that writes no confirm file of its own (no CATReport) leaves none.
+  // A run that writes no confirm file of its own (no CATReport, which is itself an error
+  // of the run) leaves none.
   testing_support::write_file(confirm, "0,out.3dxml\n");
-  EXPECT_EQ(r.run("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"CATReport", std::nullopt}}).exit_code, 0);
+  EXPECT_EQ(r.run("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"CATReport", std::nullopt}}).exit_code, 12);
   EXPECT_FALSE(port::path_exists(confirm));
 }
 
