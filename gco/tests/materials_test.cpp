@@ -178,7 +178,8 @@ TEST_P(Materials, MaterialParametersByFormat) {
     const material_parameter* a = p.record->analysis[0];
     EXPECT_EQ(a->numitems, c.numitems);
     if (c.format == 'x') {
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a->item[k].double_value, 0.0);
+      EXPECT_EQ(a->item, nullptr);  // the items are not stored: their values read as 0
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(material_item_at(*a, k).double_value, 0.0);
     }
     EXPECT_EQ(p.record->render[0]->item[0].int_value, 42) << c.format;  // nothing more or less was read
     progress_capture capture;
