@@ -33,7 +33,7 @@ namespace {
 /// The bound on the bytes one read may ask of the allocator: a multiple of the size read
 /// and a fixed allowance for the reader's own state.
 constexpr std::size_t kAllocationMultiple = 64;
-constexpr std::size_t kAllocationAllowance = 64 * 1024;
+constexpr std::size_t kAllocationAllowance = 16 * 1024;
 
 // The sanitizer runtime reports every allocation to these hooks; they add up its size while
 // a read is weighed. The target is single-threaded.
