@@ -228,6 +228,18 @@ TEST(MaterialCreateCodes, CopiesAndTakeOvers) {
   EXPECT_EQ(copy->render, nullptr);
   free_material(&copy);
 
+  // A format whose items the file does not carry keeps its count, stores nothing and
+  // reads as zeros, also in a copy.
+  material_parameter* unstored = create_material_parameter(material_parameter_fill, 'u', 3, "x", 'x', 32767, nullptr);
+  material_parameter* unstored_copy = create_material_parameter(material_parameter_copy, unstored);
+  for (const material_parameter* p : {unstored, unstored_copy}) {
+    EXPECT_EQ(p->numitems, 32767);
+    EXPECT_EQ(p->item, nullptr);
+    EXPECT_EQ(material_item_at(*p, 32766).int_value, 0);
+  }
+  free_material_parameter(&unstored);
+  free_material_parameter(&unstored_copy);
+
   for (int32_t code : {0, -1}) {
     material* m = create_material(code);
     EXPECT_STREQ(m->name, "");
