@@ -18,7 +18,10 @@
 // the file fails.
 //
 // File input is untrusted: every count or length read from the file is checked with
-// `gco_count_fits` (or inside the read) before it sizes an allocation.
+// `gco_count_fits` (or inside the read) before it sizes an allocation. A count whose items
+// the file does not carry (the items of a material parameter of another format, the
+// values of an attribute letter without values) is kept as read and sizes nothing, so
+// that what a read allocates stays within a multiple of the file's size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -188,6 +191,7 @@ inline std::uint64_t gco_bytes_left(const gco_reader* reader) {
 
 /// True when `count` (>= 0) items can still be in the file: each item takes at least
 /// `text_bytes` in text and `binary_bytes` in binary. Use before a count sizes anything.
+/// Items of 0 bytes always fit: a count of such items must not size anything.
 inline bool gco_count_fits(const gco_reader* reader, std::int64_t count, std::uint32_t text_bytes,
                            std::uint32_t binary_bytes) {
   if (count < 0) return false;

@@ -47,9 +47,14 @@ material_parameter* new_parameter() {
 }
 
 /// Copies `count` items of `format` from `values` (an array at the format's own width, or
-/// an item array when `items` is set) into `p->item`; false when memory cannot be had.
+/// an item array when `items` is set) into `p->item`; false when memory cannot be had. A
+/// format without items in the file keeps the count and stores nothing.
 bool copy_items(material_parameter* p, int16_t count, const void* values, bool items) {
   if (count <= 0) return true;
+  if (!material_format_has_items(p->format)) {
+    p->numitems = count;
+    return true;
+  }
   p->item = gco_new_array<material_item>(static_cast<std::size_t>(count));
   if (p->item == nullptr) return false;
   p->numitems = count;
@@ -63,19 +68,19 @@ bool copy_items(material_parameter* p, int16_t count, const void* values, bool i
       case 'i': to.int_value = items ? same[k].int_value : static_cast<const int32_t*>(values)[k]; break;
       case 'f': to.float_value = items ? same[k].float_value : static_cast<const float*>(values)[k]; break;
       case 'd': to.double_value = items ? same[k].double_value : static_cast<const double*>(values)[k]; break;
-      case 't':
+      default:  // 't'
         to.text_value = gco_copy_text(items ? same[k].text_value : static_cast<const char* const*>(values)[k]);
         if (to.text_value == nullptr) return false;
         break;
-      default:
-        break;  // items of another format hold no value
     }
   }
   return true;
 }
 
-/// Reads the items of a parameter whose format and count are set.
+/// Reads the items of a parameter whose format and count are set (a format without items
+/// in the file reads nothing).
 int32_t read_items(gco_reader* r, material_parameter* p) {
+  if (p->item == nullptr) return 0;
   for (int16_t k = 0; k < p->numitems; ++k) {
     material_item& item = p->item[k];
     int32_t i = 0;
@@ -100,11 +105,9 @@ int32_t read_items(gco_reader* r, material_parameter* p) {
       case 'd':
         st = gco_read_double(r, &item.double_value);
         break;
-      case 't':
+      default:  // 't'
         st = gco_read_string(r, &item.text_value);
         break;
-      default:
-        return 0;  // another format has no items in the file
     }
     if (st != 0) return -1;
   }
@@ -285,6 +288,20 @@ int32_t get_view_3d(gco_reader* r, view_3d** object) {
 // ---------------------------------------------------------------------------------------
 // Material parameter
 
+bool material_format_has_items(char format) {
+  switch (format) {
+    case 'c': case 's': case 'i': case 'f': case 'd': case 't': return true;
+    default: return false;
+  }
+}
+
+material_item material_item_at(const material_parameter& p, int32_t k) {
+  material_item zero;
+  std::memset(&zero, 0, sizeof zero);
+  if (p.item == nullptr || k < 0 || k >= p.numitems) return zero;
+  return p.item[k];
+}
+
 material_parameter* create_material_parameter(int32_t code) {
   material_parameter* p = new_parameter();
   const int16_t c = static_cast<int16_t>(code);
@@ -363,9 +380,10 @@ int32_t get_material_parameter(gco_reader* r, material_parameter** object) {
   if (st == 0) st = gco_read_int(r, &numitems);
   if (st != 0) return -1;
   p->format = static_cast<char>(format);
-  // The item count is a 16-bit field: outside 0 to 32767 fails.
+  // The item count is a 16-bit field: outside 0 to 32767 fails. Items of a format that
+  // the file does not carry take no memory (`copy_items` keeps only the count).
   if (numitems < 0 || numitems > gco_int16_max) return -1;
-  const bool in_file = std::strchr("csifdt", p->format) != nullptr && p->format != '\0';
+  const bool in_file = material_format_has_items(p->format);
   if (in_file && !gco_count_fits(r, numitems, 1, p->format == 'c' ? 1 : gco_int_bytes)) return -1;
   if (!copy_items(p, static_cast<int16_t>(numitems), nullptr, false)) return -1;
   return read_items(r, p);

@@ -35,14 +35,25 @@ union material_item {
   char* text_value;     ///< 't', owned
 };
 
+/// A parameter's items. The formats 'c', 's', 'i', 'f', 'd' and 't' carry their items in
+/// the file and keep them in `item`. Any other format has `numitems` items that the file
+/// does not carry: they are not stored (`item` stays NULL whatever `numitems` says) and
+/// their values are 0 (`material_item_at`).
 struct material_parameter {
   char unknown;         ///< default 'u'
   int32_t type;
   char* ctype;          ///< owned; default empty
   char format;          ///< 'c', 's', 'i', 'f', 'd' or 't'; default 'c'
   int16_t numitems;
-  material_item* item;  ///< owned; `numitems` items; NULL when there are none
+  material_item* item;  ///< owned; `numitems` items of a stored format; else NULL
 };
+
+/// True for the formats whose items the file carries and the parameter stores.
+bool material_format_has_items(char format);
+
+/// Item `k` of `p`: the stored value, or a zero item for an item that is not stored (a
+/// format without items in the file, or `k` outside 0 to `numitems` - 1).
+material_item material_item_at(const material_parameter& p, int32_t k);
 
 struct material {
   int32_t object_type;                  ///< 48
@@ -105,8 +116,8 @@ int32_t get_material(gco_reader* reader, material** object);
 
 material_parameter* create_material_parameter(int32_t code);
 /// Code 3601: the fields and `numitems` values at the width of `format` (char, int16,
-/// int32, float, double or const char*) from `values`; a format without values has zero
-/// items.
+/// int32, float, double or const char*) from `values` (NULL: zero values); a format
+/// without items in the file keeps the count and stores no values.
 material_parameter* create_material_parameter(int32_t code, char unknown, int32_t type, const char* ctype,
                                               char format, int16_t numitems, const void* values);
 /// Code 3602: a deep copy of `source`.

@@ -178,7 +178,8 @@ TEST_P(Materials, MaterialParametersByFormat) {
     const material_parameter* a = p.record->analysis[0];
     EXPECT_EQ(a->numitems, c.numitems);
     if (c.format == 'x') {
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(a->item[k].double_value, 0.0);
+      EXPECT_EQ(a->item, nullptr);  // the items are not stored: their values read as 0
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(material_item_at(*a, k).double_value, 0.0);
     }
     EXPECT_EQ(p.record->render[0]->item[0].int_value, 42) << c.format;  // nothing more or less was read
     progress_capture capture;
@@ -226,6 +227,18 @@ TEST(MaterialCreateCodes, CopiesAndTakeOvers) {
   EXPECT_STREQ(copy->analysis[1]->item[0].text_value, "t");
   EXPECT_EQ(copy->render, nullptr);
   free_material(&copy);
+
+  // A format whose items the file does not carry keeps its count, stores nothing and
+  // reads as zeros, also in a copy.
+  material_parameter* unstored = create_material_parameter(material_parameter_fill, 'u', 3, "x", 'x', 32767, nullptr);
+  material_parameter* unstored_copy = create_material_parameter(material_parameter_copy, unstored);
+  for (const material_parameter* p : {unstored, unstored_copy}) {
+    EXPECT_EQ(p->numitems, 32767);
+    EXPECT_EQ(p->item, nullptr);
+    EXPECT_EQ(material_item_at(*p, 32766).int_value, 0);
+  }
+  free_material_parameter(&unstored);
+  free_material_parameter(&unstored_copy);
 
   for (int32_t code : {0, -1}) {
     material* m = create_material(code);

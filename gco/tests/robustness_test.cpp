@@ -2,10 +2,14 @@
 // in a crash, a hang or a huge allocation (the sanitizer builds check the memory side).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "address_space_limit.h"
 #include "gco/attributes.h"
+#include "gco/materials.h"
 #include "gco/relations.h"
 #include "gco_test_util.h"
 
@@ -104,6 +108,109 @@ TEST_P(Robustness, HugeCountsAreRefusedBeforeAnyAllocation) {
       bytes.insert(at, "327");
       read_quietly(bytes);
     }
+  }
+}
+
+/// The item count of the cases below: the largest that a 16-bit count field holds.
+constexpr int32_t kUnstoredItems = 32767;
+
+/// A material entity of `n` analysis and `n` render parameters of format 'x' with
+/// `kUnstoredItems` items each: 14 bytes a parameter in a binary file, no item in it.
+void add_unstored_material(gco_model* model, int32_t n) {
+  std::vector<material_parameter*> analysis(static_cast<std::size_t>(n));
+  std::vector<material_parameter*> render(static_cast<std::size_t>(n));
+  for (std::vector<material_parameter*>* list : {&analysis, &render}) {
+    for (material_parameter*& p : *list) {
+      p = create_material_parameter(material_parameter_fill, 'u', 1, "", 'x', kUnstoredItems, nullptr);
+    }
+  }
+  gco_append_entity(model, 48)->object =
+      create_material(material_take, "M", "F", 1, n, analysis.data(), n, render.data());
+}
+
+/// True when every parameter of the material in slot 0 kept its count and reads as zeros.
+bool unstored_material_read(const gco_model& model, int32_t n) {
+  const auto* m = model.count == 1 ? static_cast<const material*>(model.table[0].object) : nullptr;
+  if (m == nullptr || m->num_analysis_parameters != n || m->num_render_parameters != n) return false;
+  for (material_parameter* const* list : {m->analysis, m->render}) {
+    for (int32_t k = 0; k < n; ++k) {
+      const material_parameter& p = *list[k];
+      if (p.format != 'x' || p.numitems != kUnstoredItems || p.item != nullptr ||
+          material_item_at(p, kUnstoredItems - 1).double_value != 0.0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+/// `entities` entities of type 0, each with `n` attribute entries of the letter 'x' and
+/// `kUnstoredItems` values each (no value in the file).
+void add_unstored_attributes(gco_model* model, int32_t entities, int32_t n) {
+  std::vector<attribute_arg> args(static_cast<std::size_t>(n));
+  for (attribute_arg& a : args) {
+    a.id = 60000;
+    a.category = 'k';
+    a.name = "N";
+    a.value_type = 'x';
+    a.value_count = kUnstoredItems;
+  }
+  for (int32_t e = 0; e < entities; ++e) {
+    gco_append_entity(model, 0)->attributes = create_attributes(attributes_from_values, n, args.data());
+  }
+}
+
+bool unstored_attributes_read(const gco_model& model, int32_t entities, int32_t n) {
+  if (model.count != entities) return false;
+  for (int32_t e = 0; e < entities; ++e) {
+    const attributes* list = model.table[e].attributes;
+    if (list == nullptr || list->count != n) return false;
+    for (int32_t k = 0; k < n; ++k) {
+      const attribute& a = list->entries[k];
+      if (a.value_count != kUnstoredItems || a.values != nullptr) return false;
+    }
+  }
+  return true;
+}
+
+TEST_P(Robustness, ItemsThatTheFileDoesNotCarryTakeNoMemory) {
+  // Each file is a few hundred kilobytes; items stored for its counts would take gigabytes.
+  // Both reads run under an address-space limit of `kHeadroom` beyond the test's own.
+  constexpr std::uint64_t kHeadroom = 256u << 20;
+  struct unstored_case {
+    const char* name;
+    int32_t entities;
+    std::function<void(gco_model*)> build;
+    std::function<bool(const gco_model&)> read_back;
+  } cases[] = {
+      {"a material of 20,000 parameters of format x with 32767 items each (5.2 GB as items)", 1,
+       [](gco_model* m) { add_unstored_material(m, 10000); },
+       [](const gco_model& m) { return unstored_material_read(m, 10000); }},
+      {"attribute entries of the letter x with 32767 values each (10.7 GB as values)", 20,
+       [](gco_model* m) { add_unstored_attributes(m, 20, 1000); },
+       [](const gco_model& m) { return unstored_attributes_read(m, 20, 1000); }},
+  };
+  for (const unstored_case& c : cases) {
+    std::string bytes;
+    {
+      owned_model source;
+      c.build(source.get());
+      bytes = gco_model_bytes(source.model, GetParam());
+    }
+    ASSERT_LT(bytes.size(), std::size_t{1} << 20) << c.name;
+    // The child's result: 0 both reads as expected, 1 the model read failed, 2 the model
+    // holds other counts or values, 3 the streaming read failed.
+    const gco_test::limited_run run = gco_test::run_with_address_space_limit(kHeadroom, [&] {
+      g_progress.stream = nullptr;  // the material listing goes nowhere
+      owned_model m;
+      if (read_gco_memory(bytes.data(), bytes.size(), "unstored items", m.get()) != c.entities) return 1;
+      if (!c.read_back(m.model)) return 2;
+      gco_first_entity first;
+      if (stream_gco_memory(bytes.data(), bytes.size(), "unstored items", &first) != c.entities) return 3;
+      return 0;
+    });
+    if (!run.supported) GTEST_SKIP() << "no address-space limit on this platform";
+    EXPECT_EQ(run.exit_code, 0) << c.name;
   }
 }
 

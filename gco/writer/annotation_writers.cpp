@@ -313,7 +313,7 @@ bool put_parameter(gco_value_writer& w, const material_parameter& p) {
   put_text(w, p.ctype);
   put_chars(w, &p.format, 1);
   w.put_int(p.numitems);
-  if (std::strchr("csifdt", p.format) == nullptr || p.format == '\0') return true;
+  if (!material_format_has_items(p.format)) return true;  // no items in the file
   if (p.numitems > 0 && p.item == nullptr) return false;
   for (int16_t k = 0; k < p.numitems; ++k) {
     const material_item& i = p.item[k];

@@ -5,6 +5,7 @@
 #include "gco/composites.h"
 #include "gco/facet_solids.h"
 #include "gco/gco_alloc.h"
+#include "gco/materials.h"
 #include "gco/psol.h"
 #include "gco/relations.h"
 #include "gco/writer/annotation_samples.h"
@@ -157,6 +158,26 @@ std::string psol_version_payloads(gco_encoding e) {
   return w.finish();
 }
 
+/// A file of one small material: a parameter of a format whose items the file does not
+/// carry (three of them) beside parameters of two formats that it does. A short seed keeps
+/// the item counts near the size of the input, where the fuzz target weighs them.
+std::string material_payloads(gco_encoding e) {
+  const char chars[1] = {'a'};
+  const int32_t longs[2] = {1, 2};
+  material_parameter* analysis[2] = {
+      create_material_parameter(material_parameter_fill, 'u', 1, "p", 'x', 3, nullptr),
+      create_material_parameter(material_parameter_fill, 'u', 2, "c", 'c', 1, chars),
+  };
+  material_parameter* render[1] = {
+      create_material_parameter(material_parameter_fill, 'k', 3, "i", 'i', 2, longs),
+  };
+  gco_model model;
+  gco_append_entity(&model, 48)->object = create_material(material_take, "M", "F", 1, 2, analysis, 1, render);
+  std::string bytes = gco_model_bytes(model, e);
+  free_gco_model(&model);
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<gco_named_file> gco_seed_files() {
@@ -204,6 +225,8 @@ std::vector<gco_named_file> gco_seed_files() {
   put("record_versions.txt.gco", version_payloads(gco_encoding::text));
   put("psol_versions.bin.gco", psol_version_payloads(gco_encoding::binary));
   put("psol_versions.txt.gco", psol_version_payloads(gco_encoding::text));
+  put("material.bin.gco", material_payloads(gco_encoding::binary));
+  put("material.txt.gco", material_payloads(gco_encoding::text));
   // Hand-made layouts of the encoding rules.
   put("magic_value.txt.gco", "QLX GCO 1,1,1.0,#0,0,0,1,0,0,109,121,121,110,1,0,1,0\n");
   put("double_comma.txt.gco", "QLX GCO 1,,1 ,1.0\n#0 0 0\n1 0 0 109\n121 121 110\n1 0 1 0\n");

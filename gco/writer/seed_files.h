@@ -1,7 +1,8 @@
 #pragma once
 // The seed files of the GCO reader's fuzz target, also read by the reader tests: small
 // GCO files of both encodings made by the writer (every record type, marked and
-// unmarked facet solids, record versions) and hand-made layouts of the encoding rules.
+// unmarked facet solids, record versions, a short material) and hand-made layouts of the
+// encoding rules.
 #include <string>
 #include <vector>
 
