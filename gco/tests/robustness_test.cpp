@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "address_space_limit.h"
+#include "port/address_space_limit.h"
 #include "gco/attributes.h"
 #include "gco/materials.h"
 #include "gco/relations.h"
@@ -200,7 +200,7 @@ TEST_P(Robustness, ItemsThatTheFileDoesNotCarryTakeNoMemory) {
     ASSERT_LT(bytes.size(), std::size_t{1} << 20) << c.name;
     // The child's result: 0 both reads as expected, 1 the model read failed, 2 the model
     // holds other counts or values, 3 the streaming read failed.
-    const gco_test::limited_run run = gco_test::run_with_address_space_limit(kHeadroom, [&] {
+    const port::limited_run run = port::run_with_address_space_limit(kHeadroom, [&] {
       g_progress.stream = nullptr;  // the material listing goes nowhere
       owned_model m;
       if (read_gco_memory(bytes.data(), bytes.size(), "unstored items", m.get()) != c.entities) return 1;

@@ -1,5 +1,5 @@
 // The address-space limit of a forked child (RLIMIT_AS over the parent's current size).
-#include "address_space_limit.h"
+#include "port/address_space_limit.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace gco_test {
+namespace port {
 namespace {
 
 /// The process's current address-space size in bytes (the first field of
@@ -52,4 +52,4 @@ limited_run run_with_address_space_limit(std::uint64_t headroom, const std::func
   return run;
 }
 
-}  // namespace gco_test
+}  // namespace port

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace gco_test {
+namespace port {
 
 /// The outcome of `run_with_address_space_limit`.
 struct limited_run {
@@ -19,4 +19,4 @@ struct limited_run {
 /// under RLIMIT_AS. Windows: not supported.
 limited_run run_with_address_space_limit(std::uint64_t headroom, const std::function<int()>& body);
 
-}  // namespace gco_test
+}  // namespace port
