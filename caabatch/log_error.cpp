@@ -8,6 +8,7 @@
 #include <string>
 
 #include "caabatch/caa_paths.h"
+#include "caabatch/caa_words.h"
 #include "caabatch/log_rules.h"
 #include "caabatch/run_clock.h"
 #include "platform/caa/CATSysServices.h"
@@ -48,6 +49,13 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
   }
   const std::string name = err_log_path(report_dir, input.text());
   if (handle_ != 0) return S_OK;
+  if (same_file_name(name, input.text())) {
+    // Opening the log for writing would empty the input before anything else ran.
+    lost_.not_created = true;
+    if (!said_) std::fprintf(stderr, "The run log %s could not be created: it is the input\n", name.c_str());
+    said_ = true;
+    return E_FAIL;
+  }
   errno = 0;
   const HRESULT opened = CATFOpen(name.c_str(), "w", &handle_);
   if (handle_ == 0) {

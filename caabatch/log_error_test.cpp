@@ -115,6 +115,24 @@ TEST(LogErrorTest, ALogWithoutItsFileKeepsWhatItsLinesCount) {
   EXPECT_EQ(lost_lines_of(nullptr), nullptr);
 }
 
+TEST(LogErrorTest, AnInputThatIsTheRunLogIsNeverOpenedForWriting) {
+  scratch_dir dir;
+  scoped_env report("CATReport", dir.path());
+  const std::string input = dir.file("model.err");
+  write_file(input, "the input\n");
+  log_under_test t;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(init_error_log(dir.path() + sep + "." + sep + "model.err", &t.log), E_FAIL);
+  put_log_message(&t.log, 3, "an error");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The run log " + input + " could not be created: it is the input\n");
+  EXPECT_EQ(read_text_file(input), "the input\n");
+  const lost_log_lines* lost = lost_lines_of(t.log);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_TRUE(lost->not_created);
+  EXPECT_EQ(lost->found.error_count, 1);
+}
+
 TEST(LogErrorTest, ALogWithItsFileLosesNothing) {
   scratch_dir dir;
   scoped_env report("CATReport", dir.path());
