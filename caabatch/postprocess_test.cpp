@@ -447,10 +447,17 @@ std::optional<long> status_kb(const std::string& key) {
   return std::atol(status->c_str() + at + key.size());
 }
 
-TEST(PostprocessTest, ABigLogIsStreamedInBoundedMemory) {
+// g++ says AddressSanitizer by a macro of its own, clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory for a while";
+constexpr bool under_address_sanitizer = true;
+#elif defined(__has_feature)
+constexpr bool under_address_sanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool under_address_sanitizer = false;
 #endif
+
+TEST(PostprocessTest, ABigLogIsStreamedInBoundedMemory) {
+  if (under_address_sanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory for a while";
   // Resetting the peak to the present size needs /proc (Linux).
   if (!status_kb("VmHWM:") || !write_file_ok("/proc/self/clear_refs", "5")) GTEST_SKIP() << "no peak memory here";
   constexpr long mb = 1024 * 1024;
