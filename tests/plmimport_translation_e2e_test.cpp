@@ -948,20 +948,7 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   const import_case c{.name = "ProgressOnAFullDevice",
                          .exit_code = 2,
                          .blocked = {{"{progress}", "/dev/full"}}};
-  for (bool xml : {false, true}) {
-    SCOPED_TRACE(xml ? "xml" : "text");
-    case_run r(c, xml);
-    const testing_support::run_result result = r.run();
-    if (!r.placed) GTEST_SKIP() << "no full device here";
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "10\n");
-    const std::string said = "Failed To Write Progress File [" + r.var("{progress}") + "]\n";
-    const std::size_t at = result.console.find(said);
-    ASSERT_NE(at, std::string::npos) << result.console;
-    EXPECT_EQ(result.console.find(said, at + 1), std::string::npos) << result.console;
-    EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
-    EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
-  }
+  testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
 // The option table of a run holds the rows of the option-table golden files.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "port/files.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {
@@ -104,5 +105,28 @@ bool put_in_the_way(const std::vector<in_the_way>& objects);
 
 /// Success when every object is still what it was put there as: a folder, a link.
 ::testing::AssertionResult still_in_the_way(const std::vector<in_the_way>& objects);
+
+/// Runs a front end's case whose progress file is a link to a full device, in text and XML
+/// form (`Run` is the test's run of one case, made from the case and the form), and checks
+/// what a caller sees of a progress file that stops taking writes: exit code 2, confirm
+/// code 10 in "ql_confirm7", "Failed To Write Progress File [path]" once on the console,
+/// the link left as it is and no "_tmp" copy of the device.
+template <class Run, class Case>
+void expect_progress_file_on_a_full_device_fails(const Case& c) {
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    Run r(c, xml);
+    const run_result result = r.run();
+    if (!r.placed) GTEST_SKIP() << "no full device here";
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "10\n");
+    const std::string said = "Failed To Write Progress File [" + r.var("{progress}") + "]\n";
+    const std::size_t at = result.console.find(said);
+    ASSERT_NE(at, std::string::npos) << result.console;
+    EXPECT_EQ(result.console.find(said, at + 1), std::string::npos) << result.console;
+    EXPECT_TRUE(still_in_the_way(r.blocked()));
+    EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  }
+}
 
 }  // namespace testing_support
