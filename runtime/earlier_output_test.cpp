@@ -7,32 +7,16 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
+#include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using testing_support::read_file;
-using testing_support::read_text_file;
 using testing_support::scratch_dir;
 using testing_support::write_file;
 
-class ClearOutputTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    progress_defaults();
-    g_progress.path = dir.file("p.log");
-    ASSERT_EQ(open_progress_file(), 0);
-  }
-  void TearDown() override {
-    close_progress_stream();
-    progress_defaults();
-  }
-  std::string text() {
-    close_progress_stream();
-    return read_text_file(g_progress.path).value_or("");
-  }
-  scratch_dir dir;
-};
+using ClearOutputTest = testing_support::progress_file_test;
 
 TEST(GcoFileFormsTest, AreTheNameAndItsTwoOtherExtensions) {
   EXPECT_EQ(gco_file_forms("t/pump.jt.gco"),
@@ -48,7 +32,7 @@ TEST_F(ClearOutputTest, FilesOfAnEarlierRunGoAndFoldersStay) {
   EXPECT_FALSE(port::path_exists(dir.file("a.gco")));
   EXPECT_FALSE(port::path_exists(dir.file("a.lxf")));
   EXPECT_TRUE(port::is_directory(dir.file("a.jt.gco")));
-  EXPECT_EQ(text(), "Delete " + dir.file("a.gco") + "\nDelete " + dir.file("a.lxf") + "\n");
+  EXPECT_EQ(log(), "Delete " + dir.file("a.gco") + "\nDelete " + dir.file("a.lxf") + "\n");
 }
 
 TEST_F(ClearOutputTest, AKeptFileIsNeverRemovedByAnySpellingOrLink) {
@@ -66,7 +50,7 @@ TEST_F(ClearOutputTest, AKeptFileIsNeverRemovedByAnySpellingOrLink) {
     EXPECT_EQ(read_file(name), "keep me");
   }
   EXPECT_EQ(read_file(dir.file("conn.xml")), "keep me");
-  EXPECT_EQ(text(), "Error - " + dir.file("conn.xml") + " is the connection file - left as it is\n" +
+  EXPECT_EQ(log(), "Error - " + dir.file("conn.xml") + " is the connection file - left as it is\n" +
                         "Error - " + dir.file("sub") + sep + ".." + sep + "conn.xml" +
                         " is the connection file - left as it is\n" + "Error - " + dir.file("linked.gco") +
                         " is the connection file - left as it is\n");
