@@ -13,7 +13,6 @@
 namespace {
 
 using testing_support::read_file;
-using testing_support::scratch_dir;
 using testing_support::write_file;
 
 using ClearOutputTest = testing_support::progress_file_test;
