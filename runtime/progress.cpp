@@ -551,25 +551,24 @@ std::string xml_attribute_text(std::string_view value) {
   return escaped(value, true, [](unsigned char) {});
 }
 
-std::string cp1252_to_utf8(std::string_view text) {
+namespace {
+
+// `text` with every byte of 128 or more written as UTF-8 by `append_high`.
+std::string eight_bit_to_utf8(std::string_view text, void (*append_high)(std::string&, unsigned char)) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    if (c >= 128) append_cp1252(out, c);
+    if (c >= 128) append_high(out, c);
     else out += static_cast<char>(c);
   }
   return out;
 }
 
-std::string latin1_to_utf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c >= 128) append_latin1(out, c);
-    else out += static_cast<char>(c);
-  }
-  return out;
-}
+}  // namespace
+
+std::string cp1252_to_utf8(std::string_view text) { return eight_bit_to_utf8(text, append_cp1252); }
+
+std::string latin1_to_utf8(std::string_view text) { return eight_bit_to_utf8(text, append_latin1); }
 
 void open_read_leg_section(const std::string& name, const std::string& version) {
   if (!g_progress.progress_xml) return;

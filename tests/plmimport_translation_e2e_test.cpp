@@ -195,6 +195,21 @@ lines xml_log(const std::string& kind, const std::string& gco = "pump.jt.gco") {
   return out;
 }
 
+// The reader leg when the user's word `shown` (as the command line shows it, word 7) is
+// refused: lxreader is not started and no GCO file is found.
+lines reader_word_refused(const std::string& shown) {
+  return cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+               R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
+               R"("nooptions" "noprogress_xml" )" + shown + R"( "confirm" "7" "append_progress_file" "{progress}")",
+               "Error: command word 7 holds a double quote or a control character - not started",
+               "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
+              not_found});
+}
+
+const lines xml_reader_word_refused = {
+    "<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
+    "<ql_error> Failed to create lxf file  </ql_error>"};
+
 const std::vector<import_case>& cases() {
   static const std::vector<import_case> table = {
       {.name = "ShortCommandForm",
@@ -432,14 +447,8 @@ const std::vector<import_case>& cases() {
        .options = {"say\"hi"},
        .exit_code = 15,
        .confirm_code = 17,
-       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
-                     R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
-                     R"("nooptions" "noprogress_xml" "say\"hi" "confirm" "7" "append_progress_file" "{progress}")",
-                     "Error: command word 7 holds a double quote or a control character - not started",
-                     "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
-                    not_found}),
-       .xml = {"<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
-               "<ql_error> Failed to create lxf file  </ql_error>"},
+       .legs = reader_word_refused(R"("say\"hi")"),
+       .xml = xml_reader_word_refused,
        .reader_runs = false,
        .writer_runs = false,
        .gco = ""},
@@ -515,15 +524,8 @@ const std::vector<import_case>& cases() {
        .options = {"%QL_TEST_PLAIN%"},
        .exit_code = 15,
        .confirm_code = 17,
-       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
-                     R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
-                     R"("nooptions" "noprogress_xml" "%QL_TEST_PLAIN%" "confirm" "7" "append_progress_file" )"
-                     R"("{progress}")",
-                     "Error: command word 7 holds a double quote or a control character - not started",
-                     "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
-                    not_found}),
-       .xml = {"<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
-               "<ql_error> Failed to create lxf file  </ql_error>"},
+       .legs = reader_word_refused(R"("%QL_TEST_PLAIN%")"),
+       .xml = xml_reader_word_refused,
        .reader_runs = false,
        .writer_runs = false,
        .gco = "",
@@ -533,15 +535,8 @@ const std::vector<import_case>& cases() {
        .options = {"%QL_TEST_HOSTILE%"},
        .exit_code = 15,
        .confirm_code = 17,
-       .legs = cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
-                     R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
-                     R"("nooptions" "noprogress_xml" "%QL_TEST_HOSTILE%" "confirm" "7" "append_progress_file" )"
-                     R"("{progress}")",
-                     "Error: command word 7 holds a double quote or a control character - not started",
-                     "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
-                    not_found}),
-       .xml = {"<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
-               "<ql_error> Failed to create lxf file  </ql_error>"},
+       .legs = reader_word_refused(R"("%QL_TEST_HOSTILE%")"),
+       .xml = xml_reader_word_refused,
        .reader_runs = false,
        .writer_runs = false,
        .gco = "",
