@@ -5,8 +5,8 @@
 #include "plmexport/export_options.h"
 #include "plmexport/export_print_options.h"
 #include "plmexport/export_state.h"
-#include "plmexport/kept_files.h"
 #include "plmexport/read_leg.h"
+#include "plmexport/run_files.h"
 #include "plmexport/writer_leg.h"
 #include "port/files.h"
 #include "port/system.h"
@@ -14,6 +14,7 @@
 #include "runtime/child_process.h"
 #include "runtime/confirm_file.h"
 #include "runtime/exit_code_rules.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 
 export_run g_export;
@@ -103,7 +104,12 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
     msg_plain("JT Template file %s was not found\n", path->c_str());
     return;
   }
-  if (port::copy_file(*path, output_path)) {
+  // The copy stands in for the output: it never goes over another file of the run. (A
+  // copy onto the template itself is refused by the copy.)
+  const registered_file* other = g_run_files.owner(output_path, run_role::output);
+  if (other && !port::same_file_name(other->path, *path))
+    msg_text(channel::error, "Error - " + collision_text(run_role::output, output_path, *other) + " - not written\n");
+  if (!other && port::copy_file(*path, output_path)) {
     msg_screen("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     msg_plain("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     return;
@@ -120,6 +126,7 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
 
 int export_main(int argc, char** argv) {
   g_export = export_run{};
+  g_run_files.clear();
   g_export.start_time = port::now_seconds();
   g_export.args.assign(argv, argv + argc);
   g_completion = completion_state{};
@@ -138,6 +145,7 @@ int export_main(int argc, char** argv) {
     return g_completion.completion_code;
   }
   g_export.connection_path = g_export.args[1];
+  enter_export_run_files(config_path);
 
   if (open_progress_file() != 0) {
     g_completion.read_status = -999;

@@ -3,14 +3,15 @@
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
 #include "plmexport/gco_content.h"
-#include "plmexport/kept_files.h"
 #include "plmexport/plm_connection.h"
 #include "plmexport/read_options.h"
+#include "plmexport/run_files.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
 #include "runtime/earlier_output.h"
+#include "runtime/file_register.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -28,12 +29,10 @@ void set_code(int code) {
   if (g_completion.completion_code == 0) g_completion.completion_code = code;
 }
 
-std::string read_leg_progress_file() { return g_progress.path + "-v6gco"; }
-
 // Copies the error section of the script's log into the progress file, marker lines
 // included.
 void copy_error_section() {
-  port::unique_file log(port::open_file(read_leg_progress_file(), "r"));
+  port::unique_file log(port::open_file(read_leg_log_path(), "r"));
   if (!log) return;
   open_read_leg_section("3DEXPERIENCE", "");
   text_reader reader(log.get());
@@ -55,11 +54,16 @@ void copy_error_section() {
   close_read_leg_section();
 }
 
-std::string with_bat_extension(std::string path) {
-  const std::size_t dot = path.rfind('.');
-  if (dot == std::string::npos) return std::string();
-  path.erase(dot + 1);
-  return path + "bat";
+// The SAVE_DIR value of the assembly batch file: the output's folder and file name
+// without the extension after the file name's last '.'. The command processor reads the
+// line: a percent sign is doubled so that it stays one.
+std::string save_dir_value(const std::string& output_path) {
+  const std::size_t name = port::last_separator(output_path) + 1;  // 0 without a separator
+  const std::size_t dot = output_path.rfind('.');
+  const std::string save_dir = dot == std::string::npos || dot < name ? output_path : output_path.substr(0, dot);
+  std::string value;
+  for (char c : save_dir) value += c == '%' ? std::string("%%") : std::string(1, c);
+  return value;
 }
 
 // Moves the assembly batch file that the script wrote beside the GCO file next to the
@@ -67,16 +71,18 @@ std::string with_bat_extension(std::string path) {
 // deleted only once the whole copy is written and closed; otherwise it stays, the failure
 // goes to the error channel and the run ends with code 12.
 void move_assembly_batch_file(const std::string& output_path) {
-  const std::string source = with_bat_extension(g_export.expected_gco_file);
-  const std::string target = with_bat_extension(output_path);
-  if (source.empty() || target.empty() || source == target || port::same_file(source, target)) return;
-  const std::string save_dir = output_path.substr(0, output_path.rfind('.'));
-  // The file is run by the command processor: the quoted form keeps the path one value.
-  const std::string save_line = "set \"SAVE_DIR=" + save_dir + "\"\n";
+  const std::string source = assembly_batch_path(g_export.expected_gco_file);
+  const std::string target = assembly_batch_path(output_path);
+  if (source == target || port::same_file(source, target)) return;
   port::unique_file in(port::open_file(source, "r"));
   if (!in) return;
   bool copied = false;
-  if (port::unique_file out{port::open_file(target, "w")}) {
+  // The target is made anew, never written through a link found at its name, and never
+  // over another file of the run.
+  port::unique_file out;
+  if (may_write_run_file(target, run_role::assembly_batch)) out.reset(port::create_file_anew(target, "w"));
+  if (out) {
+    const std::string save_line = "set \"SAVE_DIR=" + save_dir_value(output_path) + "\"\n";
     text_reader reader(in.get());
     std::string piece;
     copied = true;
@@ -86,11 +92,11 @@ void move_assembly_batch_file(const std::string& output_path) {
     }
     if (std::ferror(in.get())) copied = false;
     if (std::fclose(out.release()) != 0) copied = false;
-    if (!copied && port::regular_file_size(target)) port::remove_file(target);
+    if (!copied) port::remove_file(target);
   }
   in.reset();
   if (copied) {
-    port::remove_file(source);
+    if (may_remove_run_file(source, run_role::assembly_batch)) port::remove_file(source);
     return;
   }
   msg_error("Failed to copy assembly batch file %s to %s - kept\n", source.c_str(), target.c_str());
@@ -122,14 +128,15 @@ int finish(int outcome) {
 std::string read_script_name() { return latest_release_script("3DEXR", "x_GCO.cmd", "V6_JT_3DEXR_LXF_CMD_NAME"); }
 
 std::optional<child_end> run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
-  const std::string options_path = g_export.args.size() > 3 ? g_export.args[3] + "_rd_opts" : std::string();
+  const std::string options_path = g_export.args.size() > 3 ? read_options_path(g_export.args[3]) : std::string();
   if (g_export.args.size() > 3) {
-    if (!write_text_file(options_path, read_options_text(g_export.args))) {
-      if (!port::regular_file_size(options_path))
+    const text_file_write written = write_text_file(options_path, read_options_text(g_export.args), run_role::read_options);
+    if (written != text_file_write::written) {
+      if (written == text_file_write::failed && !port::regular_file_size(options_path))
         msg_debug("Debug: Failed to open temp options file %s\n", options_path.c_str());
       msg_error("Failed to write read options file %s\n", options_path.c_str());
       // A part of the options is no options file: it goes, unless asked to stay.
-      if (!port::get_env("QL_LEAVE_RD_OPTS_FILE") && port::regular_file_size(options_path))
+      if (written == text_file_write::failed && !port::get_env("QL_LEAVE_RD_OPTS_FILE"))
         port::remove_file(options_path);
       return std::nullopt;
     }
@@ -138,7 +145,8 @@ std::optional<child_end> run_plm_read_script(const std::string& command_line, co
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
   const child_end end = run_child(command_line);
-  if (!options_path.empty() && !port::get_env("QL_LEAVE_RD_OPTS_FILE") && port::path_exists(options_path)) {
+  if (!options_path.empty() && !port::get_env("QL_LEAVE_RD_OPTS_FILE") && port::is_removable(options_path) &&
+      may_remove_run_file(options_path, run_role::read_options)) {
     msg_info("Delete %s\n", options_path.c_str());
     port::remove_file(options_path);
   }
@@ -176,17 +184,18 @@ int read_plm_leg(const std::string& output_path) {
     g_completion.read_status = -998;
     return finish(read_failed);
   }
-  port::set_env("QL_V6_GCO_PROG_FILE", read_leg_progress_file());
+  port::set_env("QL_V6_GCO_PROG_FILE", read_leg_log_path());
 
   // What an earlier run left under the GCO file's names, and its log, must never be judged
   // or copied as this run's; when it cannot go, the script is not started.
-  std::vector<std::string> earlier{read_leg_progress_file()};
+  std::vector<std::string> forms;
   if (!g_export.expected_gco_file.empty()) {
-    const std::vector<std::string> forms = gco_file_forms(g_export.expected_gco_file);
-    earlier.insert(earlier.end(), forms.begin(), forms.end());
+    forms = gco_file_forms(g_export.expected_gco_file);
+    for (const std::string& form : forms) g_run_files.enter(run_role::gco, form);
+    if (large_assembly) g_run_files.enter(run_role::assembly_batch, assembly_batch_path(g_export.expected_gco_file));
   }
-  const std::vector<kept_file> keep = export_kept_files();
-  if (!clear_output(earlier, keep)) {
+  if (!clear_output({read_leg_log_path()}, std::string(run_role::read_leg_log)) ||
+      !clear_output(forms, std::string(run_role::gco))) {
     set_code(6);
     g_completion.read_status = -996;
     msg_error("Read Data Failure (no lxf found)\n");
@@ -212,7 +221,7 @@ int read_plm_leg(const std::string& output_path) {
   copy_error_section();
   // A script that died by a signal left no usable GCO file, whatever it wrote.
   if (end.killed() && !g_export.expected_gco_file.empty())
-    clear_output(gco_file_forms(g_export.expected_gco_file), keep);
+    clear_output(forms, std::string(run_role::gco));
 
   if (g_export.expected_gco_file.empty()) {
     msg_error("Read Data Failure (no lxf)\n");

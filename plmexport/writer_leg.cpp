@@ -1,12 +1,12 @@
 #include "plmexport/writer_leg.h"
 
 #include "plmexport/export_state.h"
-#include "plmexport/kept_files.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/child_process.h"
 #include "runtime/earlier_output.h"
+#include "runtime/file_register.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -52,7 +52,8 @@ string_list writer_words(const std::string& script, const std::string& output_pa
 
 // Deletes the GCO file once the writer had its turn, unless QL_LEAVE_GCO asks to keep it.
 void delete_gco_file() {
-  if (!port::get_env("QL_LEAVE_GCO") && port::path_exists(g_export.expected_gco_file)) {
+  if (!port::get_env("QL_LEAVE_GCO") && port::is_removable(g_export.expected_gco_file) &&
+      may_remove_run_file(g_export.expected_gco_file, run_role::gco)) {
     msg_info("Delete %s\n", g_export.expected_gco_file.c_str());
     port::remove_file(g_export.expected_gco_file);
   }
@@ -92,14 +93,15 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
     return 0;
   }
   // The JT file at the output path must be lxwriter's own: what an earlier run left there
-  // goes first, and an output path that names a file the run keeps (a JT template, the
-  // connection, progress or GCO file) is never handed to the writer.
-  std::vector<kept_file> keep = export_kept_files();
-  keep.push_back({"GCO file", g_export.expected_gco_file});
-  if (!clear_output({output_path}, keep)) return writer_failed();
+  // goes first, and an output path that names another file of the run (a JT template,
+  // the connection, progress or GCO file ...) is never handed to the writer.
+  const std::string role(run_role::output);
+  if (!clear_output({output_path}, role) || !may_write_run_file(output_path, role)) return writer_failed();
 
   const child_end end = progress_handover(writer_words(*script, output_path), delete_gco_file);
-  const bool output_exists = file_readable(output_path) != 0;
+  // Only a regular file that holds something is a JT file: an empty one, a folder or a
+  // device at the output path is no output.
+  const bool output_exists = port::regular_file_size(output_path).value_or(0) > 0 && file_readable(output_path);
   if (end.result == 0) {
     msg_info("End sub-process - okay\n");
     if (output_exists) return 1;
@@ -107,7 +109,7 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
     msg_info("End sub-process - exit %d\n", end.result);
     // A writer that died by a signal left at most part of a JT file.
     if (end.killed()) {
-      clear_output({output_path}, keep);
+      clear_output({output_path}, role);
     } else if (output_exists) {
       if (g_completion.completion_code < 3) g_completion.completion_code += 2;
       return 1;

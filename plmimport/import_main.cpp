@@ -6,9 +6,11 @@
 #include "plmimport/import_print_options.h"
 #include "plmimport/import_state.h"
 #include "plmimport/read_leg.h"
+#include "plmimport/run_files.h"
 #include "plmimport/write_leg.h"
 #include "runtime/banner.h"
 #include "runtime/confirm_file.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 
 import_run g_import;
@@ -65,6 +67,7 @@ void import_report_completion(const std::string& version) {
 
 int import_main(int argc, char** argv) {
   g_import = import_run{};
+  g_run_files.clear();
   g_import.args.assign(argv, argv + argc);
   g_completion = completion_state{};
   g_import.version_text = "27.0.001";
@@ -81,6 +84,7 @@ int import_main(int argc, char** argv) {
     return g_completion.completion_code;
   }
 
+  enter_import_run_files(config_path);
   if (open_progress_file() != 0) {
     g_completion.read_status = -999;
     g_completion.completion_code = 2;

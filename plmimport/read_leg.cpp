@@ -7,6 +7,7 @@
 #include "port/path.h"
 #include "runtime/child_process.h"
 #include "runtime/earlier_output.h"
+#include "runtime/file_register.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -28,14 +29,6 @@ string_list reader_words(const std::string& script, const std::string& input_pat
     string_list_append(words, g_progress.path);
   }
   return words;
-}
-
-// The files no GCO file name may take away: the input, the connection file and the
-// progress file.
-std::vector<kept_file> kept_files(const std::string& input_path) {
-  return {{"input file", input_path},
-          {"connection file", g_options.plm_connect.value_or("")},
-          {"progress file", g_progress.path}};
 }
 
 }  // namespace
@@ -90,7 +83,7 @@ int run_reader(const std::string& program_path, const std::string& input_path) {
   }
   msg_info("End sub-process - exit %d\n", end.result);
   // A reader that died by a signal has written nothing usable, whatever it left.
-  if (end.killed()) clear_output(gco_file_forms(g_import.gco_file), kept_files(input_path));
+  if (end.killed()) clear_output(gco_file_forms(g_import.gco_file), std::string(run_role::gco));
   else if (file_readable(g_import.gco_file)) {
     g_completion.completion_code = 1;
     g_completion.read_status = 1;
@@ -109,7 +102,8 @@ int read_jt_leg(const std::string& program_path, const std::string& input_path) 
 
   // What an earlier run left under the GCO file's names must never pass for lxreader's
   // work; when it cannot go, lxreader is not started and nothing is imported.
-  const bool cleared = clear_output(gco_file_forms(g_import.gco_file), kept_files(input_path));
+  for (const std::string& form : gco_file_forms(g_import.gco_file)) g_run_files.enter(run_role::gco, form);
+  const bool cleared = clear_output(gco_file_forms(g_import.gco_file), std::string(run_role::gco));
   if (!cleared) g_completion.completion_code = 15;
   if (!cleared || run_reader(program_path, input_path) == 0) {
     g_completion.read_status = -997;

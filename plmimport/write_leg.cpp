@@ -11,6 +11,7 @@
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/child_process.h"
+#include "runtime/file_register.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -52,7 +53,13 @@ std::optional<int> run_plm_write_script(const std::string& command_line, const s
   const std::string pid = std::to_string(port::process_id());
   const std::string write_options_file = base + "qlwriteopts" + pid;
   const std::string output_data_file = base + "qlv6outdata" + pid;
-  // Files of an earlier process with the same id must not pass for this run's.
+  g_run_files.enter(run_role::write_options, write_options_file);
+  g_run_files.enter(run_role::output_data, output_data_file);
+  // Files of an earlier process with the same id must not pass for this run's; a name
+  // that is another file of the run is not the leg's to use.
+  if (!may_write_run_file(write_options_file, run_role::write_options) ||
+      !may_write_run_file(output_data_file, run_role::output_data))
+    return std::nullopt;
   port::remove_file(write_options_file);
   port::remove_file(output_data_file);
 
@@ -60,10 +67,11 @@ std::optional<int> run_plm_write_script(const std::string& command_line, const s
   port::set_env("QL_V6_OUTPUT_DATA", output_data_file);
   msg_info("QL_V6_OUTPUT_DATA set to : %s\n", port::get_env("QL_V6_OUTPUT_DATA").value_or("").c_str());
   if (!import_option_words(g_import.args).empty()) {
-    if (!write_text_file(write_options_file, write_options_text())) {
+    const text_file_write written = write_text_file(write_options_file, write_options_text(), run_role::write_options);
+    if (written != text_file_write::written) {
       msg_error("Failed to write write options file %s\n", write_options_file.c_str());
       // A part of the options is no options file: it goes, unless asked to stay.
-      if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::regular_file_size(write_options_file))
+      if (written == text_file_write::failed && !port::get_env("QL_LEAVE_WR_OPTS_FILE"))
         port::remove_file(write_options_file);
       return std::nullopt;
     }
@@ -71,7 +79,8 @@ std::optional<int> run_plm_write_script(const std::string& command_line, const s
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
   const int exit_code = run_process(command_line);
-  if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::path_exists(write_options_file)) {
+  if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::is_removable(write_options_file) &&
+      may_remove_run_file(write_options_file, run_role::write_options)) {
     msg_info("Delete %s\n", write_options_file.c_str());
     port::remove_file(write_options_file);
   }

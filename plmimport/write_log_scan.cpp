@@ -6,6 +6,7 @@
 #include "plmimport/plm_connection.h"
 #include "port/env.h"
 #include "port/files.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 #include "runtime/text_reader.h"
 
@@ -72,7 +73,7 @@ int scan_write_log(const std::vector<std::string>& hidden) {
     have_output_data = true;
     log_path = log_path_of_output_data(f.get());
   }
-  port::remove_file(*output_data);
+  if (may_remove_run_file(*output_data, run_role::output_data)) port::remove_file(*output_data);
   // A missing piece leaves the codes as they are, but the progress file tells it from a
   // clean log.
   if (!have_output_data) {
@@ -88,6 +89,7 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   if (g_progress.progress_xml) g_progress.xml_section = xml_section_header;
 
   // Every line read is appended to the progress file: read from it, the copy never ends.
+  g_run_files.enter(run_role::batch_log, *log_path);
   if (port::same_file(*log_path, g_progress.path)) {
     msg_error("Error - V6 write log file %s is the progress file - not read\n", log_path->c_str());
     return 0;

@@ -1,3 +1,4 @@
+#include "port/path.h"
 #include "port/process.h"
 
 #include <cctype>
@@ -65,8 +66,10 @@ std::string quote_command_word(const std::string& word) {
 }
 
 bool is_batch_file_name(std::string_view program) {
-  if (program.size() < 4) return false;
-  std::string ext(program.substr(program.size() - 4));
+  // Windows drops the trailing dots and blanks of a name: "run.cmd. " runs as "run.cmd".
+  const std::string name = resolved_name(program, name_rules::windows);
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == ".cmd" || ext == ".bat";
 }

@@ -48,8 +48,25 @@ bool is_symbolic_link(const std::string& path);
 /// Cuts the file at `path` to its first `size` bytes; false when that failed.
 bool truncate_file(const std::string& path, std::uint64_t size);
 
-/// Deletes the file at `path`; false when it could not be deleted.
+/// True when `path` names a device rather than a file: on Windows a reserved device name
+/// (`is_device_name`), whether or not anything answers to it; on POSIX a character or
+/// block device, a pipe or a socket.
+bool is_device(const std::string& path);
+
+/// True when `path` itself is a regular file or a symbolic link (not followed): the only
+/// things a run ever deletes.
+bool is_removable(const std::string& path);
+
+/// Deletes the file at `path` when it is a regular file or a symbolic link (the link, not
+/// what it points to); a folder, a device or a pipe stays. False when nothing was deleted.
 bool remove_file(const std::string& path);
+
+/// Opens a new file at `path` for writing (`mode` "w" or "wb"), not inherited by child
+/// processes: a regular file or a link found at the name is deleted first and the file is
+/// created exclusively, so that nothing is ever written through a link that stood there.
+/// NULL when something else stands there (a folder, a device) or the file could not be
+/// made.
+std::FILE* create_file_anew(const std::string& path, const char* mode = "w");
 
 /// Renames `from` to `to`, replacing any file at `to`; false on failure.
 bool rename_file(const std::string& from, const std::string& to);
@@ -57,6 +74,12 @@ bool rename_file(const std::string& from, const std::string& to);
 /// True when `a` and `b` both exist and name one file: the same path, another spelling of
 /// it or another link to it (file identity, not the texts).
 bool same_file(const std::string& a, const std::string& b);
+
+/// True when writing to `a` and to `b` would reach one file: the same text by the file
+/// system's rules (`same_name`); one file by identity when both exist; when one of them
+/// does not exist yet, the same name (by the file system's rules) in the same folder. On
+/// Windows two reserved device names are one file when they name the same device.
+bool same_file_name(const std::string& a, const std::string& b);
 
 /// Copies the bytes of `from` to `to`, replacing any file there; false when either file
 /// could not be opened or a write failed (a partial `to` is then removed). When both name

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "port/path.h"
+#include "port/special_files.h"
 
 #include "tests/support/test_support.h"
 
@@ -145,6 +147,128 @@ TEST(FilesTest, RenameReplacesAnExistingFile) {
   ASSERT_TRUE(port::rename_file(dir.file("a"), dir.file("b")));
   EXPECT_EQ(read_file(dir.file("b")), "new");
   EXPECT_FALSE(port::path_exists(dir.file("a")));
+}
+
+// What a run removes or makes anew: only regular files and links go, and a new file is
+// never written through a link that stood at its name.
+class FileRemovalTest : public ::testing::Test {
+ protected:
+  scratch_dir dir;
+  // A symbolic link at `link` to `target`; false where links cannot be made here.
+  static bool symlink(const std::string& target, const std::string& link) {
+    std::error_code ec;
+    std::filesystem::create_symlink(target, link, ec);
+    return !ec && port::is_symbolic_link(link);
+  }
+};
+
+TEST_F(FileRemovalTest, OnlyRegularFilesAndLinksAreRemoved) {
+  write_file(dir.file("f"), "x");
+  EXPECT_TRUE(port::is_removable(dir.file("f")));
+  EXPECT_TRUE(port::remove_file(dir.file("f")));
+  EXPECT_FALSE(port::path_exists(dir.file("f")));
+  EXPECT_FALSE(port::remove_file(dir.file("f")));
+
+  ASSERT_TRUE(port::make_directory(dir.file("folder")));
+  EXPECT_FALSE(port::is_removable(dir.file("folder")));
+  EXPECT_FALSE(port::remove_file(dir.file("folder")));
+  EXPECT_TRUE(port::is_directory(dir.file("folder")));
+
+  write_file(dir.file("target"), "kept");
+  if (symlink(dir.file("target"), dir.file("link"))) {
+    EXPECT_TRUE(port::remove_file(dir.file("link")));
+    EXPECT_FALSE(port::is_symbolic_link(dir.file("link")));
+    EXPECT_EQ(read_file(dir.file("target")), "kept");
+  }
+}
+
+TEST_F(FileRemovalTest, DevicesAndPipesStayWhereTheyAre) {
+  std::vector<std::string> devices;
+  if (port::make_pipe(dir.file("pipe"))) devices.push_back(dir.file("pipe"));
+  if (port::make_device_node(dir.file("null.jt"), port::test_device::null_device)) devices.push_back(dir.file("null.jt"));
+  if (port::platform_name_rules == port::name_rules::windows)
+    for (const char* name : {"NUL", "nul.jt", "AUX", "com1.txt", "lpt9 .jt"}) devices.push_back(dir.file(name));
+  if (devices.empty()) GTEST_SKIP() << "no device can be placed here";
+  for (const std::string& device : devices) {
+    SCOPED_TRACE(device);
+    EXPECT_TRUE(port::is_device(device));
+    EXPECT_FALSE(port::is_removable(device));
+    EXPECT_FALSE(port::remove_file(device));
+    EXPECT_EQ(port::create_file_anew(device), nullptr);
+    if (port::platform_name_rules == port::name_rules::exact) {
+      EXPECT_TRUE(port::path_exists(device));
+    }
+  }
+  write_file(dir.file("plain"), "x");
+  EXPECT_FALSE(port::is_device(dir.file("plain")));
+  EXPECT_FALSE(port::is_device(dir.file("missing")));
+}
+
+TEST_F(FileRemovalTest, AFileMadeAnewIsNeverWrittenThroughALinkAtItsName) {
+  struct placed {
+    const char* what;
+    std::function<bool(const std::string& name, const std::string& other)> make;
+  };
+  const placed cases[] = {
+      {"nothing", [](const std::string&, const std::string&) { return true; }},
+      {"an earlier file", [](const std::string& name, const std::string&) { write_file(name, "earlier"); return true; }},
+      {"a hard link", [](const std::string& name, const std::string& other) {
+         std::error_code ec;
+         std::filesystem::create_hard_link(other, name, ec);
+         return !ec;
+       }},
+      {"a symbolic link", [](const std::string& name, const std::string& other) { return symlink(other, name); }},
+  };
+  for (const placed& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = dir.file(std::string("made ") + c.what);
+    const std::string other = dir.file(std::string("other ") + c.what);
+    write_file(other, "the other file");
+    if (!c.make(name, other)) continue;
+    {
+      port::unique_file f(port::create_file_anew(name, "wb"));
+      ASSERT_TRUE(f);
+      ASSERT_GE(std::fputs("new", f.get()), 0);
+    }
+    EXPECT_EQ(read_file(name), "new");
+    EXPECT_FALSE(port::is_symbolic_link(name));
+    EXPECT_EQ(read_file(other), "the other file");
+  }
+  ASSERT_TRUE(port::make_directory(dir.file("folder")));
+  EXPECT_EQ(port::create_file_anew(dir.file("folder")), nullptr);
+  EXPECT_TRUE(port::is_directory(dir.file("folder")));
+}
+
+TEST_F(FileRemovalTest, NamesStillToBeWrittenCompareByTheFileSystemsRules) {
+  const std::string sep(1, port::path_sep);
+  write_file(dir.file("in.jt"), "input");
+  ASSERT_TRUE(port::make_directory(dir.file("sub")));
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {dir.file("in.jt"), dir.path() + sep + "." + sep + "in.jt", true},      // existing: identity
+      {dir.file("in.jt"), dir.file("sub") + sep + ".." + sep + "in.jt", true},
+      {dir.file("out.jt"), dir.file("out.jt"), true},                          // new: the same text
+      {dir.file("out.jt"), dir.path() + sep + "." + sep + "out.jt", true},    // new: the same folder
+      {dir.file("out.jt"), dir.file("sub") + sep + ".." + sep + "out.jt", true},
+      {dir.file("out.jt"), dir.file("sub") + sep + "out.jt", false},
+      {dir.file("out.jt"), dir.file("out.jt.log"), false},
+      {dir.file("in.jt"), dir.file("out.jt"), false},
+      {dir.file("r.jt"), dir.file("R.JT"), windows},                          // Windows: no letter case
+      {dir.file("r.jt"), dir.file("r.jt."), windows},                         // nor trailing dots and blanks
+      {dir.file("r.jt"), dir.file("r.jt ") , windows},
+      {dir.file("IN.JT"), dir.file("in.jt"), windows},
+      {dir.file("nul.jt"), dir.file("sub") + sep + "NUL", windows},           // one device in every folder
+      {dir.file("nul.jt"), dir.file("aux.jt"), false},
+      {"", dir.file("in.jt"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " | " + c.b);
+    EXPECT_EQ(port::same_file_name(c.a, c.b), c.same);
+    EXPECT_EQ(port::same_file_name(c.b, c.a), c.same);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include "port/files.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+#include <cstring>
+
+#include "port/path.h"
 
 namespace port {
 
@@ -91,7 +96,33 @@ bool same_file(const std::string& a, const std::string& b) {
          ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool remove_file(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool is_device(const std::string& path) { return is_device_name(path); }
+
+bool is_removable(const std::string& path) {
+  if (is_device_name(path)) return false;
+  const DWORD a = GetFileAttributesA(path.c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool remove_file(const std::string& path) { return is_removable(path) && DeleteFileA(path.c_str()) != 0; }
+
+std::FILE* create_file_anew(const std::string& path, const char* mode) {
+  if (is_device_name(path)) return nullptr;
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES && !remove_file(path)) return nullptr;
+  // CREATE_NEW fails on any name that exists again; the handle is not inherited.
+  const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  const int text_mode = std::strchr(mode, 'b') ? _O_BINARY : _O_TEXT;
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | text_mode);
+  if (fd == -1) {
+    CloseHandle(h);
+    return nullptr;
+  }
+  std::FILE* file = _fdopen(fd, mode);
+  if (!file) _close(fd);
+  return file;
+}
 
 bool rename_file(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;

@@ -34,6 +34,36 @@ std::string dir_name(std::string_view path, char sep = path_sep);
 /// Everything after the last separator; the whole path when there is none.
 std::string base_name(std::string_view path, char sep = path_sep);
 
+/// The rules by which a file system tells file names apart.
+enum class name_rules {
+  exact,    ///< every byte counts (POSIX)
+  windows,  ///< letter case does not count, trailing dots and blanks of a name are dropped,
+            ///< '/' and '\\' both separate, and the reserved names are devices
+};
+
+/// The rules of this platform's file system.
+#ifdef _WIN32
+inline constexpr name_rules platform_name_rules = name_rules::windows;
+#else
+inline constexpr name_rules platform_name_rules = name_rules::exact;
+#endif
+
+/// `path` as the file system resolves its text: under Windows rules every name without
+/// its trailing dots and blanks ("." and ".." stay), so that "run.cmd. " is "run.cmd".
+/// Unchanged under exact rules.
+std::string resolved_name(std::string_view path, name_rules rules = platform_name_rules);
+
+/// True when the texts `a` and `b` spell one path under `rules`: the same bytes, or under
+/// Windows rules the same resolved names without regard to letter case (the letters of the
+/// code page 1252 included) or to which separator is used.
+bool same_name(std::string_view a, std::string_view b, name_rules rules = platform_name_rules);
+
+/// Under Windows rules: true when the last name of `path` is a reserved device name (NUL,
+/// CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9) in any letter case, with any extension and
+/// with blanks before it ("out\\nul.jt", "AUX ", "com1.txt"). Always false under exact
+/// rules, where devices are told by what the file system holds (`is_device`).
+bool is_device_name(std::string_view path, name_rules rules = platform_name_rules);
+
 }  // namespace port
 
 namespace port {

@@ -44,8 +44,9 @@ std::vector<std::string> split_command_line(const std::string& command_line);
 /// every other backslash stays as it is.
 std::string quote_command_word(const std::string& word);
 
-/// True when `program` names a batch file of the Windows command processor: its name
-/// ends in ".cmd" or ".bat", in any letter case.
+/// True when `program` names a batch file of the Windows command processor: its name, as
+/// Windows resolves it (without trailing dots and blanks), ends in ".cmd" or ".bat", in any
+/// letter case.
 bool is_batch_file_name(std::string_view program);
 
 /// True when a command line whose program is `program` is run by the command processor,

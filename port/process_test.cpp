@@ -48,6 +48,9 @@ TEST(BatchFileTest, OnlyCmdAndBatFilesRunUnderTheCommandProcessorOfWindows) {
   } cases[] = {
       {"C:\\inst\\bin\\lxwriter.cmd", true}, {"/inst/bin/GCO_3DEXR2024x.CMD", true}, {"run.Bat", true},
       {".cmd", true},  {"lxwriter.exe", false}, {"lxwriter", false}, {"x.cmd.exe", false}, {"cmd", false}, {"", false},
+      // Windows drops the trailing dots and blanks of a name before it runs the file.
+      {"C:\\inst\\bin\\GCO_3DEXR2024x.cmd.", true}, {"C:\\inst\\bin\\GCO_3DEXR2024x.cmd ", true},
+      {"run.CMD . .", true}, {"x.bat..", true}, {"x.cmd.e", false}, {". .", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.program);

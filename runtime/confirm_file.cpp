@@ -6,6 +6,7 @@
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 #include "runtime/temp_dir.h"
 
@@ -27,16 +28,25 @@ int confirm_code() {
   }
 }
 
+std::optional<std::string> confirm_path_of(int number) {
+  const std::optional<std::string> temp = temp_variable("TEMP");
+  if (!temp) return std::nullopt;
+  return *temp + port::path_sep + "ql_confirm" + std::to_string(number);
+}
+
 int write_confirm_file(int number) {
   if (number <= 0) return 0;
-  const std::string name = "ql_confirm" + std::to_string(number);
-  const std::optional<std::string> temp = temp_variable("TEMP");
-  if (!temp) {
-    std::fprintf(stderr, "Failed to write confirm file [%s] - TEMP is not set\n", name.c_str());
+  const std::optional<std::string> confirm = confirm_path_of(number);
+  if (!confirm) {
+    std::fprintf(stderr, "Failed to write confirm file [ql_confirm%d] - TEMP is not set\n", number);
     return -1;
   }
-  const std::string path = *temp + port::path_sep + name;
-  std::FILE* file = port::open_file(path, "a");
+  const std::string& path = *confirm;
+  std::fflush(stdout);
+  // A confirm file that is another file of the run would take the line into that file.
+  const registered_file* other = g_run_files.owner(path, run_role::confirm);
+  if (other) std::fprintf(stderr, "Error - %s - not written\n", collision_text(run_role::confirm, path, *other).c_str());
+  std::FILE* file = other ? nullptr : port::open_file(path, "a");
   bool written = false;
   if (file) {
     written = write_text_line(file, std::to_string(confirm_code())) > 0;

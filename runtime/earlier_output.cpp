@@ -1,14 +1,9 @@
 #include "runtime/earlier_output.h"
 
 #include "port/files.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 #include "runtime/text_utils.h"
-
-const kept_file* kept_file_at(const std::string& path, const std::vector<kept_file>& keep) {
-  for (const kept_file& k : keep)
-    if (!k.path.empty() && port::same_file(path, k.path)) return &k;
-  return nullptr;
-}
 
 std::vector<std::string> gco_file_forms(const std::string& name) {
   std::vector<std::string> forms{name};
@@ -20,12 +15,12 @@ std::vector<std::string> gco_file_forms(const std::string& name) {
   return forms;
 }
 
-bool clear_output(const std::vector<std::string>& names, const std::vector<kept_file>& keep) {
+bool clear_output(const std::vector<std::string>& names, const std::string& role) {
   bool cleared = true;
   for (const std::string& name : names) {
-    if (name.empty() || !port::path_exists(name) || port::is_directory(name)) continue;
-    if (const kept_file* k = kept_file_at(name, keep)) {
-      msg_error("Error - %s is the %s - left as it is\n", name.c_str(), k->role.c_str());
+    // Only files and links are ever removed: a folder, a device or a pipe stays.
+    if (name.empty() || !port::is_removable(name)) continue;
+    if (!may_remove_run_file(name, role)) {
       cleared = false;
       continue;
     }

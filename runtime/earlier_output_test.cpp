@@ -6,6 +6,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 #include "tests/support/front_end_tests.h"
 #include "tests/support/test_support.h"
@@ -26,33 +27,36 @@ TEST_F(ClearOutputTest, FilesOfAnEarlierRunGoAndFoldersStay) {
   write_file(dir.file("a.gco"), "old");
   write_file(dir.file("a.lxf"), "old");
   ASSERT_TRUE(port::make_directory(dir.file("a.jt.gco")));
+  g_run_files.enter(run_role::input, dir.file("in.jt"));
   EXPECT_TRUE(clear_output({dir.file("a.gco"), dir.file("a.lxf"), dir.file("a.jt.gco"), dir.file("none.gco"), ""},
-                           {{"input file", dir.file("in.jt")}}));
+                           "GCO file"));
   EXPECT_FALSE(port::path_exists(dir.file("a.gco")));
   EXPECT_FALSE(port::path_exists(dir.file("a.lxf")));
   EXPECT_TRUE(port::is_directory(dir.file("a.jt.gco")));
   EXPECT_EQ(log(), "Delete " + dir.file("a.gco") + "\nDelete " + dir.file("a.lxf") + "\n");
 }
 
-TEST_F(ClearOutputTest, AKeptFileIsNeverRemovedByAnySpellingOrLink) {
+TEST_F(ClearOutputTest, AFileOfTheRegisterIsNeverRemovedByAnySpellingOrLink) {
   write_file(dir.file("conn.xml"), "keep me");
   ASSERT_TRUE(port::make_directory(dir.file("sub")));
   std::filesystem::create_hard_link(dir.file("conn.xml"), dir.file("linked.gco"));
   const std::string sep(1, port::path_sep);
-  const std::vector<kept_file> keep = {{"input file", dir.file("in.jt")}, {"connection file", dir.file("conn.xml")}};
+  g_run_files.enter(run_role::input, dir.file("in.jt"));
+  g_run_files.enter(run_role::connection, dir.file("conn.xml"));
   for (const std::string& name : {dir.file("conn.xml"), dir.file("sub") + sep + ".." + sep + "conn.xml",
                                   dir.file("linked.gco")}) {
     SCOPED_TRACE(name);
-    ASSERT_NE(kept_file_at(name, keep), nullptr);
-    EXPECT_EQ(kept_file_at(name, keep)->role, "connection file");
-    EXPECT_FALSE(clear_output({name}, keep));
+    EXPECT_FALSE(clear_output({name}, "GCO file"));
     EXPECT_EQ(read_file(name), "keep me");
   }
+  // The progress file is the run's own too.
+  EXPECT_FALSE(clear_output({dir.file("p.log")}, "GCO file"));
   EXPECT_EQ(read_file(dir.file("conn.xml")), "keep me");
   EXPECT_EQ(log(), "Error - " + dir.file("conn.xml") + " is the connection file - left as it is\n" +
                         "Error - " + dir.file("sub") + sep + ".." + sep + "conn.xml" +
                         " is the connection file - left as it is\n" + "Error - " + dir.file("linked.gco") +
-                        " is the connection file - left as it is\n");
+                        " is the connection file - left as it is\n" + "Error - " + dir.file("p.log") +
+                        " is the progress file - left as it is\n");
 }
 
 }  // namespace

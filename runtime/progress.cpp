@@ -12,6 +12,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
+#include "runtime/file_register.h"
 
 progress_state g_progress;
 completion_state g_completion;
@@ -493,10 +494,19 @@ void progress_file_path() {
   }
 }
 
+std::string progress_copy_path() { return g_progress.path + "_tmp"; }
+
 int open_progress_file() {
   // A size limit then shows as a failed write of the progress file (or another file),
   // reported as such, instead of ending the run unreported.
   port::let_writes_past_size_limit_fail();
+  // The progress file may be no other file of the run: opening it would empty that file.
+  if (const registered_file* other = g_run_files.owner(g_progress.path, run_role::progress)) {
+    msg_screen("Error - %s - not written\n", collision_text(run_role::progress, g_progress.path, *other).c_str());
+    return -1;
+  }
+  g_run_files.enter(run_role::progress, g_progress.path);
+  g_run_files.enter(run_role::progress_copy, progress_copy_path());
   const bool existed = port::path_exists(g_progress.path);
   if (g_progress.append) {
     if (!existed) {
@@ -728,18 +738,23 @@ closing_tags_result drop_child_closing_tags() {
   // could not be replaced.
   const std::optional<std::uint64_t> size = port::regular_file_size(g_progress.path);
   if (!size) return closing_tags_result::left_alone;
-  const std::string tmp = g_progress.path + "_tmp";
-  bool copied = false;
+  const std::string tmp = progress_copy_path();
+  bool made = false, copied = false;
   {
     port::unique_file in(port::open_file(g_progress.path, "rb"));
     if (!in) return closing_tags_result::copy_failed;
-    if (port::unique_file out{port::open_file(tmp, "wb")}) {
+    // The copy is made anew: never written through a link found at its name, never into
+    // another file of the run.
+    port::unique_file out;
+    if (!g_run_files.owner(tmp, run_role::progress_copy)) out.reset(port::create_file_anew(tmp, "wb"));
+    if (out) {
+      made = true;
       copied = copy_without_closing_tags(in.get(), out.get(), *size);
       if (std::fclose(out.release()) != 0) copied = false;
     }
   }
   if (!copied) {
-    if (port::regular_file_size(tmp)) port::remove_file(tmp);
+    if (made) port::remove_file(tmp);
     cut_trailing_closing_tags(g_progress.path, *size);
     return closing_tags_result::copy_failed;
   }
@@ -756,7 +771,7 @@ closing_tags_result drop_child_closing_tags() {
 }
 
 void report_closing_tags_result(closing_tags_result result) {
-  const std::string tmp = g_progress.path + "_tmp";
+  const std::string tmp = progress_copy_path();
   switch (result) {
     case closing_tags_result::rewritten:
     case closing_tags_result::left_alone: return;

@@ -74,8 +74,14 @@ void progress_defaults();
 /// Fills `g_progress.path` with the default progress-file path.
 void progress_file_path();
 
-/// Opens the progress stream on `g_progress.path`: 0, or -1 with console lines.
+/// Opens the progress stream on `g_progress.path`: 0, or -1 with console lines. A path
+/// that is another file of the run's register is not opened ("Error - progress file ...
+/// is the ... - not written" on the console); once open, the progress file and its copy
+/// (`progress_copy_path`) are entered into the register.
 int open_progress_file();
+
+/// The copy of the progress file that the hand-over writes beside it: its path and "_tmp".
+std::string progress_copy_path();
 
 /// Channel writers: one message to the progress file; each returns its switch.
 int msg_info(const char* fmt, ...) QL_PRINTF(1, 2);

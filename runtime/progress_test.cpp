@@ -7,6 +7,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
+#include "runtime/file_register.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -19,6 +20,7 @@ using testing_support::scratch_dir;
 class ProgressFile : public ::testing::Test {
  protected:
   void open(bool xml, bool classify = false, int section = xml_section_none) {
+    g_run_files.clear();
     progress_defaults();
     g_progress.path = dir.file("progress.log");
     g_progress.progress_xml = xml;
@@ -33,6 +35,7 @@ class ProgressFile : public ::testing::Test {
   void TearDown() override {
     close_progress_stream();
     progress_defaults();
+    g_run_files.clear();
   }
   scratch_dir dir;
 };

@@ -224,7 +224,7 @@ lines full_legs() {
 
 // The read-options file cannot be written (a folder, or a full device, in its place): the
 // script is not started and the default template stands in, as for a failed script.
-translation_case read_options_not_written(const char* name, const std::string& device) {
+translation_case read_options_not_written(const char* name, std::optional<port::test_device> device) {
   return {.name = name,
           .exit_code = 6,
           .confirm_code = 13,
@@ -234,12 +234,12 @@ translation_case read_options_not_written(const char* name, const std::string& d
           .read_runs = false,
           .writer_runs = false,
           .rd_opts_left = true,
-          .blocked = {{"{out}_rd_opts", device}}};
+          .blocked = {{"{out}_rd_opts", "", device}}};
 }
 
 // In large-assembly mode the batch file cannot be copied beside the output (a folder, or
 // a full device, in the way): it stays beside the GCO file and the run ends with code 12.
-translation_case batch_file_not_copied(const char* name, const std::string& device) {
+translation_case batch_file_not_copied(const char* name, std::optional<port::test_device> device) {
   const std::string failed = "Failed to copy assembly batch file {rep}{sep}prd-0001.bat to {dir}{sep}out.bat - kept";
   return {.name = name,
           .options = {"large_assy_process"},
@@ -251,7 +251,7 @@ translation_case batch_file_not_copied(const char* name, const std::string& devi
           .writer_extra = {"disable_scale_mirror"},
           .large_assembly = true,
           .rd_opts = {"{out}", "large_assy_process", "confirm", "7"},
-          .blocked = {{"{dir}{sep}out.bat", device}},
+          .blocked = {{"{dir}{sep}out.bat", "", device}},
           .batch_moved = false};
 }
 
@@ -655,10 +655,10 @@ const std::vector<translation_case>& cases() {
        .xml = xml_read_section,
        .writer_options = {"{hostile}"},
        .license = "{hostile}"},
-      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", ""),
-      read_options_not_written("AReadOptionsFileOnAFullDeviceStartsNoScript", "/dev/full"),
-      batch_file_not_copied("ABatchFileThatMeetsAFolderStaysAndEndsWithCodeTwelve", ""),
-      batch_file_not_copied("ABatchFileOnAFullDeviceStaysAndEndsWithCodeTwelve", "/dev/full"),
+      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", std::nullopt),
+      read_options_not_written("AReadOptionsFileOnAFullDeviceStartsNoScript", port::test_device::full_device),
+      batch_file_not_copied("ABatchFileThatMeetsAFolderStaysAndEndsWithCodeTwelve", std::nullopt),
+      batch_file_not_copied("ABatchFileOnAFullDeviceStaysAndEndsWithCodeTwelve", port::test_device::full_device),
       {.name = "AProgressFileThatIsALinkKeepsItsLink",
        .exit_code = 0,
        .confirm_code = 0,

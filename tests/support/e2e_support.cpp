@@ -236,7 +236,9 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
 bool put_in_the_way(const std::vector<in_the_way>& objects) {
   for (const in_the_way& o : objects) {
     std::error_code error;
-    if (o.link_to.empty()) {
+    if (o.device) {
+      if (!port::make_device_node(o.path, *o.device)) return false;
+    } else if (o.link_to.empty()) {
       fs::create_directories(o.path, error);
     } else {
       // A device of POSIX systems ("/dev/full") exists only there.
@@ -251,8 +253,10 @@ bool put_in_the_way(const std::vector<in_the_way>& objects) {
 ::testing::AssertionResult still_in_the_way(const std::vector<in_the_way>& objects) {
   for (const in_the_way& o : objects) {
     std::error_code error;
-    const bool as_put = o.link_to.empty() ? fs::is_directory(fs::symlink_status(o.path, error))
-                                          : fs::is_symlink(fs::symlink_status(o.path, error));
+    const fs::file_status status = fs::symlink_status(o.path, error);
+    const bool as_put = o.device           ? fs::is_character_file(status)
+                        : o.link_to.empty() ? fs::is_directory(status)
+                                            : fs::is_symlink(status);
     if (!as_put) return ::testing::AssertionFailure() << o.path << " is no longer what it was";
   }
   return ::testing::AssertionSuccess();

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "port/files.h"
+#include "port/special_files.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {
@@ -91,15 +92,18 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
 ::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
                                         std::initializer_list<std::string> secrets);
 
-/// Something a case puts where a run will write, before the run: a folder, or (with
-/// `link_to`) a symbolic link to that target, such as a full device.
+/// Something a case puts where a run will write, before the run: a folder, (with
+/// `link_to`) a symbolic link to that target, such as a full device, or (with `device`)
+/// a device node of its own.
 struct in_the_way {
   std::string path;
-  std::string link_to;  ///< empty: a folder
+  std::string link_to;  ///< empty: a folder, or the device node
+  std::optional<port::test_device> device = std::nullopt;
 };
 
 /// Creates `objects` in their order. False when this platform cannot hold them (no
-/// symbolic links, or a link's target such as "/dev/full" does not exist here): the case
+/// symbolic links, a link's target such as "/dev/full" does not exist here, or a device
+/// node cannot be made, which takes the superuser): the case
 /// does not exist here.
 bool put_in_the_way(const std::vector<in_the_way>& objects);
 

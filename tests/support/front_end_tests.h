@@ -12,16 +12,18 @@
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/banner.h"
+#include "runtime/file_register.h"
 #include "runtime/progress.h"
 #include "tests/support/test_support.h"
 
 namespace testing_support {
 
 /// A test with a text-form progress file "p.log" open in its scratch folder; the run
-/// state is reset before and after.
+/// state (and the register of the run's files) is reset before and after.
 class progress_file_test : public ::testing::Test {
  protected:
   void SetUp() override {
+    g_run_files.clear();
     g_completion = completion_state{};
     progress_defaults();
     g_progress.path = dir.file("p.log");
@@ -31,10 +33,12 @@ class progress_file_test : public ::testing::Test {
     close_progress_stream();
     progress_defaults();
     g_completion = completion_state{};
+    g_run_files.clear();
   }
   /// Starts the progress file again, empty, in XML form.
   void reopen_as_xml() {
     close_progress_stream();
+    g_run_files.clear();
     g_progress.progress_xml = 1;
     ASSERT_EQ(open_progress_file(), 0);
   }

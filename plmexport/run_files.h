@@ -1,0 +1,28 @@
+#pragma once
+// The files of a plmexport run, entered into the run's register before anything is
+// written: what it reads (the connection and configuration files, the JT templates, the
+// rules file) and what it writes (the output, its read-options and assembly batch files,
+// the read leg's log, the confirm file). The progress file enters when it is opened and
+// the GCO file's names once the connection file has given them.
+#include <optional>
+#include <string>
+
+/// The JT template of a read-leg outcome: QL_JT_TEMPLATE_FILE_HIDDEN for a product
+/// without visible data, QL_JT_TEMPLATE_FILE_EMPTY for one without data,
+/// QL_JT_TEMPLATE_FILE otherwise; each else its file under QL_INST's "data\jt" folder
+/// (template_hidden.jt, template_empty.jt, template.jt). Nothing when neither is set.
+std::optional<std::string> jt_template_path(int outcome);
+
+/// The read-options file of the output `output_path`: the path and "_rd_opts".
+std::string read_options_path(const std::string& output_path);
+
+/// The assembly batch file beside `path`: the extension after the last '.' of its file
+/// name replaced by "bat", or ".bat" appended to a file name without '.'.
+std::string assembly_batch_path(const std::string& path);
+
+/// The read leg's log: the progress file's path and "-v6gco".
+std::string read_leg_log_path();
+
+/// Clears the register and enters the run's files (see above); `config_path` is the
+/// configuration file that was read, if any.
+void enter_export_run_files(const std::optional<std::string>& config_path);

@@ -1,0 +1,80 @@
+#pragma once
+// The register of a run's files.
+//
+// A run enters every file it reads (its input, the connection and configuration files,
+// the JT templates, the rules file, the logs it copies) and every file it writes or
+// removes (its output, the progress file and its companions, the confirm file, options,
+// exchange and batch files, the names of the GCO file), each with its role. Before a
+// file is opened for writing, copied onto or removed, the run asks the register whether
+// the file is another entry's, by file identity: any spelling, a hard or symbolic link,
+// and for a name that is not there yet the same name in the same folder, by the file
+// system's rules (`port::same_file_name`). A file of another entry is never written,
+// emptied or removed: the run takes the failure road of the file it was about to write.
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The roles of the register's entries, as the lines that name a collision call them.
+namespace run_role {
+inline constexpr std::string_view input = "input file";
+inline constexpr std::string_view output = "output file";
+inline constexpr std::string_view connection = "connection file";
+inline constexpr std::string_view configuration = "configuration file";
+inline constexpr std::string_view rules = "rules file";
+inline constexpr std::string_view jt_template = "JT template";
+inline constexpr std::string_view progress = "progress file";
+inline constexpr std::string_view progress_copy = "progress copy";
+inline constexpr std::string_view confirm = "confirm file";
+inline constexpr std::string_view gco = "GCO file";
+inline constexpr std::string_view read_leg_log = "read leg log";
+inline constexpr std::string_view read_options = "read options file";
+inline constexpr std::string_view write_options = "write options file";
+inline constexpr std::string_view output_data = "output data file";
+inline constexpr std::string_view batch_log = "batch log";
+inline constexpr std::string_view assembly_batch = "assembly batch file";
+}  // namespace run_role
+
+/// One file of a run, and what messages call it ("input file", "progress file", ...).
+struct registered_file {
+  std::string role;
+  std::string path;
+};
+
+/// The files of one run.
+class file_register {
+ public:
+  /// Enters `path` as a file of `role`. An empty path names no file and is not entered,
+  /// nor is a path that the role holds already.
+  void enter(std::string_view role, const std::string& path);
+
+  /// Forgets every entry of `role`.
+  void forget(std::string_view role);
+
+  /// Forgets every entry: a new run begins.
+  void clear() { files_.clear(); }
+
+  /// The entry of another role that `path` names, which writing or removing `path` as a
+  /// file of `role` would reach; null when there is none. The entries of one role (the
+  /// three names of a GCO file, the templates) never stand in each other's way.
+  const registered_file* owner(const std::string& path, std::string_view role) const;
+
+  /// The entries in the order they were made.
+  const std::vector<registered_file>& entries() const { return files_; }
+
+ private:
+  std::vector<registered_file> files_;
+};
+
+/// The register of this process's run; each program clears it when its run begins.
+extern file_register g_run_files;
+
+/// "<role> <path> is the <other role> <other path>": how a line names a collision.
+std::string collision_text(std::string_view role, const std::string& path, const registered_file& other);
+
+/// True when `path` may be written as a file of `role`. Otherwise nothing is written and
+/// the front ends' error channel gets "Error - <collision> - not written".
+bool may_write_run_file(const std::string& path, std::string_view role);
+
+/// True when `path` may be removed as a file of `role`. Otherwise it stays and the error
+/// channel gets "Error - <path> is the <other role> - left as it is".
+bool may_remove_run_file(const std::string& path, std::string_view role);

@@ -1,0 +1,172 @@
+#include "runtime/file_register.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "port/files.h"
+#include "port/path.h"
+#include "runtime/confirm_file.h"
+#include "runtime/progress.h"
+#include "runtime/text_writer.h"
+#include "tests/support/front_end_tests.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::scoped_env;
+using testing_support::scratch_dir;
+using testing_support::write_file;
+
+// A register with an input and a connection file that exist and an output still to be
+// written, in a scratch folder.
+class FileRegisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(dir.file("in.jt"), "input");
+    write_file(dir.file("conn.xml"), "connection");
+    ASSERT_TRUE(port::make_directory(dir.file("sub")));
+    files.enter(run_role::input, dir.file("in.jt"));
+    files.enter(run_role::connection, dir.file("conn.xml"));
+    files.enter(run_role::output, dir.file("out.jt"));
+    files.enter(run_role::gco, dir.file("a.gco"));
+    files.enter(run_role::gco, dir.file("a.lxf"));
+  }
+  std::string sub_up(const std::string& name) const {
+    const std::string sep(1, port::path_sep);
+    return dir.file("sub") + sep + ".." + sep + name;
+  }
+  // The role of the entry that writing `path` as `role` would reach; empty for none.
+  std::string owner(const std::string& path, std::string_view role) const {
+    const registered_file* f = files.owner(path, role);
+    return f ? f->role : std::string();
+  }
+  scratch_dir dir;
+  file_register files;
+};
+
+TEST_F(FileRegisterTest, AFileIsAnotherEntrysByAnySpellingOrLink) {
+  std::filesystem::create_hard_link(dir.file("conn.xml"), dir.file("hard.xml"));
+  std::error_code error;
+  std::filesystem::create_symlink(dir.file("in.jt"), dir.file("soft.jt"), error);
+  const struct {
+    std::string path;
+    std::string owner;
+  } cases[] = {
+      {dir.file("in.jt"), "input file"},
+      {sub_up("in.jt"), "input file"},
+      {dir.file("hard.xml"), "connection file"},
+      {dir.file("soft.jt"), error ? "" : "input file"},
+      {dir.file("out.jt"), "output file"},        // not there yet: the same name ...
+      {sub_up("out.jt"), "output file"},          // ... in the same folder
+      {dir.file("sub") + port::path_sep + "out.jt", ""},
+      {dir.file("other.jt"), ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(owner(c.path, run_role::progress), c.owner);
+  }
+}
+
+TEST_F(FileRegisterTest, EntriesOfOneRoleNeverStandInEachOthersWay) {
+  EXPECT_EQ(owner(dir.file("a.lxf"), run_role::gco), "");
+  EXPECT_EQ(owner(dir.file("a.lxf"), run_role::read_leg_log), "GCO file");
+  EXPECT_EQ(owner(dir.file("out.jt"), run_role::output), "");
+  files.forget(run_role::output);
+  EXPECT_EQ(owner(dir.file("out.jt"), run_role::progress), "");
+  files.enter(run_role::input, "");
+  EXPECT_EQ(files.entries().size(), 4u);
+}
+
+TEST_F(FileRegisterTest, NamesStillToBeWrittenFollowTheFileSystemsRules) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  for (const char* name : {"OUT.JT", "out.jt.", "out.jt "}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(owner(dir.file(name), run_role::progress), windows ? "output file" : "");
+  }
+}
+
+TEST_F(FileRegisterTest, ACollisionNamesBothFilesAndTheirRoles) {
+  const registered_file* other = files.owner(sub_up("in.jt"), run_role::progress);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(collision_text(run_role::progress, sub_up("in.jt"), *other),
+            "progress file " + sub_up("in.jt") + " is the input file " + dir.file("in.jt"));
+}
+
+// What the runtime's own writes do with a file of the register.
+using RuntimeWritesTest = testing_support::progress_file_test;
+
+TEST_F(RuntimeWritesTest, AProgressFileThatIsAnotherFileOfTheRunIsNeverOpened) {
+  close_progress_stream();
+  write_file(dir.file("in.jt"), "input");
+  g_run_files.clear();
+  g_run_files.enter(run_role::input, dir.file("in.jt"));
+  for (int xml : {0, 1}) {
+    for (int append : {0, 1}) {
+      g_progress.path = dir.file("in.jt");
+      g_progress.progress_xml = xml;
+      g_progress.append = append;
+      EXPECT_EQ(open_progress_file(), -1);
+      EXPECT_EQ(g_progress.stream, nullptr);
+      EXPECT_EQ(read_file(dir.file("in.jt")), "input");
+    }
+  }
+  g_progress.append = 0;
+  g_progress.progress_xml = 0;
+}
+
+TEST_F(RuntimeWritesTest, AnOptionsFileIsMadeAnewAndNeverWrittenIntoAnotherFileOfTheRun) {
+  g_run_files.enter(run_role::connection, dir.file("conn.xml"));
+  write_file(dir.file("conn.xml"), "connection");
+  std::filesystem::create_hard_link(dir.file("conn.xml"), dir.file("out.jt_rd_opts"));
+  EXPECT_EQ(write_text_file(dir.file("out.jt_rd_opts"), "options\n", run_role::read_options), text_file_write::refused);
+  EXPECT_EQ(read_file(dir.file("conn.xml")), "connection");
+  EXPECT_TRUE(port::path_exists(dir.file("out.jt_rd_opts")));
+
+  // A link to a file that is none of the run's goes, and the file is made anew.
+  write_file(dir.file("elsewhere"), "not the run's");
+  std::error_code error;
+  std::filesystem::create_symlink(dir.file("elsewhere"), dir.file("x_rd_opts"), error);
+  if (!error) {
+    EXPECT_EQ(write_text_file(dir.file("x_rd_opts"), "options\n", run_role::read_options), text_file_write::written);
+    EXPECT_EQ(read_file(dir.file("elsewhere")), "not the run's");
+    EXPECT_FALSE(port::is_symbolic_link(dir.file("x_rd_opts")));
+  }
+  EXPECT_EQ(log(), "Error - read options file " + dir.file("out.jt_rd_opts") + " is the connection file " +
+                       dir.file("conn.xml") + " - not written\n");
+}
+
+TEST_F(RuntimeWritesTest, TheHandOversCopyIsNeverWrittenThroughALinkAtItsName) {
+  reopen_as_xml();
+  close_progress_stream();
+  const std::string prolog = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+  write_file(g_progress.path, prolog + "<ql_info> child </ql_info>\n</ql_progress>\n");
+  // A hard link of the input at the copy's name: the copy is not made there, and the
+  // closing tag is cut off in place.
+  write_file(dir.file("in.jt"), "input");
+  g_run_files.enter(run_role::input, dir.file("in.jt"));
+  std::filesystem::create_hard_link(dir.file("in.jt"), progress_copy_path());
+  EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::copy_failed);
+  EXPECT_EQ(read_file(dir.file("in.jt")), "input");
+  EXPECT_EQ(read_file(g_progress.path), prolog + "<ql_info> child </ql_info>\n");
+  // A hard link of a file that is none of the run's: the copy is made anew beside it.
+  std::filesystem::remove(progress_copy_path());
+  write_file(dir.file("elsewhere"), "not the run's");
+  std::filesystem::create_hard_link(dir.file("elsewhere"), progress_copy_path());
+  write_file(g_progress.path, prolog + "<ql_info> child </ql_info>\n</ql_progress>\n");
+  EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
+  EXPECT_EQ(read_file(dir.file("elsewhere")), "not the run's");
+  EXPECT_EQ(read_file(g_progress.path), prolog + "<ql_info> child </ql_info>\n");
+}
+
+TEST_F(RuntimeWritesTest, AConfirmFileThatIsAnotherFileOfTheRunTakesNoLine) {
+  scoped_env temp("TEMP", dir.path());
+  write_file(dir.file("ql_confirm7"), "input");
+  g_run_files.enter(run_role::input, dir.file("ql_confirm7"));
+  EXPECT_EQ(write_confirm_file(7), -1);
+  EXPECT_EQ(read_file(dir.file("ql_confirm7")), "input");
+}
+
+}  // namespace
