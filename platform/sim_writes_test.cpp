@@ -4,7 +4,6 @@
 // are made anew, files a caller named follow the caller's link.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "platform/lxreader.h"
@@ -22,6 +21,8 @@
 
 namespace {
 
+using testing_support::link_kind;
+using testing_support::link_kinds;
 using testing_support::read_file;
 using testing_support::read_text_file;
 using testing_support::scoped_env;
@@ -139,32 +140,11 @@ TEST_P(SimWrites, AFileThatStopsTakingWritesEndsTheProgramWithCode74) {
 INSTANTIATE_TEST_SUITE_P(StandIns, SimWrites, ::testing::ValuesIn(write_cases),
                          [](const ::testing::TestParamInfo<write_case>& i) { return std::string(i.param.name); });
 
-// A link at a file's name: a symbolic or a hard link to another file.
-struct link_kind {
-  const char* what;
-  bool (*make)(const std::string& target, const std::string& link);
-};
-
-const link_kind link_kinds[] = {
-    {"a hard link",
-     [](const std::string& target, const std::string& link) {
-       std::error_code ec;
-       std::filesystem::create_hard_link(target, link, ec);
-       return !ec;
-     }},
-    {"a symbolic link",
-     [](const std::string& target, const std::string& link) {
-       std::error_code ec;
-       std::filesystem::create_symlink(target, link, ec);
-       return !ec && port::is_symbolic_link(link);
-     }},
-};
-
 // The write script makes its output-data file anew: a link found at the name is replaced,
 // and the file it led to keeps its bytes. The batch log, a file of the report folder the
 // caller chose, follows a link there.
 TEST(SimWrites, TheOutputDataFileIsMadeAnewAndTheLogFollowsALink) {
-  for (const link_kind& k : link_kinds) {
+  for (const link_kind& k : link_kinds()) {
     SCOPED_TRACE(k.what);
     sim_folder f;
     write_file(f.dir.file("other"), "another file\n");
@@ -183,7 +163,7 @@ TEST(SimWrites, TheOutputDataFileIsMadeAnewAndTheLogFollowsALink) {
 }
 
 TEST(SimWrites, ATextFileIsMadeAnewOrFollowsTheLinkAtItsName) {
-  for (const link_kind& k : link_kinds) {
+  for (const link_kind& k : link_kinds()) {
     SCOPED_TRACE(k.what);
     scratch_dir dir;
     write_file(dir.file("target"), "kept\n");

@@ -487,16 +487,13 @@ TEST(CaaexportRun, WithoutCATReportNoFileIsWrittenAndTheLostErrorsCount) {
 // The ".lxf" file beside the output is made anew: a link found at its name (to a file of
 // no concern to the run) is never written through, and the file it led to keeps its bytes.
 TEST(CaaexportRun, TheLxfFileIsNeverWrittenThroughALinkAtItsName) {
-  for (const bool hard : {true, false}) {
-    SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+  for (const testing_support::link_kind& k : testing_support::link_kinds()) {
+    SCOPED_TRACE(k.what);
     caa_run r("model.3dxml", "out.jt");
     const std::string other = r.scratch.file("other.txt");
     const std::string lxf = r.output + ".lxf";
     testing_support::write_file(other, "another file\n");
-    std::error_code ec;
-    if (hard) std::filesystem::create_hard_link(other, lxf, ec);
-    else std::filesystem::create_symlink(other, lxf, ec);
-    if (ec || (!hard && !port::is_symbolic_link(lxf))) continue;
+    if (!k.make(other, lxf)) continue;
     const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {});
     EXPECT_EQ(run.exit_code, 0) << run.console;
     EXPECT_EQ(testing_support::read_file(other), "another file\n");
