@@ -70,9 +70,9 @@ int lxwriter(const sim_folder& f, const sim_steering& s) {
 }
 
 int lxreader(const sim_folder& f, const sim_steering& s) {
-  return run_lxreader(
-      {f.dir.file("in.jt"), f.dir.file("out.gco"), "noprogress_xml", "append_progress_file", f.dir.file("progress.log")},
-      s);
+  return run_lxreader({f.dir.file("in.jt"), f.dir.file("out.gco"), "noprogress_xml", "append_progress_file",
+                       f.dir.file("progress.log")},
+                      s);
 }
 
 int read_script(const sim_folder& f, const sim_steering& s) {

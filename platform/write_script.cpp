@@ -83,7 +83,8 @@ int run_write_script(const std::vector<std::string>& args, const sim_steering& s
   // through a link found at its name.
   const std::optional<std::string> output_data = port::get_env("QL_V6_OUTPUT_DATA");
   if (output_data && steering.log != batch_log::no_data)
-    written = written && write_text_file(*output_data, output_data_text(*v, steering.log, log_path), file_creation::anew);
+    written = written &&
+              write_text_file(*output_data, output_data_text(*v, steering.log, log_path), file_creation::anew);
   if (!written) {
     std::fprintf(stderr, "3DEXPERIENCE batch write: cannot write the log or the output data\n");
     return sim_io_exit;

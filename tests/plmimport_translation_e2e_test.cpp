@@ -272,8 +272,9 @@ const std::vector<import_case>& cases() {
        .legs = cat({reader_leg({.exit_code = 74, .written = nullptr}),
                     {"Failed to create lxf file ", "Read Data Failure"}, not_found}),
        .xml = cat({xml_reader_says(false),
-                   {"<ql_error> lxreader - exit code 74 </ql_error>", "<ql_error> Failed to create lxf file  </ql_error>",
-                    "<ql_error> Read Data Failure </ql_error>", "<ql_error> LXF file not found </ql_error>"}}),
+                   {"<ql_error> lxreader - exit code 74 </ql_error>",
+                    "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> Read Data Failure </ql_error>",
+                    "<ql_error> LXF file not found </ql_error>"}}),
        .writer_runs = false,
        .gco = "",
        .blocked = {{"{tmp}{sep}pump.jt.gco", "", port::test_device::full_device}},
@@ -891,8 +892,9 @@ TEST_P(Translation, RunsAsDesigned) {
   for (const char* name : {"pump.jt.gco", "pump.jt.lxf", "pump.jt.jt.gco"}) {
     const auto earlier = std::find_if(c.earlier.begin(), c.earlier.end(),
                                       [name](const auto& e) { return std::string(e.first) == name; });
-    const bool in_the_way = std::any_of(blocked.begin(), blocked.end(),
-                                        [&](const testing_support::in_the_way& b) { return b.path == r.dir.file(name); });
+    const bool in_the_way = std::any_of(blocked.begin(), blocked.end(), [&](const testing_support::in_the_way& b) {
+      return b.path == r.dir.file(name);
+    });
     if (earlier != c.earlier.end() && earlier->second) {
       EXPECT_EQ(testing_support::read_file(r.dir.file(name)), testing_support::read_file(r.expand(earlier->second)));
     } else if (name != c.gco && !in_the_way) {

@@ -140,7 +140,8 @@ TEST(CaaSimWrites, AFileThatStopsTakingWritesFailsTheCallThatWritesIt) {
   for (const auto& c : reader_cases) {
     SCOPED_TRACE(c.device);
     reader_run r;
-    if (!port::make_device_node(r.file(c.device), port::test_device::full_device)) GTEST_SKIP() << "no device node here";
+    if (!port::make_device_node(r.file(c.device), port::test_device::full_device))
+      GTEST_SKIP() << "no device node here";
     EXPECT_EQ(r.convert(r.file("progress.log")), std::make_pair(c.saved, c.converted));
     EXPECT_TRUE(port::is_device(r.file(c.device)));
     EXPECT_EQ(port::regular_file_size(r.file("out.jt")).has_value(), c.jt_written);
