@@ -63,13 +63,18 @@ int run_lxreader(const std::vector<std::string>& args, const sim_steering& steer
   }
   std::string gco = cmd->gco_file;
   if (steering.reader == reader_result::lxf) replace_extension(gco, "lxf");
-  const bool wrote_gco = have_input && steering.reader != reader_result::none &&
-                        write_product_gco(gco, product_content::data, port::base_name(cmd->input), steering.encoding);
+  const bool writes_gco = have_input && steering.reader != reader_result::none;
+  const bool wrote_gco =
+      writes_gco && write_product_gco(gco, product_content::data, port::base_name(cmd->input), steering.encoding);
   if (exit_code == exit_by_signal) end_by_signal();
   if (wrote_gco)
     lines.info("lxreader - GCO file " + gco + " written");
   else
     lines.error("lxreader - no GCO file written");
+  if (writes_gco && !wrote_gco) {
+    std::fprintf(stderr, "lxreader: cannot write the GCO file %s\n", gco.c_str());
+    exit_code = sim_io_exit;
+  }
   if (exit_code != 0) lines.error("lxreader - exit code " + std::to_string(exit_code));
 
   if (cmd->progress && !lines.append_to(*cmd->progress)) {

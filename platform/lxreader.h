@@ -7,7 +7,12 @@
 // the GCO file through the GCO writer library under the given name, or the same name with
 // the extension "lxf" (QL_SIM_READER_RESULT), appends its lines to the progress file and
 // exits with QL_SIM_READER_EXIT. A JT input that cannot be read gives no GCO file and,
-// when QL_SIM_READER_EXIT asks for 0, exit code 1.
+// when QL_SIM_READER_EXIT asks for 0, exit code 1. A GCO file that cannot be written (the
+// open, a write or the close fails, as on a full disk) gives the line "no GCO file
+// written", "lxreader: cannot write the GCO file <file>" on standard error and exit code
+// 74, whatever QL_SIM_READER_EXIT asks but "signal"; so does a progress file it cannot
+// append to ("lxreader: cannot append to <file>"). The GCO file is opened under the name
+// given, so a link the caller made there is followed.
 //
 // Its progress lines, in text form (with "noprogress_xml"):
 //   INFO : lxreader - JT file <input> read           (or "ERROR: lxreader - cannot read JT file <input>")

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "gco/gco_model.h"
 #include "gco/read_gco_file.h"
@@ -52,9 +53,12 @@ int entity_count(const std::string& gco_path) {
   return count;
 }
 
+// The JT file goes where the caller said, through a link the caller made there.
 bool write_jt(const std::string& path, const std::string& content) {
   port::unique_file out(port::open_file(path, "wb"));
-  return out && std::fwrite(content.data(), 1, content.size(), out.get()) == content.size();
+  if (!out) return false;
+  std::fwrite(content.data(), 1, content.size(), out.get());
+  return port::close_file(std::move(out));
 }
 
 // The JT file's content for the GCO file `gco_path`.
@@ -89,12 +93,17 @@ int run_lxwriter(const std::vector<std::string>& args, const sim_steering& steer
   std::string jt = simulated_jt_content(cmd->gco_file);
   // Killed in the middle of its work: half a JT file.
   if (killed) jt.resize(jt.size() / 2);
-  const bool wrote_jt = have_gco && steering.writer == writer_output::jt && write_jt(cmd->output, jt);
+  const bool writes_jt = have_gco && steering.writer == writer_output::jt;
+  const bool wrote_jt = writes_jt && write_jt(cmd->output, jt);
   if (killed) end_by_signal();
   if (wrote_jt)
     lines.info("lxwriter - JT file " + cmd->output + " written");
   else
     lines.error("lxwriter - no JT file written");
+  if (writes_jt && !wrote_jt) {
+    std::fprintf(stderr, "lxwriter: cannot write the JT file %s\n", cmd->output.c_str());
+    exit_code = sim_io_exit;
+  }
   if (exit_code != 0) lines.error("lxwriter - exit code " + std::to_string(exit_code));
 
   if (cmd->progress) {

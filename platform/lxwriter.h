@@ -6,7 +6,12 @@
 // followed by the progress-file path. It reads the GCO file, writes the JT file (unless
 // QL_SIM_WRITER_OUTPUT is none), appends its lines to the progress file and exits with
 // QL_SIM_WRITER_EXIT. A GCO file that cannot be read gives no JT file and, when
-// QL_SIM_WRITER_EXIT asks for 0, exit code 1.
+// QL_SIM_WRITER_EXIT asks for 0, exit code 1. A JT file that cannot be written (the open,
+// a write or the close fails, as on a full disk) gives the line "no JT file written",
+// "lxwriter: cannot write the JT file <output>" on standard error and exit code 74,
+// whatever QL_SIM_WRITER_EXIT asks but "signal"; so does a progress file it cannot
+// append to ("lxwriter: cannot append to <file>"). The JT file is opened under the name
+// given, so a link the caller made there is followed.
 //
 // Its progress lines, in text form (with "noprogress_xml"):
 //   INFO : lxwriter - GCO file <gco> holds <n> entities

@@ -1,8 +1,6 @@
 #include "platform/progress_lines.h"
 
-#include <cstdio>
-
-#include "port/files.h"
+#include "platform/text_file.h"
 #include "runtime/progress.h"
 
 void progress_lines::add(const char* prefix, const char* kind, const std::string& text) {
@@ -17,6 +15,5 @@ std::string progress_lines::finish() const {
 }
 
 bool progress_lines::append_to(const std::string& path) const {
-  port::unique_file out(port::open_file(path, "a"));
-  return out && std::fputs(finish().c_str(), out.get()) >= 0;
+  return append_text_file(path, finish());
 }

@@ -14,7 +14,8 @@ class progress_lines {
   void error(const std::string& text) { add("ERROR: ", "error", text); }
   /// The lines to append.
   std::string finish() const;
-  /// Appends the lines to the file at `path`; false when it could not be written.
+  /// Appends the lines to the file at `path`; false when it could not be opened, or the
+  /// write or the close failed.
   bool append_to(const std::string& path) const;
 
  private:

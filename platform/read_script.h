@@ -8,7 +8,9 @@
 // (the read-options file holds plmexport's option words instead of the read settings, or
 // QL_V6_LAP_INPUT_TEMPLATE is set) it also leaves the assembly batch file: the GCO
 // file's name with the extension "bat", holding a line "set SAVE_DIR=". It exits with
-// QL_SIM_READ_EXIT.
+// QL_SIM_READ_EXIT. A file it cannot write (the open, a write or the close fails, as on
+// a full disk) ends it with exit code 74 and "3DEXPERIENCE batch read: cannot write into
+// <report directory>" on standard error.
 //
 // Its log, line by line (the error section is what plmexport copies):
 //   3DEXPERIENCE batch read (simulated) of <external-id value>

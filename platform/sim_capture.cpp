@@ -4,7 +4,6 @@
 
 #include "platform/text_file.h"
 #include "port/env.h"
-#include "port/files.h"
 #include "port/path.h"
 
 namespace {
@@ -31,12 +30,10 @@ const capture_profile& capture_profile_of(const std::string& role) {
 }
 
 bool append_capture_block(const std::string& path, const std::optional<std::vector<std::string>>& lines) {
-  port::unique_file out(port::open_file(path, "a"));
-  if (!out) return false;
   std::string text = lines ? "[" + std::to_string(lines->size()) + "]\n" : "[none]\n";
   if (lines)
     for (const std::string& line : *lines) text += line + "\n";
-  return std::fputs(text.c_str(), out.get()) >= 0;
+  return append_text_file(path, text);
 }
 
 std::vector<std::optional<std::vector<std::string>>> read_capture_blocks(const std::string& path) {

@@ -7,7 +7,8 @@
 
 /// Started with arguments or steering values it cannot use, or under an unknown name.
 inline constexpr int sim_usage_exit = 64;
-/// Could not write its files.
+/// Could not write one of its files: the open, a write or the close failed (as on a full
+/// disk). It replaces the exit code the tests steered.
 inline constexpr int sim_io_exit = 74;
 
 /// A steered exit of "signal": the program writes what it would, then ends by a signal

@@ -79,9 +79,12 @@ int run_write_script(const std::vector<std::string>& args, const sim_steering& s
   if (!steering.log_path && steering.log != batch_log::missing && steering.log != batch_log::no_data &&
       steering.log != batch_log::comments)
     written = write_text_file(log_path, log_text(*v, steering.log, entities, steering.write_exit));
+  // The output-data file is made beside other files in a shared folder: never written
+  // through a link found at its name.
   const std::optional<std::string> output_data = port::get_env("QL_V6_OUTPUT_DATA");
   if (output_data && steering.log != batch_log::no_data)
-    written = written && write_text_file(*output_data, output_data_text(*v, steering.log, log_path));
+    written = written &&
+              write_text_file(*output_data, output_data_text(*v, steering.log, log_path), file_creation::anew);
   if (!written) {
     std::fprintf(stderr, "3DEXPERIENCE batch write: cannot write the log or the output data\n");
     return sim_io_exit;

@@ -5,7 +5,10 @@
 // when unset), repository, server, server port, server root URI, login ticket, report
 // directory, licence data and batch XML. It reads the GCO file, writes its batch log into
 // the report directory (QL_SIM_WRITE_LOG_NAME), writes the output-data file that
-// QL_V6_OUTPUT_DATA names and exits with QL_SIM_WRITE_EXIT.
+// QL_V6_OUTPUT_DATA names and exits with QL_SIM_WRITE_EXIT. The output-data file is made
+// anew (a file or link at its name goes first); the log follows a link at its name. A
+// file it cannot write (the open, a write or the close fails) ends it with exit code 74
+// and a line on standard error.
 //
 // The output-data file: a comment line, a line naming the GCO file, the log's path ended
 // by a tab (a control character that the reader trims) and a last comment line "*".

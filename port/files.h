@@ -15,6 +15,15 @@ struct file_closer {
 /// An open C stream that is closed when it goes out of scope.
 using unique_file = std::unique_ptr<std::FILE, file_closer>;
 
+/// Closes `file`, a stream written to: true when no write to it failed and the close,
+/// which writes what the stream still holds, succeeded (a full disk shows here at the
+/// latest). False for no stream. The stream is closed either way.
+inline bool close_file(unique_file file) {
+  if (!file) return false;
+  const bool written = std::ferror(file.get()) == 0;
+  return std::fclose(file.release()) == 0 && written;
+}
+
 /// Opens `path` with the C library `mode` ("r", "w", "a", "rb", ...), not inherited by
 /// child processes where the platform allows it. NULL on failure. A file opened for
 /// reading ("r", "r+") is read in binary on every platform, so that every build reads

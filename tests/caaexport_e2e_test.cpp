@@ -484,6 +484,24 @@ TEST(CaaexportRun, WithoutCATReportNoFileIsWrittenAndTheLostErrorsCount) {
   EXPECT_TRUE(port::path_exists(r.output));
 }
 
+// The ".lxf" file beside the output is made anew: a link found at its name (to a file of
+// no concern to the run) is never written through, and the file it led to keeps its bytes.
+TEST(CaaexportRun, TheLxfFileIsNeverWrittenThroughALinkAtItsName) {
+  for (const testing_support::link_kind& k : testing_support::link_kinds()) {
+    SCOPED_TRACE(k.what);
+    caa_run r("model.3dxml", "out.jt");
+    const std::string other = r.scratch.file("other.txt");
+    const std::string lxf = r.output + ".lxf";
+    testing_support::write_file(other, "another file\n");
+    if (!k.make(other, lxf)) continue;
+    const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {});
+    EXPECT_EQ(run.exit_code, 0) << run.console;
+    EXPECT_EQ(testing_support::read_file(other), "another file\n");
+    EXPECT_FALSE(port::path_exists(lxf));
+    EXPECT_EQ(testing_support::read_text_file(r.output), "QL_SIM_JT\nsource out.jt.lxf\nentities 4\n");
+  }
+}
+
 TEST(CaaexportRun, AFailedImportDeletesTheDocumentsProgressFileOnly) {
   caa_run r("model.3dxml", "out.jt");
   const testing_support::run_result run =

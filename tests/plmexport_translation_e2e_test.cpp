@@ -69,7 +69,10 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
 // The cases.
 
 enum class connection { full, missing, no_password };
-enum class output_kind { writer_jt, template_default, template_hidden, template_empty, template_untouched, none };
+/// What stands at the output path afterwards; `in_the_way`: what the case put there stays
+/// (a device, never read).
+enum class output_kind { writer_jt, template_default, template_hidden, template_empty, template_untouched, none,
+                         in_the_way };
 
 /// Where the case's output stands against a template of its own ({dir}/tmpl.jt, a copy of
 /// the installation's empty template named by QL_JT_TEMPLATE_FILE_EMPTY).
@@ -554,6 +557,19 @@ const std::vector<translation_case>& cases() {
                     "<ql_error> Failed to create output file : JT </ql_error>"}}),
        .output = output_kind::none,
        .writer_runs = false},
+      {.name = "AJtOutputOnAFullDeviceEndsTheWriterWithCode74AndTheRunWithCodeFifteen",
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.exit_code = 74, .jt = false}),
+                    {"Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3, false),
+                   {"<ql_error> lxwriter - exit code 74 </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>",
+                    "<ql_error> Write Data Failure </ql_error>"}}),
+       .output = output_kind::in_the_way,
+       .blocked = {{"{out}", "", port::test_device::full_device}},
+       .console_extra = {"lxwriter: cannot write the JT file {out}"}},
       {.name = "AJtFileOfAnEarlierRunIsNeverTheWritersOutput",
        .env = {{"QL_SIM_WRITER_OUTPUT", "none"}},
        .exit_code = 15,
@@ -785,7 +801,7 @@ struct case_run : testing_support::placeholders {
 
   std::vector<testing_support::in_the_way> blocked() const {
     std::vector<testing_support::in_the_way> out;
-    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to)});
+    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to), b.device});
     return out;
   }
 
@@ -943,8 +959,11 @@ TEST_P(Translation, RunsAsDesigned) {
   }
 
   // Output bytes.
-  const std::optional<std::string> out = read_file(r.var("{out}"));
-  if (c.output == output_kind::none) {
+  const std::optional<std::string> out =
+      c.output == output_kind::in_the_way ? std::nullopt : read_file(r.var("{out}"));
+  if (c.output == output_kind::in_the_way) {
+    // Checked with the objects in the way.
+  } else if (c.output == output_kind::none) {
     EXPECT_FALSE(out);
   } else if (c.output == output_kind::template_untouched) {
     const std::optional<std::string> original = read_file(r.var("{jt}") + "template_empty.jt");

@@ -266,6 +266,19 @@ const std::vector<import_case>& cases() {
                     "<ql_error> LXF file not found </ql_error>"}}),
        .writer_runs = false,
        .gco = ""},
+      {.name = "AGcoFileOnAFullDeviceEndsTheReaderWithCode74AndTheRunWithCodeFifteen",
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = cat({reader_leg({.exit_code = 74, .written = nullptr}),
+                    {"Failed to create lxf file ", "Read Data Failure"}, not_found}),
+       .xml = cat({xml_reader_says(false),
+                   {"<ql_error> lxreader - exit code 74 </ql_error>",
+                    "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> Read Data Failure </ql_error>",
+                    "<ql_error> LXF file not found </ql_error>"}}),
+       .writer_runs = false,
+       .gco = "",
+       .blocked = {{"{tmp}{sep}pump.jt.gco", "", port::test_device::full_device}},
+       .console_extra = {"lxreader: cannot write the GCO file {tmp}{sep}pump.jt.gco"}},
       {.name = "AReaderThatSucceedsWithoutGcoFile",
        .env = {{"QL_SIM_READER_RESULT", "none"}},
        .exit_code = 6,
@@ -659,7 +672,7 @@ struct case_run : testing_support::placeholders {
 
   std::vector<testing_support::in_the_way> blocked() const {
     std::vector<testing_support::in_the_way> out;
-    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to)});
+    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to), b.device});
     return out;
   }
 
@@ -873,13 +886,18 @@ TEST_P(Translation, RunsAsDesigned) {
   if (!c.gco.empty()) {
     EXPECT_TRUE(port::path_exists(r.dir.file(c.gco))) << c.gco;
   }
-  // An earlier run's file under a GCO name is gone, unless it is a file the run keeps.
+  // An earlier run's file under a GCO name is gone, unless it is a file the run keeps or
+  // something the case put in the way.
+  const std::vector<testing_support::in_the_way> blocked = r.blocked();
   for (const char* name : {"pump.jt.gco", "pump.jt.lxf", "pump.jt.jt.gco"}) {
     const auto earlier = std::find_if(c.earlier.begin(), c.earlier.end(),
                                       [name](const auto& e) { return std::string(e.first) == name; });
+    const bool in_the_way = std::any_of(blocked.begin(), blocked.end(), [&](const testing_support::in_the_way& b) {
+      return b.path == r.dir.file(name);
+    });
     if (earlier != c.earlier.end() && earlier->second) {
       EXPECT_EQ(testing_support::read_file(r.dir.file(name)), testing_support::read_file(r.expand(earlier->second)));
-    } else if (name != c.gco) {
+    } else if (name != c.gco && !in_the_way) {
       EXPECT_FALSE(port::path_exists(r.dir.file(name))) << name;
     }
   }

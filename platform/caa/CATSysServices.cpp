@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "port/env.h"
 #include "port/files.h"
@@ -59,9 +60,9 @@ HRESULT CATFPuts(const char* text, unsigned int handle) {
 HRESULT CATFClose(unsigned int handle) {
   auto it = open_files().find(handle);
   if (it == open_files().end()) return E_FAIL;
-  std::FILE* f = it->second.release();
+  port::unique_file f = std::move(it->second);
   open_files().erase(it);
-  return std::fclose(f) == 0 ? S_OK : E_FAIL;
+  return port::close_file(std::move(f)) ? S_OK : E_FAIL;
 }
 
 HRESULT CATDeleteFile(const char* path) { return path && port::remove_file(path) ? S_OK : E_FAIL; }

@@ -26,11 +26,12 @@ int CATPutEnv(const char* assignment);
 /// the handle 0.
 HRESULT CATFOpen(const char* path, const char* mode, unsigned int* handle);
 
-/// Writes `text` to the file of `handle`: S_OK, or E_FAIL for an unknown handle or a
-/// failed write.
+/// Writes `text` to the file of `handle` and flushes it: S_OK, or E_FAIL for an unknown
+/// handle or a failed write (a full disk shows at once).
 HRESULT CATFPuts(const char* text, unsigned int handle);
 
-/// Closes the file of `handle`: S_OK, or E_FAIL for an unknown handle (0 included).
+/// Closes the file of `handle`: S_OK, or E_FAIL for an unknown handle (0 included), a
+/// file a write to which failed, or a failed close.
 HRESULT CATFClose(unsigned int handle);
 
 /// Deletes the file at `path`: S_OK, or E_FAIL.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "port/files.h"
+#include "port/special_files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -42,6 +44,17 @@ TEST(CATSysServicesTest, FilesAreWrittenByHandle) {
   EXPECT_EQ(bad, 0u);
   EXPECT_EQ(CATDeleteFile(path.c_str()), S_OK);
   EXPECT_EQ(CATDeleteFile(path.c_str()), E_FAIL);
+}
+
+TEST(CATSysServicesTest, AWriteThatFailsIsSaid) {
+  scratch_dir dir;
+  const std::string full = dir.file("full.err");
+  if (!port::make_device_node(full, port::test_device::full_device)) GTEST_SKIP() << "no device node here";
+  unsigned int h = 0;
+  ASSERT_EQ(CATFOpen(full.c_str(), "w", &h), S_OK);
+  EXPECT_EQ(CATFPuts("a line\n", h), E_FAIL);
+  EXPECT_EQ(CATFClose(h), E_FAIL);
+  EXPECT_TRUE(port::is_device(full));
 }
 
 TEST(CATSysServicesTest, TemporaryDirectoryAndReleaseLevelFollowTheEnvironment) {

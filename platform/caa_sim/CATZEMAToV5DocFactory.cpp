@@ -1,11 +1,14 @@
 // The factory and its output document, steered and recorded as caa_steering.h says. The
 // document records every conversion option it is given as "v5.option NAME=VALUE" (and,
 // at that moment, QLX_PROG_FILE and QL_DEBUG as "v5.env NAME=VALUE" when they are set)
-// and writes the 3DXML file at `Save` ("QL_SIM_3DXML", then "source " and the input path).
+// and writes the 3DXML file at `Save` ("QL_SIM_3DXML", then "source " and the input path),
+// following a link the caller made at that name; a file it cannot write (the open, a
+// write or the close fails) fails `Save`.
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/caa_sim/caa_steering.h"
 #include "platform/caa_sim/sim_object.h"
@@ -43,7 +46,7 @@ class v5_output_document final : public sim_object<CATIExchangeOutputDocument> {
     port::unique_file f(port::open_file(path.text(), "w"));
     if (!f) return E_FAIL;
     std::fprintf(f.get(), "QL_SIM_3DXML\nsource %s\n", source_.c_str());
-    return std::fflush(f.get()) == 0 ? S_OK : E_FAIL;
+    return port::close_file(std::move(f)) ? S_OK : E_FAIL;
   }
   HRESULT CloseProgressFile() override {
     sim_record_call("v5.CloseProgressFile");

@@ -1,6 +1,8 @@
 #include "platform/caa_sim/QLXCATReader.h"
 
 #include <cstdarg>
+#include <set>
+#include <utility>
 
 #include "platform/caa/CATSysServices.h"
 #include "platform/caa_sim/caa_steering.h"
@@ -11,12 +13,23 @@
 // ---------------------------------------------------------------------------------------
 // Services.
 
+namespace {
+
+// The progress-file names this library made: the GCO document makes such a file anew.
+std::set<std::string>& made_progress_names() {
+  static std::set<std::string> names;
+  return names;
+}
+
+}  // namespace
+
 int QLXCATExServices::NewProgressFile(CATUnicodeString& name, const char* extension, int) {
   sim_record_call(std::string("reader.NewProgressFile ") + (extension ? extension : ""));
   if (sim_fails("reader.NewProgressFile")) return -1;
   CATUnicodeString dir;
   getTempDir(dir);
   name = dir.text() + "qlx_progress_" + std::to_string(port::process_id()) + "." + (extension ? extension : "log");
+  made_progress_names().insert(name.text());
   return 0;
 }
 
@@ -49,7 +62,10 @@ int QLXGcoDoc::Initialize() {
   sim_record_call("reader.Initialize");
   if (sim_fails("reader.Initialize")) return -1;
   if (progress_name_.empty()) return 0;
-  progress_ = port::open_file(progress_name_, "w");
+  // A name of the temporary folder that this library made is never written through a link
+  // found there; a name the caller chose is opened as it stands.
+  progress_ = made_progress_names().count(progress_name_) ? port::create_file_anew(progress_name_, "w")
+                                                           : port::open_file(progress_name_, "w");
   if (progress_ && sim_fails("reader.InitializeAfterOpen")) return -1;
   return progress_ ? 0 : -1;
 }
@@ -61,8 +77,7 @@ std::FILE* QLXGcoDoc::getProgressFilePointer() {
 
 void QLXGcoDoc::progress_line(const std::string& line) {
   if (!progress_) return;
-  std::fprintf(progress_, "%s\n", line.c_str());
-  std::fflush(progress_);
+  if (std::fprintf(progress_, "%s\n", line.c_str()) < 0 || std::fflush(progress_) != 0) progress_failed_ = true;
 }
 
 void QLXGcoDoc::writeProgressExportHeader(const char* target, const CATUnicodeString& input,
@@ -161,13 +176,15 @@ int QLXGcoDoc::getMaxGcoId() const {
 int QLXGcoDoc::doSave(const CATUnicodeString& lxf_path) {
   sim_record_call("reader.doSave " + lxf_path.text());
   if (sim_fails("reader.doSave")) return -1;
-  port::unique_file f(port::open_file(lxf_path.text(), "w"));
+  // Made beside the output: never written through a link found at its name.
+  port::unique_file f(port::create_file_anew(lxf_path.text(), "w"));
   if (!f) return -1;
   std::fprintf(f.get(), "QL_SIM_LXF\n");
   if (sim_fails("reader.doSavePartial")) return -1;
   for (const auto& [id, kind] : entities_) std::fprintf(f.get(), "%d %s\n", id, kind.c_str());
+  if (!port::close_file(std::move(f))) return -1;
   progress_line("LXF file " + lxf_path.text() + " written");
-  return std::fflush(f.get()) == 0 ? 0 : -1;
+  return progress_failed_ ? -1 : 0;
 }
 
 void QLXGcoDoc::listEntities() {
@@ -182,7 +199,8 @@ int QLXGcoDoc::doConvert(const CATUnicodeString& lxf_path, const CATUnicodeStrin
   if (sim_fails("reader.doConvert") || !port::is_readable_file(lxf_path.text())) return -1;
   CATUnicodeString dir;
   QLXCATExServices::getTempDir(dir);
-  sim_write_read_log(dir.text() + "viewer_not_required.log", "3DXML", lxf_path.text());
+  if (sim_write_read_log(dir.text() + "viewer_not_required.log", "3DXML", lxf_path.text()) == read_log_write::failed)
+    return -1;
   port::unique_file f(port::open_file(output.text(), "w"));
   if (!f) return -1;
   if (sim_fails("reader.doConvertPartial")) {
@@ -191,8 +209,9 @@ int QLXGcoDoc::doConvert(const CATUnicodeString& lxf_path, const CATUnicodeStrin
   }
   std::fprintf(f.get(), "QL_SIM_JT\nsource %s\nentities %s\n", port::base_name(lxf_path.text()).c_str(),
                std::to_string(entities_.size()).c_str());
+  if (!port::close_file(std::move(f))) return -1;
   progress_line(std::string(target ? target : "") + " file " + output.text() + " written");
-  return std::fflush(f.get()) == 0 ? 0 : -1;
+  return progress_failed_ ? -1 : 0;
 }
 
 int QLXGcoDoc::isDebugOptionSet() const { return sim_reader_flag("keep_lxf") ? 1 : 0; }

@@ -12,6 +12,13 @@
 // The progress stream: `Initialize` opens the progress file; `getProgressFilePointer`
 // hands the open stream to the caller, who closes it. The document writes to it only
 // from `Initialize` to `doConvert`.
+//
+// Its writes are checked: a file it cannot write (the open, a write or the close fails,
+// as on a full disk) or a progress line it could not write fails `doSave` or `doConvert`,
+// and no progress line says that file was written. Files it makes beside others' are made
+// anew (a file or link at the name goes first, then the file is created exclusively): the
+// ".lxf" file and a progress file named by `NewProgressFile`. The JT file, the reading
+// side's log and a progress file the caller named follow a link at their names.
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -46,7 +53,8 @@ static_assert(sizeof(void*) != 8 || sizeof(argum) == 24, "argum is a record of 2
 
 class QLXCATExServices {
  public:
-  /// A new progress-file name with `extension` in the temporary directory: 0, or -1.
+  /// A new progress-file name with `extension` in the temporary directory,
+  /// "qlx_progress_<process id>.<extension>": 0, or -1.
   static int NewProgressFile(CATUnicodeString& name, const char* extension, int flag);
   /// The current time as text.
   static CATUnicodeString GetDateStamp();
@@ -63,7 +71,8 @@ class QLXGcoDoc {
   QLXGcoDoc& operator=(const QLXGcoDoc&) = delete;
 
   void setProgressFileName(const CATUnicodeString& name, int flag);
-  /// Opens the progress file (when a name was given): 0 when ready, else -1.
+  /// Opens the progress file (when a name was given; one that `NewProgressFile` made is
+  /// made anew): 0 when ready, else -1.
   int Initialize();
   /// The open progress stream, handed to the caller (who closes it), or null.
   std::FILE* getProgressFilePointer();
@@ -94,11 +103,13 @@ class QLXGcoDoc {
 
   /// The final output path (this library keeps it as given, unless steered).
   void part_naming(CATUnicodeString& path);
-  /// Writes the ".lxf" file: 0, or -1.
+  /// Makes the ".lxf" file anew and writes it: 0, or -1 (also after a progress line that
+  /// could not be written).
   int doSave(const CATUnicodeString& lxf_path);
   void listEntities();
   void CloseTmp01();
-  /// Converts the ".lxf" file to `target` at `output`: 0, or -1.
+  /// Writes the reading side's log and converts the ".lxf" file to `target` at `output`:
+  /// 0, or -1 (also after a progress line that could not be written).
   int doConvert(const CATUnicodeString& lxf_path, const CATUnicodeString& output, const char* target);
   int isDebugOptionSet() const;
 
@@ -116,6 +127,7 @@ class QLXGcoDoc {
   std::string progress_name_;
   std::FILE* progress_ = nullptr;
   bool progress_handed_over_ = false;
+  bool progress_failed_ = false;  ///< a progress line could not be written
   std::vector<std::string> options_;
   std::vector<std::pair<int, std::string>> entities_;
   std::vector<std::string> marks_;

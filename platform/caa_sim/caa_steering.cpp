@@ -150,18 +150,18 @@ std::string sim_time_text() {
   return text;
 }
 
-bool sim_write_read_log(const std::string& path, const std::string& source_type, const std::string& what) {
+read_log_write sim_write_read_log(const std::string& path, const std::string& source_type, const std::string& what) {
   const read_log_form form = sim_read_log_form();
-  if (form == read_log_form::none) return false;
+  if (form == read_log_form::none) return read_log_write::none;
   port::unique_file f(port::open_file(path, "w"));
-  if (!f) return false;
+  if (!f) return read_log_write::failed;
   const std::string start = "Read started " + sim_time_text();
   std::string body = "Reading " + source_type + " data from " + what;
   if (form == read_log_form::xml) {
     std::fprintf(f.get(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> %s </ql_info>\n<ql_info> %s </ql_info>\n"
                           "</ql_progress>\n",
                  start.c_str(), body.c_str());
-    return true;
+    return port::close_file(std::move(f)) ? read_log_write::written : read_log_write::failed;
   }
   std::fprintf(f.get(), "%s\n%s\n", start.c_str(), body.c_str());
   // A byte 0x1A (the old end-of-file mark) standing on a line of its own before the
@@ -170,5 +170,5 @@ bool sim_write_read_log(const std::string& path, const std::string& source_type,
   if (form == read_log_form::errors || form == read_log_form::eof_mark) std::fprintf(f.get(), "ERROR: a body of %s could not be read\n", what.c_str());
   if (form == read_log_form::warnings)
     std::fprintf(f.get(), "Warnings Occurred Reading %s data\n", source_type.c_str());
-  return true;
+  return port::close_file(std::move(f)) ? read_log_write::written : read_log_write::failed;
 }

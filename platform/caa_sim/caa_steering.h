@@ -77,6 +77,13 @@ void sim_record_call(const std::string& line);
 /// The current local time in the C library's asctime form, without its line feed.
 std::string sim_time_text();
 
+/// What became of a reading side's log.
+enum class read_log_write {
+  written,
+  none,    ///< QL_SIM_READ_LOG asks for no log
+  failed,  ///< the file could not be opened, or a write or the close failed
+};
+
 /// Writes the log of a reading side to `path` in the steered form, naming `what` (the
-/// file read) in its lines. False when there is no log to write or it cannot be written.
-bool sim_write_read_log(const std::string& path, const std::string& source_type, const std::string& what);
+/// file read) in its lines. The log is opened under its name: a link there is followed.
+read_log_write sim_write_read_log(const std::string& path, const std::string& source_type, const std::string& what);

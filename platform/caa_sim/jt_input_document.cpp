@@ -1,7 +1,8 @@
 // The component "ZEMA_JT_HALVANE_InputDocument": the JT input document. Opening it
 // writes the reading side's log (QL_SIM_READ_LOG) into the temporary directory under the
-// input's base name and "_jt_read.log"; its description is that log's path. It records
-// its calls (caa_steering.h).
+// input's base name and "_jt_read.log"; its description is that log's path. A log it
+// cannot write (the open, a write or the close fails) fails the opening. It records its
+// calls (caa_steering.h).
 #include <string>
 
 #include "platform/caa/CATIExchangeDocuments.h"
@@ -21,7 +22,9 @@ class jt_input_document final : public sim_input_document {
     if (fails("Open")) return E_FAIL;
     path_ = path;
     const std::string log = port::join_path(CATGetTempDirectory().text(), port::base_name(path.text()) + "_jt_read.log");
-    if (sim_write_read_log(log, "JT", path.text())) read_log_ = log;
+    const read_log_write written = sim_write_read_log(log, "JT", path.text());
+    if (written == read_log_write::failed) return E_FAIL;
+    if (written == read_log_write::written) read_log_ = log;
     return S_OK;
   }
   HRESULT GetRepresentation(const CATUnicodeString& type_name, CATBaseUnknown_var& representation) override {

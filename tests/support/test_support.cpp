@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "port/env.h"
+#include "port/files.h"
 #include "port/path.h"
 #include "port/system.h"
 
@@ -87,6 +88,24 @@ std::string sibling_program(const std::string& name) {
 #else
   return port::join_path(dir, name);
 #endif
+}
+
+const std::vector<link_kind>& link_kinds() {
+  static const std::vector<link_kind> kinds = {
+      {"a hard link",
+       [](const std::string& target, const std::string& link) {
+         std::error_code ec;
+         fs::create_hard_link(target, link, ec);
+         return !ec;
+       }},
+      {"a symbolic link",
+       [](const std::string& target, const std::string& link) {
+         std::error_code ec;
+         fs::create_symlink(target, link, ec);
+         return !ec && port::is_symbolic_link(link);
+       }},
+  };
+  return kinds;
 }
 
 }  // namespace testing_support

@@ -66,6 +66,18 @@ class scoped_time_zone {
 /// The path of a program built beside the running test, such as "ql_test_child".
 std::string sibling_program(const std::string& name);
 
+/// A kind of link that a test puts at a name, so that it can show what a write there does
+/// to the file the link leads to.
+struct link_kind {
+  const char* what;
+  /// Makes a link at `link` to the existing file `target`; false where this platform
+  /// cannot make one here.
+  bool (*make)(const std::string& target, const std::string& link);
+};
+
+/// A hard link and a symbolic link.
+const std::vector<link_kind>& link_kinds();
+
 }  // namespace testing_support
 
 namespace testing_support {
