@@ -46,7 +46,8 @@ const std::string long_ticket = "T1CK3T-" + std::string(226, 't') + "-TICKET";
 /// and a byte 0x1A (the old end-of-file mark) on a line before the ticket line.
 enum class connection { full, missing, no_ticket, eof_mark_before_ticket };
 
-/// Where a case applies: a rule of one platform's command processor is checked only there.
+/// Where a case applies: a rule of one platform's command processor, signals or device
+/// names is checked only there.
 enum class platforms { all, windows, posix };
 
 bool applies_here(platforms p) {
@@ -661,7 +662,8 @@ const std::vector<import_case>& cases() {
                 R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
                 "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
                 "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
-                "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {tmp}{sep}nul.jt.lxf (updated)",
+                "Failed to create lxf file ", "Read Data Failure",
+                "Expected lxf file name {tmp}{sep}nul.jt.lxf (updated)",
                 "Expected lxf file name {tmp}{sep}nul.jt.jt.gco (updated)", "LXF file not found",
                 "Read Data Failure (no lxf found)", "jt read Failed"},
        .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
@@ -862,7 +864,7 @@ class Translation : public ::testing::TestWithParam<std::tuple<import_case, bool
 TEST_P(Translation, RunsAsDesigned) {
   const import_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
-  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform: its signals, command processor or device names";
+  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform: signals, command processor, devices";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this case does not exist on this platform";

@@ -235,7 +235,8 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
 
 std::vector<in_the_way> expanded(const placeholders& vars, const std::vector<in_the_way>& objects) {
   std::vector<in_the_way> out;
-  for (const in_the_way& o : objects) out.push_back({vars.expand(o.path), vars.expand(o.link_to), o.device, o.hard_link});
+  for (const in_the_way& o : objects)
+    out.push_back({vars.expand(o.path), vars.expand(o.link_to), o.device, o.hard_link});
   return out;
 }
 
