@@ -217,28 +217,52 @@ lines xml_writer_says(const std::string& gco, int entities, bool jt = true) {
           jt ? "<ql_info> lxwriter - JT file {out} written </ql_info>" : "<ql_error> lxwriter - no JT file written </ql_error>"};
 }
 
-// An empty product whose template is the output file itself: the copy fails with code 15
-// and the template keeps its bytes.
-translation_case template_onto_itself(const char* name, const std::string& output_name, own_template tmpl) {
+// An empty product whose template `tmpl` is not copied to the output (after the error
+// line `refusal`, when there is one): code 15, confirm code 16, as a failed writer.
+translation_case template_not_copied(const char* name, const std::string& tmpl, output_kind output,
+                                     const std::string& refusal = "") {
+  const std::string failed = "JT Template file " + tmpl + " could not be copied to {out}";
+  const lines said_text = refusal.empty() ? lines{} : lines{"Error - " + refusal};
+  const lines said_xml = refusal.empty() ? lines{} : lines{"<ql_error> " + refusal + " </ql_error>"};
   return {.name = name,
           .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
           .exit_code = 15,
           .confirm_code = 16,
           .legs = cat({read_run(), found("prd-0001.gco"),
-                       {"3DExperience read found no data in product", "3DExperience read Successful",
-                        "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
-          .xml = cat({xml_read_section,
-                      {"<ql_error> JT Template file {dir}{sep}tmpl.jt could not be copied to {out} </ql_error>"}}),
-          .output = output_kind::template_untouched,
+                       {"3DExperience read found no data in product", "3DExperience read Successful"}, said_text,
+                       {failed}}),
+          .xml = cat({xml_read_section, said_xml, {"<ql_error> " + failed + " </ql_error>"}}),
+          .output = output,
           .writer_runs = false,
-          .report_files = {"prd-0001.gco"},
-          .output_name = output_name,
-          .tmpl = tmpl};
+          .report_files = {"prd-0001.gco"}};
+}
+
+// An empty product whose template is the output file itself: the copy fails and the
+// template keeps its bytes.
+translation_case template_onto_itself(const char* name, const std::string& output_name, own_template tmpl) {
+  translation_case c = template_not_copied(name, "{dir}{sep}tmpl.jt", output_kind::template_untouched);
+  c.output_name = output_name;
+  c.tmpl = tmpl;
+  return c;
 }
 
 lines full_legs() {
   return cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
               {"jt write Successful"}});
+}
+
+// A whole translation in large-assembly mode: the batch file goes beside the output.
+translation_case large_assembly_translation(const char* name) {
+  return {.name = name,
+          .options = {"large_assy_process"},
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                       writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
+          .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+          .writer_extra = {"disable_scale_mirror"},
+          .large_assembly = true,
+          .rd_opts = {"{out}", "large_assy_process", "confirm", "7"}};
 }
 
 // The error line of a write refused because its file is the connection file, as the
@@ -307,22 +331,11 @@ translation_case batch_file_not_copied(const char* name, const testing_support::
 // the run ends as a failed copy.
 translation_case template_onto_a_kept_file(const char* name, const std::string& output_name, const std::string& other,
                                            const lines& kept) {
-  const std::string refused = "output file {out} is the " + other + " - not written";
-  return {.name = name,
-          .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
-          .exit_code = 15,
-          .confirm_code = 16,
-          .legs = cat({read_run(), found("prd-0001.gco"),
-                       {"3DExperience read found no data in product", "3DExperience read Successful",
-                        "Error - " + refused, "JT Template file {jt}template_empty.jt could not be copied to {out}"}}),
-          .xml = cat({xml_read_section,
-                      {"<ql_error> " + refused + " </ql_error>",
-                       "<ql_error> JT Template file {jt}template_empty.jt could not be copied to {out} </ql_error>"}}),
-          .output = output_kind::kept,
-          .writer_runs = false,
-          .report_files = {"prd-0001.gco"},
-          .output_name = output_name,
-          .untouched = kept};
+  translation_case c = template_not_copied(name, "{jt}template_empty.jt", output_kind::kept,
+                                           "output file {out} is the " + other + " - not written");
+  c.output_name = output_name;
+  c.untouched = kept;
+  return c;
 }
 
 // lxwriter ran and ended with 0, yet what stands at the output path is no JT file (a
@@ -337,22 +350,6 @@ translation_case no_jt_from_the_writer(const char* name, output_kind output, boo
                       {"<ql_error> Failed to create output file : JT </ql_error>",
                        "<ql_error> Write Data Failure </ql_error>"}}),
           .output = output};
-}
-
-// An empty product whose output path is a device: no template is copied there.
-translation_case no_template_onto_a_device(const char* name) {
-  return {.name = name,
-          .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
-          .exit_code = 15,
-          .confirm_code = 16,
-          .legs = cat({read_run(), found("prd-0001.gco"),
-                       {"3DExperience read found no data in product", "3DExperience read Successful",
-                        "JT Template file {jt}template_empty.jt could not be copied to {out}"}}),
-          .xml = cat({xml_read_section,
-                      {"<ql_error> JT Template file {jt}template_empty.jt could not be copied to {out} </ql_error>"}}),
-          .output = output_kind::device,
-          .writer_runs = false,
-          .report_files = {"prd-0001.gco"}};
 }
 
 // The hand-over's copy cannot be made at "{progress}_tmp" (a folder, or with `refused` a
@@ -612,16 +609,7 @@ const std::vector<translation_case>& cases() {
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .report_files = {"prd-0001.gco"},
        .rd_opts_left = true},
-      {.name = "LargeAssemblyModeMovesTheBatchFileBesideTheOutput",
-       .options = {"large_assy_process"},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .writer_extra = {"disable_scale_mirror"},
-       .large_assembly = true,
-       .rd_opts = {"{out}", "large_assy_process", "confirm", "7"}},
+      large_assembly_translation("LargeAssemblyModeMovesTheBatchFileBesideTheOutput"),
       {.name = "AnOutputPathWithBlanksAndAmpersandsStaysOneWord",
        .exit_code = 0,
        .confirm_code = 0,
@@ -810,17 +798,11 @@ const std::vector<translation_case>& cases() {
        .legs = full_legs(),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .replaced = {{"{out}_rd_opts", "/dev/full"}}},
-      {.name = "ABatchFileLinkToAFullDeviceIsReplaced",
-       .options = {"large_assy_process"},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .writer_extra = {"disable_scale_mirror"},
-       .large_assembly = true,
-       .rd_opts = {"{out}", "large_assy_process", "confirm", "7"},
-       .replaced = {{"{dir}{sep}out.bat", "/dev/full"}}},
+      [] {
+        translation_case c = large_assembly_translation("ABatchFileLinkToAFullDeviceIsReplaced");
+        c.replaced = {{"{dir}{sep}out.bat", "/dev/full"}};
+        return c;
+      }(),
       {.name = "AHandOverCopyLinkToAFileOfNoRunIsReplaced",
        .exit_code = 0,
        .confirm_code = 0,
@@ -862,7 +844,8 @@ const std::vector<translation_case>& cases() {
         return c;
       }(),
       [] {
-        translation_case c = no_template_onto_a_device("NoTemplateIsCopiedOntoADeviceNode");
+        translation_case c =
+            template_not_copied("NoTemplateIsCopiedOntoADeviceNode", "{jt}template_empty.jt", output_kind::device);
         c.blocked = {{"{out}", "", port::test_device::null_device}};
         return c;
       }(),
@@ -880,7 +863,8 @@ const std::vector<translation_case>& cases() {
         return c;
       }(),
       [] {
-        translation_case c = no_template_onto_a_device("NoTemplateIsCopiedOntoTheNulDevice");
+        translation_case c =
+            template_not_copied("NoTemplateIsCopiedOntoTheNulDevice", "{jt}template_empty.jt", output_kind::device);
         c.output_name = "nul.jt";
         c.windows_only = true;
         return c;
@@ -892,21 +876,15 @@ const std::vector<translation_case>& cases() {
       }(),
       // The assembly batch file is named after the output's file name, never after a dot
       // in a folder's name, and its SAVE_DIR keeps a percent sign for the command processor.
-      {.name = "TheBatchFileOfAnOutputInADottedFolderStaysInThatFolder",
-       .options = {"large_assy_process"},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .writer_extra = {"disable_scale_mirror"},
-       .large_assembly = true,
-       .rd_opts = {"{out}", "large_assy_process", "confirm", "7"},
-       .output_name = std::string("run.d") + sep + "product",
-       .earlier = {"{dir}{sep}run.bat"},
-       .untouched = {"{dir}{sep}run.bat"},
-       .batch_name = std::string("run.d") + sep + "product.bat",
-       .save_dir = "{dir}{sep}run.d{sep}product"},
+      [] {
+        translation_case c = large_assembly_translation("TheBatchFileOfAnOutputInADottedFolderStaysInThatFolder");
+        c.output_name = std::string("run.d") + sep + "product";
+        c.earlier = {"{dir}{sep}run.bat"};
+        c.untouched = {"{dir}{sep}run.bat"};
+        c.batch_name = std::string("run.d") + sep + "product.bat";
+        c.save_dir = "{dir}{sep}run.d{sep}product";
+        return c;
+      }(),
       {.name = "APercentSignInTheOutputPathIsDoubledInSaveDir",
        .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
        .options = {"large_assy_process"},
@@ -1301,11 +1279,7 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
 // the run ends as one whose progress file cannot be opened, and the other file keeps its
 // bytes; a confirm file named as the progress file still takes the run's line.
 TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
-  const struct {
-    translation_case c;
-    const char* role;
-    const char* other;
-  } cases[] = {
+  testing_support::expect_progress_files_refused<case_run, translation_case>({
       {{.name = "TheConnectionFile", .exit_code = 2, .confirm_code = 10, .progress_name = "conn.xml",
         .untouched = {"{conn}"}},
        "connection file", "{conn}"},
@@ -1314,11 +1288,7 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
        "connection file", "{conn}"},
       {{.name = "TheConfirmFile", .exit_code = 2, .confirm_code = 10, .progress_name = "ql_confirm7"},
        "confirm file", "{dir}{sep}ql_confirm7"},
-  };
-  for (const auto& p : cases) {
-    SCOPED_TRACE(p.c.name);
-    testing_support::expect_progress_file_refused<case_run>(p.c, p.role, p.other);
-  }
+  });
 }
 
 TEST(SimulatedInstallation, HoldsThreeDistinctTemplates) {

@@ -217,6 +217,22 @@ const lines xml_reader_word_refused = {
     "<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
     "<ql_error> Failed to create lxf file  </ql_error>"};
 
+// A link of a file of the run (`other`: its role and path) at the hand-over copy's name:
+// the copy is refused and never written through; in XML form the progress file keeps the
+// child's lines without its closing tag, and the run goes on.
+import_case hand_over_copy_refused(const char* name, const std::string& other,
+                                   const testing_support::in_the_way& link) {
+  return {.name = name,
+          .exit_code = 0,
+          .legs = cat({reader_leg({}), found(), write_leg()}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> progress copy {progress}_tmp is the " + other + " - not written </ql_error>",
+                       "<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"},
+                      xml_log("clean")}),
+          .blocked = {link},
+          .untouched = {link.link_to}};
+}
+
 const std::vector<import_case>& cases() {
   static const std::vector<import_case> table = {
       {.name = "ShortCommandForm",
@@ -619,24 +635,10 @@ const std::vector<import_case>& cases() {
        .blocked = {{"{progress}_tmp", ""}}},
       // Links at the hand-over copy's name: one of a file of the run is refused, one of a
       // file of no run is replaced; neither file is ever written.
-      {.name = "AHardLinkOfTheInputAtTheHandOverCopysNameIsRefused",
-       .exit_code = 0,
-       .legs = cat({reader_leg({}), found(), write_leg()}),
-       .xml = cat({xml_reader_says(),
-                   {"<ql_error> progress copy {progress}_tmp is the input file {jt} - not written </ql_error>",
-                    "<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"},
-                   xml_log("clean")}),
-       .blocked = {{.path = "{progress}_tmp", .link_to = "{jt}", .hard_link = true}},
-       .untouched = {"{jt}"}},
-      {.name = "ASymbolicLinkOfTheConnectionFileAtTheHandOverCopysNameIsRefused",
-       .exit_code = 0,
-       .legs = cat({reader_leg({}), found(), write_leg()}),
-       .xml = cat({xml_reader_says(),
-                   {"<ql_error> progress copy {progress}_tmp is the connection file {conn} - not written </ql_error>",
-                    "<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"},
-                   xml_log("clean")}),
-       .blocked = {{"{progress}_tmp", "{conn}"}},
-       .untouched = {"{conn}"}},
+      hand_over_copy_refused("AHardLinkOfTheInputAtTheHandOverCopysNameIsRefused", "input file {jt}",
+                             {.path = "{progress}_tmp", .link_to = "{jt}", .hard_link = true}),
+      hand_over_copy_refused("ASymbolicLinkOfTheConnectionFileAtTheHandOverCopysNameIsRefused",
+                             "connection file {conn}", {"{progress}_tmp", "{conn}"}),
       {.name = "AHandOverCopyLinkToAFileOfNoRunIsReplaced",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -1018,11 +1020,7 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
 // the run ends as one whose progress file cannot be opened, and the other file keeps its
 // bytes.
 TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
-  const struct {
-    import_case c;
-    const char* role;
-    const char* other;
-  } cases[] = {
+  testing_support::expect_progress_files_refused<case_run, import_case>({
       {{.name = "TheInput", .exit_code = 2, .confirm_code = 10, .untouched = {"{jt}"}, .progress_name = "pump.jt"},
        "input file", "{jt}"},
       {{.name = "AHardLinkOfTheInput", .exit_code = 2, .confirm_code = 10,
@@ -1031,11 +1029,7 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
       {{.name = "TheConnectionFile", .exit_code = 2, .confirm_code = 10, .untouched = {"{conn}"},
         .progress_name = "conn.xml"},
        "connection file", "{conn}"},
-  };
-  for (const auto& p : cases) {
-    SCOPED_TRACE(p.c.name);
-    testing_support::expect_progress_file_refused<case_run>(p.c, p.role, p.other);
-  }
+  });
 }
 
 // The option table of a run holds the rows of the option-table golden files.
