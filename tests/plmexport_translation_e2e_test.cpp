@@ -857,18 +857,31 @@ const std::vector<translation_case>& cases() {
         return c;
       }(),
       [] {
-        translation_case c = no_jt_from_the_writer("AnAuxNameInAFolderIsNoOutput", output_kind::device, false);
-        c.output_name = "aux.jt";
-        c.windows_only = true;
-        return c;
-      }(),
-      [] {
         translation_case c =
             template_not_copied("NoTemplateIsCopiedOntoTheNulDevice", "{jt}template_empty.jt", output_kind::device);
-        c.output_name = "nul.jt";
+        c.output_name = "NUL";
+        c.output_in_dir = false;
         c.windows_only = true;
         return c;
       }(),
+      // "aux.jt" names the device AUX, and so does "aux.jt_rd_opts": the read-options file
+      // would be the output device, and the template's copy onto it is refused in turn.
+      {.name = "AnAuxNameInAFolderIsNoOutput",
+       .exit_code = 15,
+       .confirm_code = 13,
+       .legs = cat({listing(),
+                    {"Error - read options file {out}_rd_opts is the output file {out} - not written",
+                     "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
+                     "Error - output file {out} is the read options file {out}_rd_opts - not written",
+                     "JT Template file {jt}template.jt could not be copied to {out}"}}),
+       .xml = {"<ql_error> read options file {out}_rd_opts is the output file {out} - not written </ql_error>",
+               "<ql_error> output file {out} is the read options file {out}_rd_opts - not written </ql_error>"},
+       .output = output_kind::device,
+       .read_runs = false,
+       .writer_runs = false,
+       .rd_opts_left = true,
+       .output_name = "aux.jt",
+       .windows_only = true},
       [] {
         translation_case c = no_jt_from_the_writer("AJtFileOfNoBytesIsNoOutput", output_kind::empty);
         c.env = {{"QL_SIM_WRITER_OUTPUT", "empty"}};
