@@ -90,10 +90,10 @@ int run_lxwriter(const std::vector<std::string>& args, const sim_steering& steer
     lines.info("lxwriter - options:" + joined);
   }
   const bool killed = exit_code == exit_by_signal;
-  std::string jt = simulated_jt_content(cmd->gco_file);
+  std::string jt = steering.writer == writer_output::empty ? "" : simulated_jt_content(cmd->gco_file);
   // Killed in the middle of its work: half a JT file.
   if (killed) jt.resize(jt.size() / 2);
-  const bool writes_jt = have_gco && steering.writer == writer_output::jt;
+  const bool writes_jt = have_gco && steering.writer != writer_output::none;
   const bool wrote_jt = writes_jt && write_jt(cmd->output, jt);
   if (killed) end_by_signal();
   if (wrote_jt)

@@ -4,9 +4,9 @@
 // Command line: the GCO file, "-o", the output path, then any of "noheader", "nofooter",
 // "nooptions", "noprogress_xml" and "-catia6", the user's options, and "-append_progress"
 // followed by the progress-file path. It reads the GCO file, writes the JT file (unless
-// QL_SIM_WRITER_OUTPUT is none), appends its lines to the progress file and exits with
-// QL_SIM_WRITER_EXIT. A GCO file that cannot be read gives no JT file and, when
-// QL_SIM_WRITER_EXIT asks for 0, exit code 1. A JT file that cannot be written (the open,
+// QL_SIM_WRITER_OUTPUT is none; with empty, a JT file of 0 bytes), appends its lines to
+// the progress file and exits with QL_SIM_WRITER_EXIT. A GCO file that cannot be read
+// gives no JT file and, when QL_SIM_WRITER_EXIT asks for 0, exit code 1. A JT file that cannot be written (the open,
 // a write or the close fails, as on a full disk) gives the line "no JT file written",
 // "lxwriter: cannot write the JT file <output>" on standard error and exit code 74,
 // whatever QL_SIM_WRITER_EXIT asks but "signal"; so does a progress file it cannot

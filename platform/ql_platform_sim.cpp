@@ -12,7 +12,7 @@
 //                         lxf_only | jt_gco_only | none     (default data)
 //   QL_SIM_GCO_ENCODING   text | binary                      (default text)
 //   QL_SIM_READ_EXIT      the read script's exit code        (default 0)
-//   QL_SIM_WRITER_OUTPUT  jt | none                          (default jt)
+//   QL_SIM_WRITER_OUTPUT  jt | none | empty (0 bytes)        (default jt)
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code               (default 0)
 //   QL_SIM_READER_RESULT  gco | lxf | none                   (default gco)
 //   QL_SIM_READER_EXIT    lxreader's exit code               (default 0)

@@ -62,7 +62,9 @@ std::optional<sim_steering> read_steering(std::string& error) {
                                 {{"text", gco_encoding::text}, {"binary", gco_encoding::binary}}, s.encoding,
                                 error) &&
       take_exit_code("QL_SIM_READ_EXIT", s.read_exit, error) &&
-      take_choice<writer_output>("QL_SIM_WRITER_OUTPUT", {{"jt", writer_output::jt}, {"none", writer_output::none}},
+      take_choice<writer_output>("QL_SIM_WRITER_OUTPUT",
+                                 {{"jt", writer_output::jt}, {"none", writer_output::none},
+                                  {"empty", writer_output::empty}},
                                  s.writer, error) &&
       take_exit_code("QL_SIM_WRITER_EXIT", s.writer_exit, error) &&
       take_choice<reader_result>("QL_SIM_READER_RESULT",

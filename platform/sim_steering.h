@@ -17,7 +17,8 @@
 //                           none          no file at all
 //   QL_SIM_GCO_ENCODING   text (default) or binary: the encoding of that file
 //   QL_SIM_READ_EXIT      the read script's exit code (default 0)
-//   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none
+//   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
+//                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
 //                         Each exit code may also be "signal": the program writes what it
 //                         would (lxwriter only the first half of its JT file) and ends by
@@ -69,7 +70,7 @@ enum class read_result {
 };
 
 /// What lxwriter leaves behind.
-enum class writer_output { jt, none };
+enum class writer_output { jt, none, empty };
 
 /// What lxreader leaves behind.
 enum class reader_result { gco, lxf, none };

@@ -58,6 +58,12 @@ TEST(SimSteering, EveryNamedResultIsUnderstood) {
   EXPECT_EQ(s->encoding, gco_encoding::binary);
   EXPECT_EQ(s->writer, writer_output::none);
   EXPECT_EQ(s->writer_exit, 255);
+  {
+    scoped_env empty("QL_SIM_WRITER_OUTPUT", "empty");
+    const auto e = read_steering(error);
+    ASSERT_TRUE(e) << error;
+    EXPECT_EQ(e->writer, writer_output::empty);
+  }
   for (const char* name : {"QL_SIM_READ_EXIT", "QL_SIM_WRITER_EXIT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_EXIT"}) {
     scoped_env killed(name, "signal");
     const auto k = read_steering(error);

@@ -104,16 +104,18 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
     msg_plain("JT Template file %s was not found\n", path->c_str());
     return;
   }
-  // The copy stands in for the output: it never goes over another file of the run. (A
-  // copy onto the template itself is refused by the copy.)
+  // The copy stands in for the output: it never goes over another file of the run (a
+  // copy onto the template itself is refused by the copy), and a device at the output
+  // path holds no output, so nothing is copied there.
   const registered_file* other = g_run_files.owner(output_path, run_role::output);
   if (other && !port::same_file_name(other->path, *path))
     msg_text(channel::error, "Error - " + collision_text(run_role::output, output_path, *other) + " - not written\n");
-  if (!other && port::copy_file(*path, output_path)) {
+  if (!other && !port::is_device(output_path) && port::copy_file(*path, output_path)) {
     msg_screen("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     msg_plain("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     return;
   }
+  release_refused_output(output_path);
   msg_error("JT Template file %s could not be copied to %s\n", path->c_str(), output_path.c_str());
   g_completion.completion_code = 15;
   // The copy stands in for the writer: a caller waiting on the confirm file must not read
@@ -151,6 +153,7 @@ int export_main(int argc, char** argv) {
     g_completion.read_status = -999;
     g_completion.completion_code = 2;
   } else {
+    enter_export_output_files();
     std::vector<banner_row> rows{{"Catia6", g_export.args[1]}, {"JT File", g_export.args[3]}};
     if (config_path) rows.push_back({"Config File", *config_path});
     print_banner("Catia6", "", "JT", "", g_export.version_text, rows);

@@ -38,18 +38,26 @@ std::string read_leg_log_path() { return g_progress.path + "-v6gco"; }
 
 void enter_export_run_files(const std::optional<std::string>& config_path) {
   g_run_files.clear();
-  const std::string& output = g_export.args[3];
   g_run_files.enter(run_role::connection, g_export.args[1]);
   if (config_path) g_run_files.enter(run_role::configuration, *config_path);
   if (std::optional<std::string> rules = port::get_env("QL_ZEMA_LOG_PROCESS_FILE"))
     g_run_files.enter(run_role::rules, *rules);
   for (int outcome : {read_data, read_no_visible, read_no_data})
     if (std::optional<std::string> path = jt_template_path(outcome)) g_run_files.enter(run_role::jt_template, *path);
-  g_run_files.enter(run_role::output, output);
-  g_run_files.enter(run_role::read_options, read_options_path(output));
-  if (g_options.large_assembly_mode >= 0) g_run_files.enter(run_role::assembly_batch, assembly_batch_path(output));
-  g_run_files.enter(run_role::read_leg_log, read_leg_log_path());
   if (g_options.confirm >= 1)
     if (std::optional<std::string> confirm = confirm_path_of(g_options.confirm))
       g_run_files.enter(run_role::confirm, *confirm);
+}
+
+void enter_export_output_files() {
+  const std::string& output = g_export.args[3];
+  g_run_files.enter(run_role::output, output);
+  g_run_files.enter_made_anew(run_role::read_options, read_options_path(output));
+  if (g_options.large_assembly_mode >= 0)
+    g_run_files.enter_made_anew(run_role::assembly_batch, assembly_batch_path(output));
+  g_run_files.enter(run_role::read_leg_log, read_leg_log_path());
+}
+
+void release_refused_output(const std::string& output_path) {
+  if (g_run_files.owner(output_path, run_role::output)) g_run_files.forget(run_role::output);
 }

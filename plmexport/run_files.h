@@ -1,9 +1,10 @@
 #pragma once
-// The files of a plmexport run, entered into the run's register before anything is
-// written: what it reads (the connection and configuration files, the JT templates, the
-// rules file) and what it writes (the output, its read-options and assembly batch files,
-// the read leg's log, the confirm file). The progress file enters when it is opened and
-// the GCO file's names once the connection file has given them.
+// The files of a plmexport run in the run's register. What it reads (the connection and
+// configuration files, the JT templates, the rules file) and the confirm file enter
+// before the progress file is opened, which never goes over them. The progress file
+// enters when it is opened; then the files the run makes itself (the output, its
+// read-options and assembly batch files, the read leg's log), which give way to the
+// progress file; the GCO file's names once the connection file has given them.
 #include <optional>
 #include <string>
 
@@ -23,6 +24,14 @@ std::string assembly_batch_path(const std::string& path);
 /// The read leg's log: the progress file's path and "-v6gco".
 std::string read_leg_log_path();
 
-/// Clears the register and enters the run's files (see above); `config_path` is the
-/// configuration file that was read, if any.
+/// Clears the register and enters the files the run reads and the confirm file;
+/// `config_path` is the configuration file that was read, if any.
 void enter_export_run_files(const std::optional<std::string>& config_path);
+
+/// Enters the output and the files made beside it, once the progress file is open.
+void enter_export_output_files();
+
+/// After the output was refused: when `output_path` is another file of the run, that file
+/// keeps its entry and the output, never written, leaves the register, so that a confirm
+/// file the output named still takes its line.
+void release_refused_output(const std::string& output_path);

@@ -1,6 +1,7 @@
 #include "plmexport/writer_leg.h"
 
 #include "plmexport/export_state.h"
+#include "plmexport/run_files.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -96,7 +97,10 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
   // goes first, and an output path that names another file of the run (a JT template,
   // the connection, progress or GCO file ...) is never handed to the writer.
   const std::string role(run_role::output);
-  if (!clear_output({output_path}, role) || !may_write_run_file(output_path, role)) return writer_failed();
+  if (!clear_output({output_path}, role) || !may_write_run_file(output_path, role)) {
+    release_refused_output(output_path);
+    return writer_failed();
+  }
 
   const child_end end = progress_handover(writer_words(*script, output_path), delete_gco_file);
   // Only a regular file that holds something is a JT file: an empty one, a folder or a

@@ -53,8 +53,8 @@ std::optional<int> run_plm_write_script(const std::string& command_line, const s
   const std::string pid = std::to_string(port::process_id());
   const std::string write_options_file = base + "qlwriteopts" + pid;
   const std::string output_data_file = base + "qlv6outdata" + pid;
-  g_run_files.enter(run_role::write_options, write_options_file);
-  g_run_files.enter(run_role::output_data, output_data_file);
+  g_run_files.enter_made_anew(run_role::write_options, write_options_file);
+  g_run_files.enter_made_anew(run_role::output_data, output_data_file);
   // Files of an earlier process with the same id must not pass for this run's; a name
   // that is another file of the run is not the leg's to use.
   if (!may_write_run_file(write_options_file, run_role::write_options) ||

@@ -24,16 +24,21 @@ std::string device_of(const std::string& path) {
 
 }  // namespace
 
-bool same_file_name(const std::string& a, const std::string& b) {
+bool same_place(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   if (same_name(a, b)) return true;
   if (is_device_name(a) || is_device_name(b))
     return is_device_name(a) && is_device_name(b) && same_name(device_of(a), device_of(b));
-  const bool a_exists = path_exists(a), b_exists = path_exists(b);
-  if (a_exists && b_exists) return same_file(a, b);
-  // A file still to be written: the same name in the same folder.
   const std::string fa = folder_of(a), fb = folder_of(b);
   return same_name(base_name(a), base_name(b)) && (same_name(fa, fb) || same_file(fa, fb));
+}
+
+bool same_file_name(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  // Two files that are there: by identity. A file still to be written: by its place.
+  if (!same_name(a, b) && !is_device_name(a) && !is_device_name(b) && path_exists(a) && path_exists(b))
+    return same_file(a, b);
+  return same_place(a, b);
 }
 
 }  // namespace port

@@ -43,11 +43,13 @@ bool path_exists(const std::string& path);
 /// True when `path` is an existing directory.
 bool is_directory(const std::string& path);
 
-/// True when `path` is a regular file that can be opened for reading.
+/// True when `path` is a regular file that can be opened for reading; never for a device
+/// (on Windows a reserved device name, whatever answers to it).
 bool is_readable_file(const std::string& path);
 
 /// The size in bytes of the regular file at `path` (a link is followed); nothing for
-/// anything else: a missing file, a directory, a device, a pipe.
+/// anything else: a missing file, a directory, a device (a reserved device name on
+/// Windows), a pipe.
 std::optional<std::uint64_t> regular_file_size(const std::string& path);
 
 /// True when `path` itself is a symbolic link (or another reparse point), whatever it
@@ -89,6 +91,12 @@ bool same_file(const std::string& a, const std::string& b);
 /// does not exist yet, the same name (by the file system's rules) in the same folder. On
 /// Windows two reserved device names are one file when they name the same device.
 bool same_file_name(const std::string& a, const std::string& b);
+
+/// True when `a` and `b` are one name in one folder, by the file system's rules, whatever
+/// stands there: the place of a file made anew, which a link found there never extends to
+/// another file. On Windows two reserved device names are one place when they name the
+/// same device.
+bool same_place(const std::string& a, const std::string& b);
 
 /// Copies the bytes of `from` to `to`, replacing any file there; false when either file
 /// could not be opened or a write failed (a partial `to` is then removed). When both name

@@ -195,6 +195,9 @@ TEST_F(FileRemovalTest, DevicesAndPipesStayWhereTheyAre) {
     EXPECT_FALSE(port::is_removable(device));
     EXPECT_FALSE(port::remove_file(device));
     EXPECT_EQ(port::create_file_anew(device), nullptr);
+    // Nor is a device ever read as a file.
+    EXPECT_FALSE(port::is_readable_file(device));
+    EXPECT_FALSE(port::regular_file_size(device));
     if (port::platform_name_rules == port::name_rules::exact) {
       EXPECT_TRUE(port::path_exists(device));
     }
@@ -269,6 +272,25 @@ TEST_F(FileRemovalTest, NamesStillToBeWrittenCompareByTheFileSystemsRules) {
     EXPECT_EQ(port::same_file_name(c.a, c.b), c.same);
     EXPECT_EQ(port::same_file_name(c.b, c.a), c.same);
   }
+}
+
+TEST_F(FileRemovalTest, APlaceIsItsNameAndFolderWhateverStandsThere) {
+  const std::string sep(1, port::path_sep);
+  write_file(dir.file("in.jt"), "input");
+  ASSERT_TRUE(port::make_directory(dir.file("sub")));
+  std::error_code error;
+  std::filesystem::create_hard_link(dir.file("in.jt"), dir.file("linked"), error);
+  if (!error) {
+    // A link at a name: one file with its target, yet another place.
+    EXPECT_TRUE(port::same_file_name(dir.file("linked"), dir.file("in.jt")));
+    EXPECT_FALSE(port::same_place(dir.file("linked"), dir.file("in.jt")));
+  }
+  EXPECT_TRUE(port::same_place(dir.file("in.jt"), dir.file("sub") + sep + ".." + sep + "in.jt"));
+  EXPECT_TRUE(port::same_place(dir.file("new.jt"), dir.path() + sep + "." + sep + "new.jt"));
+  EXPECT_FALSE(port::same_place(dir.file("new.jt"), dir.file("sub") + sep + "new.jt"));
+  EXPECT_EQ(port::same_place(dir.file("r.jt"), dir.file("R.JT. ")),
+            port::platform_name_rules == port::name_rules::windows);
+  EXPECT_FALSE(port::same_place("", dir.file("in.jt")));
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ bool is_directory(const std::string& path) {
 }
 
 bool is_readable_file(const std::string& path) {
+  // A reserved name opens its device, in any folder: it is no file.
+  if (is_device_name(path)) return false;
   DWORD a = GetFileAttributesA(path.c_str());
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
   unique_file f(open_file(path, "r"));
@@ -46,6 +48,7 @@ bool is_readable_file(const std::string& path) {
 }
 
 std::optional<std::uint64_t> regular_file_size(const std::string& path) {
+  if (is_device_name(path)) return std::nullopt;
   HANDLE h = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;

@@ -14,6 +14,12 @@ void file_register::enter(std::string_view role, const std::string& path) {
   files_.push_back({std::string(role), path});
 }
 
+void file_register::enter_made_anew(std::string_view role, const std::string& path) {
+  enter(role, path);
+  for (registered_file& f : files_)
+    if (f.role == role && f.path == path) f.made_anew = true;
+}
+
 void file_register::forget(std::string_view role) {
   std::erase_if(files_, [role](const registered_file& f) { return f.role == role; });
 }
@@ -21,7 +27,8 @@ void file_register::forget(std::string_view role) {
 const registered_file* file_register::owner(const std::string& path, std::string_view role) const {
   if (path.empty()) return nullptr;
   for (const registered_file& f : files_)
-    if (f.role != role && port::same_file_name(path, f.path)) return &f;
+    if (f.role != role && (f.made_anew ? port::same_place(path, f.path) : port::same_file_name(path, f.path)))
+      return &f;
   return nullptr;
 }
 

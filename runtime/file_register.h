@@ -10,6 +10,9 @@
 // and for a name that is not there yet the same name in the same folder, by the file
 // system's rules (`port::same_file_name`). A file of another entry is never written,
 // emptied or removed: the run takes the failure road of the file it was about to write.
+// A file the run makes anew (an options file, the hand-over's copy) is its place alone:
+// whatever a link found there reaches is replaced, never written, so other files are
+// told from it by name and folder (`port::same_place`).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +41,7 @@ inline constexpr std::string_view assembly_batch = "assembly batch file";
 struct registered_file {
   std::string role;
   std::string path;
+  bool made_anew = false;  ///< made anew at its place: compared by name and folder only
 };
 
 /// The files of one run.
@@ -46,6 +50,9 @@ class file_register {
   /// Enters `path` as a file of `role`. An empty path names no file and is not entered,
   /// nor is a path that the role holds already.
   void enter(std::string_view role, const std::string& path);
+
+  /// Enters `path` as a file of `role` that the run makes anew at that place.
+  void enter_made_anew(std::string_view role, const std::string& path);
 
   /// Forgets every entry of `role`.
   void forget(std::string_view role);

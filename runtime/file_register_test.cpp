@@ -80,6 +80,18 @@ TEST_F(FileRegisterTest, EntriesOfOneRoleNeverStandInEachOthersWay) {
   EXPECT_EQ(files.entries().size(), 4u);
 }
 
+TEST_F(FileRegisterTest, AFileMadeAnewIsItsPlaceAlone) {
+  // A link of the input at the place of a file made anew: writing there would reach the
+  // input, yet the input is not the made-anew file's, which only replaces the link.
+  std::filesystem::create_hard_link(dir.file("in.jt"), dir.file("p.log_tmp"));
+  files.enter_made_anew(run_role::progress_copy, dir.file("p.log_tmp"));
+  EXPECT_EQ(owner(dir.file("p.log_tmp"), run_role::progress_copy), "input file");
+  EXPECT_EQ(owner(dir.file("in.jt"), run_role::confirm), "input file");
+  files.forget(run_role::input);
+  EXPECT_EQ(owner(dir.file("in.jt"), run_role::confirm), "");
+  EXPECT_EQ(owner(sub_up("p.log_tmp"), run_role::confirm), "progress copy");
+}
+
 TEST_F(FileRegisterTest, NamesStillToBeWrittenFollowTheFileSystemsRules) {
   const bool windows = port::platform_name_rules == port::name_rules::windows;
   for (const char* name : {"OUT.JT", "out.jt.", "out.jt "}) {
@@ -159,6 +171,16 @@ TEST_F(RuntimeWritesTest, TheHandOversCopyIsNeverWrittenThroughALinkAtItsName) {
   EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
   EXPECT_EQ(read_file(dir.file("elsewhere")), "not the run's");
   EXPECT_EQ(read_file(g_progress.path), prolog + "<ql_info> child </ql_info>\n");
+}
+
+TEST_F(RuntimeWritesTest, AHandOverCopyRefusedAsAnotherFileOfTheRunNamesThatFile) {
+  write_file(dir.file("in.jt"), "input");
+  g_run_files.enter(run_role::input, dir.file("in.jt"));
+  std::filesystem::create_hard_link(dir.file("in.jt"), progress_copy_path());
+  report_closing_tags_result(closing_tags_result::copy_failed);
+  EXPECT_EQ(log(), "Error - progress copy " + progress_copy_path() + " is the input file " + dir.file("in.jt") +
+                       " - not written\nFailed to copy progress file [" + g_progress.path + "] to [" +
+                       progress_copy_path() + "]\n");
 }
 
 TEST_F(RuntimeWritesTest, AConfirmFileThatIsAnotherFileOfTheRunTakesNoLine) {

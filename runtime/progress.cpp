@@ -506,7 +506,7 @@ int open_progress_file() {
     return -1;
   }
   g_run_files.enter(run_role::progress, g_progress.path);
-  g_run_files.enter(run_role::progress_copy, progress_copy_path());
+  g_run_files.enter_made_anew(run_role::progress_copy, progress_copy_path());
   const bool existed = port::path_exists(g_progress.path);
   if (g_progress.append) {
     if (!existed) {
@@ -776,6 +776,8 @@ void report_closing_tags_result(closing_tags_result result) {
     case closing_tags_result::rewritten:
     case closing_tags_result::left_alone: return;
     case closing_tags_result::copy_failed:
+      // A copy refused as another file of the run names that file first.
+      may_write_run_file(tmp, run_role::progress_copy);
       msg_error("Failed to copy progress file [%s] to [%s]\n", g_progress.path.c_str(), tmp.c_str());
       return;
     case closing_tags_result::replace_failed:

@@ -178,7 +178,9 @@ enum class closing_tags_result {
 closing_tags_result drop_child_closing_tags();
 
 /// Reports on the error channel what went wrong in `drop_child_closing_tags` (nothing for
-/// `rewritten` and `left_alone`); called once the stream is open again.
+/// `rewritten` and `left_alone`); a copy whose name is another file of the run's register
+/// is said with "Error - progress copy <path> is the <role> <path> - not written" first.
+/// Called once the stream is open again.
 void report_closing_tags_result(closing_tags_result result);
 
 /// Reopens the progress stream for appending when the file exists: 0, or -1 (also after

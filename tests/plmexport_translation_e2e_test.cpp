@@ -69,10 +69,17 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
 // The cases.
 
 enum class connection { full, missing, no_password };
-/// What stands at the output path afterwards; `in_the_way`: what the case put there stays
-/// (a device, never read).
-enum class output_kind { writer_jt, template_default, template_hidden, template_empty, template_untouched, none,
-                         in_the_way };
+enum class output_kind {
+  writer_jt,
+  template_default,
+  template_hidden,
+  template_empty,
+  template_untouched,
+  none,
+  empty,   ///< a JT file of 0 bytes
+  kept,    ///< the output path is another file of the run, judged as that file
+  device,  ///< a device stands at the output path and stays
+};
 
 /// Where the case's output stands against a template of its own ({dir}/tmpl.jt, a copy of
 /// the installation's empty template named by QL_JT_TEMPLATE_FILE_EMPTY).
@@ -108,12 +115,21 @@ struct translation_case {
   std::string progress_name = "progress.log";
   lines earlier = {};        ///< files an earlier run left, written before the run
   bool posix_only = false;   ///< a child ended by a signal: Windows children always exit
+  bool windows_only = false; ///< a Windows device name: a plain name on POSIX
+  bool output_in_dir = true; ///< false: the output path is `output_name` itself
   /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
   /// whose objects this platform cannot hold does not exist here.
   std::vector<testing_support::in_the_way> blocked = {};
+  /// Links put at the names of files the run makes anew, before the run: replaced by the
+  /// run, whatever they point to, and never written through.
+  std::vector<testing_support::in_the_way> replaced = {};
+  lines untouched = {};         ///< files whose bytes the run leaves as they were
   lines console_extra = {};     ///< lines that stand once on the console besides the usual ones
   bool confirm_written = true;  ///< false: no confirm file (the failure is on the console)
   bool batch_moved = true;      ///< large-assembly mode: the batch file went beside the output
+  std::string batch_name = "out.bat";       ///< large-assembly mode: the moved batch file
+  std::string save_dir = "{dir}{sep}out";   ///< its SAVE_DIR value
+  std::string cfile = {};  ///< the configuration file's text, in {dir} (HOME)
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -201,23 +217,33 @@ lines xml_writer_says(const std::string& gco, int entities, bool jt = true) {
           jt ? "<ql_info> lxwriter - JT file {out} written </ql_info>" : "<ql_error> lxwriter - no JT file written </ql_error>"};
 }
 
-// An empty product whose template is the output file itself: the copy fails with code 15
-// and the template keeps its bytes.
-translation_case template_onto_itself(const char* name, const std::string& output_name, own_template tmpl) {
+// An empty product whose template `tmpl` is not copied to the output (after the error
+// line `refusal`, when there is one): code 15, confirm code 16, as a failed writer.
+translation_case template_not_copied(const char* name, const std::string& tmpl, output_kind output,
+                                     const std::string& refusal = "") {
+  const std::string failed = "JT Template file " + tmpl + " could not be copied to {out}";
+  const lines said_text = refusal.empty() ? lines{} : lines{"Error - " + refusal};
+  const lines said_xml = refusal.empty() ? lines{} : lines{"<ql_error> " + refusal + " </ql_error>"};
   return {.name = name,
           .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
           .exit_code = 15,
           .confirm_code = 16,
           .legs = cat({read_run(), found("prd-0001.gco"),
-                       {"3DExperience read found no data in product", "3DExperience read Successful",
-                        "JT Template file {dir}{sep}tmpl.jt could not be copied to {out}"}}),
-          .xml = cat({xml_read_section,
-                      {"<ql_error> JT Template file {dir}{sep}tmpl.jt could not be copied to {out} </ql_error>"}}),
-          .output = output_kind::template_untouched,
+                       {"3DExperience read found no data in product", "3DExperience read Successful"}, said_text,
+                       {failed}}),
+          .xml = cat({xml_read_section, said_xml, {"<ql_error> " + failed + " </ql_error>"}}),
+          .output = output,
           .writer_runs = false,
-          .report_files = {"prd-0001.gco"},
-          .output_name = output_name,
-          .tmpl = tmpl};
+          .report_files = {"prd-0001.gco"}};
+}
+
+// An empty product whose template is the output file itself: the copy fails and the
+// template keeps its bytes.
+translation_case template_onto_itself(const char* name, const std::string& output_name, own_template tmpl) {
+  translation_case c = template_not_copied(name, "{dir}{sep}tmpl.jt", output_kind::template_untouched);
+  c.output_name = output_name;
+  c.tmpl = tmpl;
+  return c;
 }
 
 lines full_legs() {
@@ -225,37 +251,121 @@ lines full_legs() {
               {"jt write Successful"}});
 }
 
-// The read-options file cannot be written (a folder, or a full device, in its place): the
-// script is not started and the default template stands in, as for a failed script.
-translation_case read_options_not_written(const char* name, std::optional<port::test_device> device) {
+// A whole translation in large-assembly mode: the batch file goes beside the output.
+translation_case large_assembly_translation(const char* name) {
+  return {.name = name,
+          .options = {"large_assy_process"},
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                       writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
+          .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+          .writer_extra = {"disable_scale_mirror"},
+          .large_assembly = true,
+          .rd_opts = {"{out}", "large_assy_process", "confirm", "7"}};
+}
+
+// The error line of a write refused because its file is the connection file, as the
+// text and the XML form show it; nothing for no such refusal.
+lines refused_text(const std::string& role_and_path) {
+  if (role_and_path.empty()) return {};
+  return {"Error - " + role_and_path + " is the connection file {conn} - not written"};
+}
+lines refused_xml(const std::string& role_and_path) {
+  if (role_and_path.empty()) return {};
+  return {"<ql_error> " + role_and_path + " is the connection file {conn} - not written </ql_error>"};
+}
+
+// A link of the connection file at `name`, hard or symbolic: the run's own file made
+// anew there would be the connection file, and is refused.
+testing_support::in_the_way connection_link(const char* name, bool hard) {
+  return {.path = name, .link_to = "{conn}", .hard_link = hard};
+}
+
+// The read-options file cannot be written (a folder or a full device in its place, or,
+// with `refused`, a link of the connection file, said so): the script is not started and
+// the default template stands in, as for a failed script.
+translation_case read_options_not_written(const char* name, const testing_support::in_the_way& in_the_way,
+                                          bool refused = false) {
+  const std::string refusal = refused ? "read options file {out}_rd_opts" : "";
   return {.name = name,
           .exit_code = 6,
           .confirm_code = 13,
-          .legs = cat({listing(), {"Failed to write read options file {out}_rd_opts", "3DExperience read Failed"}}),
-          .xml = {"<ql_error> Failed to write read options file {out}_rd_opts </ql_error>"},
+          .legs = cat({listing(), refused_text(refusal),
+                       {"Failed to write read options file {out}_rd_opts", "3DExperience read Failed"}}),
+          .xml = cat({refused_xml(refusal),
+                      {"<ql_error> Failed to write read options file {out}_rd_opts </ql_error>"}}),
           .output = output_kind::template_default,
           .read_runs = false,
           .writer_runs = false,
           .rd_opts_left = true,
-          .blocked = {{"{out}_rd_opts", "", device}}};
+          .blocked = {in_the_way},
+          .untouched = {"{conn}"}};
 }
 
-// In large-assembly mode the batch file cannot be copied beside the output (a folder, or
-// a full device, in the way): it stays beside the GCO file and the run ends with code 12.
-translation_case batch_file_not_copied(const char* name, std::optional<port::test_device> device) {
+// In large-assembly mode the batch file cannot be copied beside the output (a folder or a
+// full device in the way, or, with `refused`, a link of the connection file, said so): it
+// stays beside the GCO file and the run ends with code 12.
+translation_case batch_file_not_copied(const char* name, const testing_support::in_the_way& in_the_way,
+                                       bool refused = false) {
   const std::string failed = "Failed to copy assembly batch file {rep}{sep}prd-0001.bat to {dir}{sep}out.bat - kept";
+  const std::string refusal = refused ? "assembly batch file {dir}{sep}out.bat" : "";
   return {.name = name,
           .options = {"large_assy_process"},
           .exit_code = 12,
           .confirm_code = 14,
-          .legs = cat({read_run(), found("prd-0001.gco"), {failed, "3DExperience read Failed"},
+          .legs = cat({read_run(), found("prd-0001.gco"), refused_text(refusal), {failed, "3DExperience read Failed"},
                        writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Failed"}}),
-          .xml = cat({xml_read_section, {"<ql_error> " + failed + " </ql_error>"}, xml_writer_says("prd-0001.gco", 3)}),
+          .xml = cat({xml_read_section, refused_xml(refusal), {"<ql_error> " + failed + " </ql_error>"},
+                      xml_writer_says("prd-0001.gco", 3)}),
           .writer_extra = {"disable_scale_mirror"},
           .large_assembly = true,
           .rd_opts = {"{out}", "large_assy_process", "confirm", "7"},
-          .blocked = {{"{dir}{sep}out.bat", "", device}},
+          .blocked = {in_the_way},
+          .untouched = {"{conn}"},
           .batch_moved = false};
+}
+
+// An empty product whose output path is another file of the run (`other`, its role and
+// path; `kept` the files that keep their bytes): the template is not copied over it, and
+// the run ends as a failed copy.
+translation_case template_onto_a_kept_file(const char* name, const std::string& output_name, const std::string& other,
+                                           const lines& kept) {
+  translation_case c = template_not_copied(name, "{jt}template_empty.jt", output_kind::kept,
+                                           "output file {out} is the " + other + " - not written");
+  c.output_name = output_name;
+  c.untouched = kept;
+  return c;
+}
+
+// lxwriter ran and ended with 0, yet what stands at the output path is no JT file (a
+// device, a file of 0 bytes): no output, code 15.
+translation_case no_jt_from_the_writer(const char* name, output_kind output, bool jt_said = true) {
+  return {.name = name,
+          .exit_code = 15,
+          .confirm_code = 16,
+          .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({.jt = jt_said}),
+                       {"Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+          .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3, jt_said),
+                      {"<ql_error> Failed to create output file : JT </ql_error>",
+                       "<ql_error> Write Data Failure </ql_error>"}}),
+          .output = output};
+}
+
+// The hand-over's copy cannot be made at "{progress}_tmp" (a folder, or with `refused` a
+// link of the connection file, said so): in XML form the progress file keeps the child's
+// lines without its closing tag, and the run goes on; a text-form run never copies.
+translation_case hand_over_copy_not_made(const char* name, const testing_support::in_the_way& in_the_way,
+                                         bool refused = false) {
+  const std::string refusal = refused ? "progress copy {progress}_tmp" : "";
+  return {.name = name,
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = full_legs(),
+          .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3), refused_xml(refusal),
+                      {"<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"}}),
+          .blocked = {in_the_way},
+          .untouched = {"{conn}"}};
 }
 
 const std::vector<translation_case>& cases() {
@@ -499,16 +609,7 @@ const std::vector<translation_case>& cases() {
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .report_files = {"prd-0001.gco"},
        .rd_opts_left = true},
-      {.name = "LargeAssemblyModeMovesTheBatchFileBesideTheOutput",
-       .options = {"large_assy_process"},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Successful"}}),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .writer_extra = {"disable_scale_mirror"},
-       .large_assembly = true,
-       .rd_opts = {"{out}", "large_assy_process", "confirm", "7"}},
+      large_assembly_translation("LargeAssemblyModeMovesTheBatchFileBesideTheOutput"),
       {.name = "AnOutputPathWithBlanksAndAmpersandsStaysOneWord",
        .exit_code = 0,
        .confirm_code = 0,
@@ -567,7 +668,7 @@ const std::vector<translation_case>& cases() {
                    {"<ql_error> lxwriter - exit code 74 </ql_error>",
                     "<ql_error> Failed to create output file : JT </ql_error>",
                     "<ql_error> Write Data Failure </ql_error>"}}),
-       .output = output_kind::in_the_way,
+       .output = output_kind::device,
        .blocked = {{"{out}", "", port::test_device::full_device}},
        .console_extra = {"lxwriter: cannot write the JT file {out}"}},
       {.name = "AJtFileOfAnEarlierRunIsNeverTheWritersOutput",
@@ -671,10 +772,20 @@ const std::vector<translation_case>& cases() {
        .xml = xml_read_section,
        .writer_options = {"{hostile}"},
        .license = "{hostile}"},
-      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", std::nullopt),
-      read_options_not_written("AReadOptionsFileOnAFullDeviceStartsNoScript", port::test_device::full_device),
-      batch_file_not_copied("ABatchFileThatMeetsAFolderStaysAndEndsWithCodeTwelve", std::nullopt),
-      batch_file_not_copied("ABatchFileOnAFullDeviceStaysAndEndsWithCodeTwelve", port::test_device::full_device),
+      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", {"{out}_rd_opts", ""}),
+      read_options_not_written("AReadOptionsFileOnAFullDeviceStartsNoScript",
+                               {"{out}_rd_opts", "", port::test_device::full_device}),
+      read_options_not_written("AHardLinkOfTheConnectionFileAtTheReadOptionsNameIsRefused",
+                               connection_link("{out}_rd_opts", true), true),
+      read_options_not_written("ASymbolicLinkOfTheConnectionFileAtTheReadOptionsNameIsRefused",
+                               connection_link("{out}_rd_opts", false), true),
+      batch_file_not_copied("ABatchFileThatMeetsAFolderStaysAndEndsWithCodeTwelve", {"{dir}{sep}out.bat", ""}),
+      batch_file_not_copied("ABatchFileOnAFullDeviceStaysAndEndsWithCodeTwelve",
+                            {"{dir}{sep}out.bat", "", port::test_device::full_device}),
+      batch_file_not_copied("AHardLinkOfTheConnectionFileAtTheBatchFileNameIsRefused",
+                            connection_link("{dir}{sep}out.bat", true), true),
+      batch_file_not_copied("ASymbolicLinkOfTheConnectionFileAtTheBatchFileNameIsRefused",
+                            connection_link("{dir}{sep}out.bat", false), true),
       {.name = "AProgressFileThatIsALinkKeepsItsLink",
        .exit_code = 0,
        .confirm_code = 0,
@@ -687,13 +798,134 @@ const std::vector<translation_case>& cases() {
        .confirm_code = 0,
        .legs = full_legs(),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)})},
-      {.name = "WithoutTheCopyOfTheHandOverTheProgressFileStaysWellFormed",
+      hand_over_copy_not_made("WithoutTheCopyOfTheHandOverTheProgressFileStaysWellFormed", {"{progress}_tmp", ""}),
+      hand_over_copy_not_made("AHardLinkOfTheConnectionFileAtTheHandOverCopysNameIsRefused",
+                              connection_link("{progress}_tmp", true), true),
+      hand_over_copy_not_made("ASymbolicLinkOfTheConnectionFileAtTheHandOverCopysNameIsRefused",
+                              connection_link("{progress}_tmp", false), true),
+      // Links at the names of the files the run makes anew, to files of no run, are
+      // replaced: a full device there no longer fails the write.
+      {.name = "AReadOptionsLinkToAFullDeviceIsReplaced",
        .exit_code = 0,
        .confirm_code = 0,
        .legs = full_legs(),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3),
-                   {"<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"}}),
-       .blocked = {{"{progress}_tmp", ""}}},
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .replaced = {{"{out}_rd_opts", "/dev/full"}}},
+      [] {
+        translation_case c = large_assembly_translation("ABatchFileLinkToAFullDeviceIsReplaced");
+        c.replaced = {{"{dir}{sep}out.bat", "/dev/full"}};
+        return c;
+      }(),
+      {.name = "AHandOverCopyLinkToAFileOfNoRunIsReplaced",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .earlier = {"{dir}{sep}elsewhere.txt"},
+       .replaced = {{"{progress}_tmp", "{dir}{sep}elsewhere.txt"}},
+       .untouched = {"{dir}{sep}elsewhere.txt"}},
+      // An output path that is another file of the run takes no template and no JT.
+      template_onto_a_kept_file("TheTemplateIsNeverCopiedOntoTheConnectionFile", "conn.xml",
+                                "connection file {conn}", {"{conn}"}),
+      [] {
+        translation_case c = template_onto_a_kept_file("TheTemplateIsNeverCopiedOntoTheConfigurationFile",
+                                                       "ql_cfile.YA", "configuration file {out}", {"{out}"});
+        c.cfile = "* settings of this folder\n";
+        return c;
+      }(),
+      template_onto_a_kept_file("TheTemplateIsNeverCopiedOntoTheProgressFile", "progress.log",
+                                "progress file {progress}", {}),
+      {.name = "AnOutputThatIsTheConfirmFileIsNeverWrittenAndTheConfirmFileTakesItsLine",
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    {"Running lxwriter from [{bin}lxwriter.cmd]",
+                     "Error - output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written",
+                     "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::kept,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .output_name = "ql_confirm7"},
+      // A device at the output path (a node of the test's own, made by the superuser; a
+      // reserved name on Windows) is no output and stays as it is.
+      [] {
+        translation_case c = no_jt_from_the_writer("ADeviceNodeAtTheOutputIsNoOutput", output_kind::device);
+        c.blocked = {{"{out}", "", port::test_device::null_device}};
+        return c;
+      }(),
+      [] {
+        translation_case c =
+            template_not_copied("NoTemplateIsCopiedOntoADeviceNode", "{jt}template_empty.jt", output_kind::device);
+        c.blocked = {{"{out}", "", port::test_device::null_device}};
+        return c;
+      }(),
+      [] {
+        translation_case c = no_jt_from_the_writer("TheNulDeviceIsNoOutput", output_kind::device);
+        c.output_name = "NUL";
+        c.output_in_dir = false;
+        c.windows_only = true;
+        return c;
+      }(),
+      [] {
+        translation_case c =
+            template_not_copied("NoTemplateIsCopiedOntoTheNulDevice", "{jt}template_empty.jt", output_kind::device);
+        c.output_name = "NUL";
+        c.output_in_dir = false;
+        c.windows_only = true;
+        return c;
+      }(),
+      // "aux.jt" names the device AUX, and so does "aux.jt_rd_opts": the read-options file
+      // would be the output device, and the template's copy onto it is refused in turn.
+      {.name = "AnAuxNameInAFolderIsNoOutput",
+       .exit_code = 15,
+       .confirm_code = 13,
+       .legs = cat({listing(),
+                    {"Error - read options file {out}_rd_opts is the output file {out} - not written",
+                     "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
+                     "Error - output file {out} is the read options file {out}_rd_opts - not written",
+                     "JT Template file {jt}template.jt could not be copied to {out}"}}),
+       .xml = {"<ql_error> read options file {out}_rd_opts is the output file {out} - not written </ql_error>",
+               "<ql_error> output file {out} is the read options file {out}_rd_opts - not written </ql_error>"},
+       .output = output_kind::device,
+       .read_runs = false,
+       .writer_runs = false,
+       .rd_opts_left = true,
+       .output_name = "aux.jt",
+       .windows_only = true},
+      [] {
+        translation_case c = no_jt_from_the_writer("AJtFileOfNoBytesIsNoOutput", output_kind::empty);
+        c.env = {{"QL_SIM_WRITER_OUTPUT", "empty"}};
+        return c;
+      }(),
+      // The assembly batch file is named after the output's file name, never after a dot
+      // in a folder's name, and its SAVE_DIR keeps a percent sign for the command processor.
+      [] {
+        translation_case c = large_assembly_translation("TheBatchFileOfAnOutputInADottedFolderStaysInThatFolder");
+        c.output_name = std::string("run.d") + sep + "product";
+        c.earlier = {"{dir}{sep}run.bat"};
+        c.untouched = {"{dir}{sep}run.bat"};
+        c.batch_name = std::string("run.d") + sep + "product.bat";
+        c.save_dir = "{dir}{sep}run.d{sep}product";
+        return c;
+      }(),
+      {.name = "APercentSignInTheOutputPathIsDoubledInSaveDir",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .options = {"large_assy_process"},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .large_assembly = true,
+       .rd_opts = {"{out}", "large_assy_process", "confirm", "7"},
+       .output_name = "at 50%.jt",
+       .batch_name = "at 50%.bat",
+       .save_dir = "{dir}{sep}at 50%%"},
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .confirm_code = 0,
@@ -716,11 +948,13 @@ struct case_run : testing_support::placeholders {
 
   case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
     const std::string inst = c.without_writer ? dir.file("inst") : installation();
-    const std::string report = c.large_assembly ? dir.path() : dir.file("report");
+    const std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
+    // In large-assembly mode the report directory is the output's folder.
+    const std::string report = c.large_assembly ? port::dir_name(out) : dir.file("report");
     vars = {{"{dir}", dir.path()},
             {"{conn}", dir.file("conn.xml")},
             {"{rep}", report},
-            {"{out}", dir.file(c.output_name)},
+            {"{out}", out},
             {"{progress}", dir.file(c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
@@ -755,9 +989,11 @@ struct case_run : testing_support::placeholders {
 
   testing_support::run_result run() {
     port::make_directory(dir.file("report"));
+    port::make_directory(var("{rep}"));
     port::make_directory(port::dir_name(var("{progress}")));
     port::make_directory(dir.file("capture"));
     write_connection_file();
+    if (!c.cfile.empty()) write_file(dir.file("ql_cfile.YA"), c.cfile);
     if (c.without_writer) make_installation_without_writer();
     placed = testing_support::put_in_the_way(blocked());
     if (!placed) return {};
@@ -766,6 +1002,9 @@ struct case_run : testing_support::placeholders {
       if (c.tmpl == own_template::output_linked) fs::create_hard_link(dir.file("tmpl.jt"), var("{out}"));
     }
     for (const std::string& name : c.earlier) write_file(expand(name), "left by an earlier run\n");
+    placed = testing_support::put_in_the_way(expanded(*this, c.replaced));
+    if (!placed) return {};
+    untouched.take(expand(c.untouched));
 
     testing_support::env_overrides env;
     auto set = [&env](const std::string& name, const std::optional<std::string>& value) { env.set(name, value); };
@@ -799,13 +1038,10 @@ struct case_run : testing_support::placeholders {
     return testing_support::captured_block(dir.file("capture"), role, kind);
   }
 
-  std::vector<testing_support::in_the_way> blocked() const {
-    std::vector<testing_support::in_the_way> out;
-    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to), b.device});
-    return out;
-  }
+  std::vector<testing_support::in_the_way> blocked() const { return expanded(*this, c.blocked); }
 
   bool placed = true;
+  testing_support::untouched_files untouched;
 };
 
 // The completion message as the progress file and the console show it, and the box.
@@ -870,7 +1106,8 @@ std::string banner(const case_run& r) {
          " \n"
          "  Input \n"
          "    Catia6        : " + r.var("{conn}") + "\n"
-         "    JT File       : " + r.var("{out}") + "\n"
+         "    JT File       : " + r.var("{out}") + "\n" +
+         (r.c.cfile.empty() ? std::string() : "    Config File   : " + r.dir.file("ql_cfile.YA") + "\n") +
          "    Progress File : " + r.var("{progress}") + "\n"
          " \n";
 }
@@ -898,6 +1135,7 @@ TEST_P(Translation, RunsAsDesigned) {
   const translation_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
   if (c.posix_only && port::path_sep == '\\') GTEST_SKIP() << "no signals end a Windows child";
+  if (c.windows_only && port::path_sep != '\\') GTEST_SKIP() << "a Windows device name is a plain name here";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
@@ -952,19 +1190,22 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
   }
   EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
-  const bool tmp_blocked = std::any_of(c.blocked.begin(), c.blocked.end(),
-                                       [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; });
-  if (!tmp_blocked) {
+  EXPECT_TRUE(r.untouched.as_before());
+  auto at_tmp = [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; };
+  if (std::none_of(c.blocked.begin(), c.blocked.end(), at_tmp) &&
+      std::none_of(c.replaced.begin(), c.replaced.end(), at_tmp)) {
     EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
   }
 
   // Output bytes.
   const std::optional<std::string> out =
-      c.output == output_kind::in_the_way ? std::nullopt : read_file(r.var("{out}"));
-  if (c.output == output_kind::in_the_way) {
-    // Checked with the objects in the way.
-  } else if (c.output == output_kind::none) {
+      c.output == output_kind::device ? std::nullopt : read_file(r.var("{out}"));
+  if (c.output == output_kind::none) {
     EXPECT_FALSE(out);
+  } else if (c.output == output_kind::empty) {
+    EXPECT_EQ(out, "");
+  } else if (c.output == output_kind::kept || c.output == output_kind::device) {
+    // Judged as the file it is (untouched, the progress or confirm file) or as the device.
   } else if (c.output == output_kind::template_untouched) {
     const std::optional<std::string> original = read_file(r.var("{jt}") + "template_empty.jt");
     ASSERT_TRUE(original);
@@ -1023,17 +1264,19 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_EQ(r.captured("lxwriter", "env"), r.captured(c.read_script, "env"));
   }
 
+  const std::string script_batch = r.var("{rep}") + sep + "prd-0001.bat";
   if (c.large_assembly && !c.batch_moved) {
     // The batch file stays where the script wrote it, whole.
-    const std::optional<std::string> batch = read_text_file(r.dir.file("prd-0001.bat"));
+    const std::optional<std::string> batch = read_text_file(script_batch);
     ASSERT_TRUE(batch);
     EXPECT_NE(batch->find("set SAVE_DIR="), std::string::npos) << *batch;
   } else if (c.large_assembly) {
-    EXPECT_FALSE(port::path_exists(r.dir.file("prd-0001.bat")));
-    const std::optional<std::string> batch = read_text_file(r.dir.file("out.bat"));
+    EXPECT_FALSE(port::path_exists(script_batch));
+    EXPECT_FALSE(port::is_symbolic_link(r.dir.file(c.batch_name)));
+    const std::optional<std::string> batch = read_text_file(r.dir.file(c.batch_name));
     ASSERT_TRUE(batch);
     const lines batch_lines = lines_of(*batch);
-    EXPECT_NE(std::find(batch_lines.begin(), batch_lines.end(), "set \"SAVE_DIR=" + r.dir.file("out") + "\""),
+    EXPECT_NE(std::find(batch_lines.begin(), batch_lines.end(), "set \"SAVE_DIR=" + r.expand(c.save_dir) + "\""),
               batch_lines.end())
         << *batch;
     for (const std::string& l : batch_lines) EXPECT_EQ(l.find("set SAVE_DIR="), std::string::npos) << l;
@@ -1056,6 +1299,22 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
                          .confirm_code = 0,
                          .blocked = {{"{progress}", "/dev/full"}}};
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
+}
+
+// A progress file that is another file of the run, by its name or a link, is never opened:
+// the run ends as one whose progress file cannot be opened, and the other file keeps its
+// bytes; a confirm file named as the progress file still takes the run's line.
+TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
+  testing_support::expect_progress_files_refused<case_run, translation_case>({
+      {{.name = "TheConnectionFile", .exit_code = 2, .confirm_code = 10, .progress_name = "conn.xml",
+        .untouched = {"{conn}"}},
+       "connection file", "{conn}"},
+      {{.name = "AHardLinkOfTheConnectionFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {connection_link("{progress}", true)}, .untouched = {"{conn}"}},
+       "connection file", "{conn}"},
+      {{.name = "TheConfirmFile", .exit_code = 2, .confirm_code = 10, .progress_name = "ql_confirm7"},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+  });
 }
 
 TEST(SimulatedInstallation, HoldsThreeDistinctTemplates) {

@@ -46,7 +46,8 @@ const std::string long_ticket = "T1CK3T-" + std::string(226, 't') + "-TICKET";
 /// and a byte 0x1A (the old end-of-file mark) on a line before the ticket line.
 enum class connection { full, missing, no_ticket, eof_mark_before_ticket };
 
-/// Where a case applies: a rule of one platform's command processor is checked only there.
+/// Where a case applies: a rule of one platform's command processor, signals or device
+/// names is checked only there.
 enum class platforms { all, windows, posix };
 
 bool applies_here(platforms p) {
@@ -92,9 +93,15 @@ struct import_case {
   /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
   /// whose objects this platform cannot hold does not exist here.
   std::vector<testing_support::in_the_way> blocked = {};
+  /// Links put at the names of files the run makes anew, before the run: replaced by the
+  /// run, whatever they point to, and never written through.
+  std::vector<testing_support::in_the_way> replaced = {};
+  lines untouched = {};         ///< files whose bytes the run leaves as they were
   lines console_extra = {};     ///< lines that stand once on the console besides the usual ones
   bool confirm_written = true;  ///< false: no confirm file (the failure is on the console)
   const char* needs = nullptr;  ///< a folder the case needs; without it the case does not exist here
+  std::string progress_name = "progress.log";  ///< the progress file in the scratch folder
+  std::string input_name = "pump.jt";          ///< the JT input in the scratch folder
 };
 
 // ---------------------------------------------------------------------------------------
@@ -209,6 +216,22 @@ lines reader_word_refused(const std::string& shown) {
 const lines xml_reader_word_refused = {
     "<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
     "<ql_error> Failed to create lxf file  </ql_error>"};
+
+// A link of a file of the run (`other`: its role and path) at the hand-over copy's name:
+// the copy is refused and never written through; in XML form the progress file keeps the
+// child's lines without its closing tag, and the run goes on.
+import_case hand_over_copy_refused(const char* name, const std::string& other,
+                                   const testing_support::in_the_way& link) {
+  return {.name = name,
+          .exit_code = 0,
+          .legs = cat({reader_leg({}), found(), write_leg()}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> progress copy {progress}_tmp is the " + other + " - not written </ql_error>",
+                       "<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"},
+                      xml_log("clean")}),
+          .blocked = {link},
+          .untouched = {link.link_to}};
+}
 
 const std::vector<import_case>& cases() {
   static const std::vector<import_case> table = {
@@ -623,6 +646,47 @@ const std::vector<import_case>& cases() {
                    {"<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"},
                    xml_log("clean")}),
        .blocked = {{"{progress}_tmp", ""}}},
+      // Links at the hand-over copy's name: one of a file of the run is refused, one of a
+      // file of no run is replaced; neither file is ever written.
+      hand_over_copy_refused("AHardLinkOfTheInputAtTheHandOverCopysNameIsRefused", "input file {jt}",
+                             {.path = "{progress}_tmp", .link_to = "{jt}", .hard_link = true}),
+      hand_over_copy_refused("ASymbolicLinkOfTheConnectionFileAtTheHandOverCopysNameIsRefused",
+                             "connection file {conn}", {"{progress}_tmp", "{conn}"}),
+      {.name = "AHandOverCopyLinkToAFileOfNoRunIsReplaced",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .earlier = {{"elsewhere.txt", nullptr}},
+       .replaced = {{"{progress}_tmp", "{tmp}{sep}elsewhere.txt"}},
+       .untouched = {"{tmp}{sep}elsewhere.txt"}},
+      // A device under the GCO file's name (a node of the test's own, made by the
+      // superuser; a reserved name on Windows) is no GCO file, and is never removed.
+      {.name = "ADeviceNodeAtTheGcoNameIsNoGcoFileAndStays",
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({reader_leg({}), not_found}),
+       .xml = cat({xml_reader_says(), {"<ql_error> LXF file not found </ql_error>"}}),
+       .writer_runs = false,
+       .gco = "",
+       .blocked = {{"{tmp}{sep}pump.jt.gco", "", port::test_device::null_device}}},
+      {.name = "AnInputWhoseGcoNameIsTheNulDeviceIsNeverRemoved",
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}nul.jt.gco" "noheader" "nofooter" "nooptions" )"
+                R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
+                "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
+                "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
+                "Failed to create lxf file ", "Read Data Failure",
+                "Expected lxf file name {tmp}{sep}nul.jt.lxf (updated)",
+                "Expected lxf file name {tmp}{sep}nul.jt.jt.gco (updated)", "LXF file not found",
+                "Read Data Failure (no lxf found)", "jt read Failed"},
+       .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
+               "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+       .writer_runs = false,
+       .gco = "",
+       .runs_on = platforms::windows,
+       .input_name = "nul.jt"},
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -649,11 +713,11 @@ struct case_run : testing_support::placeholders {
 
   case_run(const import_case& ic, bool xml_form) : c(ic), xml(xml_form) {
     const std::string inst = c.without_reader ? dir.file("inst") : installation();
-    vars = {{"{jt}", dir.file("pump.jt")},
+    vars = {{"{jt}", dir.file(c.input_name)},
             {"{conn}", dir.file("conn.xml")},
             {"{tmp}", dir.path()},
             {"{rep}", dir.file(c.report_name)},
-            {"{progress}", dir.file("progress.log")},
+            {"{progress}", dir.file(c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{sep}", std::string(1, sep)},
@@ -670,13 +734,10 @@ struct case_run : testing_support::placeholders {
   const std::string& uri() const { return c.long_secrets ? long_root_uri : root_uri; }
   const std::string& secret_ticket() const { return c.long_secrets ? long_ticket : ticket; }
 
-  std::vector<testing_support::in_the_way> blocked() const {
-    std::vector<testing_support::in_the_way> out;
-    for (const testing_support::in_the_way& b : c.blocked) out.push_back({expand(b.path), expand(b.link_to), b.device});
-    return out;
-  }
+  std::vector<testing_support::in_the_way> blocked() const { return expanded(*this, c.blocked); }
 
   bool placed = true;
+  testing_support::untouched_files untouched;
 
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
@@ -742,6 +803,9 @@ struct case_run : testing_support::placeholders {
       else write_file(dir.file(name), "left by an earlier run\n");
     }
     if (!c.cfile.empty()) write_file(dir.file("ql_cfile.Y5"), c.cfile);
+    placed = testing_support::put_in_the_way(expanded(*this, c.replaced));
+    if (!placed) return {};
+    untouched.take(expand(c.untouched));
     return run_program(words());
   }
 
@@ -815,7 +879,7 @@ class Translation : public ::testing::TestWithParam<std::tuple<import_case, bool
 TEST_P(Translation, RunsAsDesigned) {
   const import_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
-  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or command processor";
+  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform: signals, command processor, devices";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this case does not exist on this platform";
@@ -876,6 +940,7 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_FALSE(confirm);
   }
   EXPECT_TRUE(testing_support::still_in_the_way(r.blocked()));
+  EXPECT_TRUE(r.untouched.as_before());
 
   // Files left behind: the GCO file stays, the write-options file goes, the output-data
   // file goes once it was read; nothing a hostile word could have made.
@@ -887,26 +952,26 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_TRUE(port::path_exists(r.dir.file(c.gco))) << c.gco;
   }
   // An earlier run's file under a GCO name is gone, unless it is a file the run keeps or
-  // something the case put in the way.
-  const std::vector<testing_support::in_the_way> blocked = r.blocked();
+  // something it never removes.
   for (const char* name : {"pump.jt.gco", "pump.jt.lxf", "pump.jt.jt.gco"}) {
     const auto earlier = std::find_if(c.earlier.begin(), c.earlier.end(),
                                       [name](const auto& e) { return std::string(e.first) == name; });
-    const bool in_the_way = std::any_of(blocked.begin(), blocked.end(), [&](const testing_support::in_the_way& b) {
-      return b.path == r.dir.file(name);
+    const auto blocked = std::find_if(c.blocked.begin(), c.blocked.end(), [name](const auto& b) {
+      return b.path == std::string("{tmp}{sep}") + name;
     });
+    if (blocked != c.blocked.end()) continue;
     if (earlier != c.earlier.end() && earlier->second) {
       EXPECT_EQ(testing_support::read_file(r.dir.file(name)), testing_support::read_file(r.expand(earlier->second)));
-    } else if (name != c.gco && !in_the_way) {
+    } else if (name != c.gco) {
       EXPECT_FALSE(port::path_exists(r.dir.file(name))) << name;
     }
   }
   EXPECT_EQ(left_with_prefix("qlwriteopts"), 0);
   EXPECT_EQ(left_with_prefix("qlv6outdata"), c.output_data_left ? 1 : 0);
   EXPECT_EQ(left_with_prefix("hacked"), 0);
-  const bool tmp_blocked = std::any_of(c.blocked.begin(), c.blocked.end(),
-                                       [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; });
-  if (!tmp_blocked) {
+  auto at_tmp = [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; };
+  if (std::none_of(c.blocked.begin(), c.blocked.end(), at_tmp) &&
+      std::none_of(c.replaced.begin(), c.replaced.end(), at_tmp)) {
     EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
   }
 
@@ -914,7 +979,7 @@ TEST_P(Translation, RunsAsDesigned) {
   const auto reader_args = r.captured("lxreader", "args");
   ASSERT_EQ(reader_args.has_value(), c.reader_runs);
   if (reader_args) {
-    lines expected = {r.var("{jt}"), r.dir.file("pump.jt.gco"), "noheader", "nofooter", "nooptions"};
+    lines expected = {r.var("{jt}"), r.dir.file(c.input_name + ".gco"), "noheader", "nofooter", "nooptions"};
     if (!xml) expected.push_back("noprogress_xml");
     const lines options = cat({r.expand(c.reader_options), c.confirm ? lines{"confirm", "7"} : lines{},
                                xml ? lines{"progress_xml"} : lines{}});
@@ -962,6 +1027,22 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
                          .exit_code = 2,
                          .blocked = {{"{progress}", "/dev/full"}}};
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
+}
+
+// A progress file that is another file of the run, by its name or a link, is never opened:
+// the run ends as one whose progress file cannot be opened, and the other file keeps its
+// bytes.
+TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
+  testing_support::expect_progress_files_refused<case_run, import_case>({
+      {{.name = "TheInput", .exit_code = 2, .confirm_code = 10, .untouched = {"{jt}"}, .progress_name = "pump.jt"},
+       "input file", "{jt}"},
+      {{.name = "AHardLinkOfTheInput", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{jt}", .hard_link = true}}, .untouched = {"{jt}"}},
+       "input file", "{jt}"},
+      {{.name = "TheConnectionFile", .exit_code = 2, .confirm_code = 10, .untouched = {"{conn}"},
+        .progress_name = "conn.xml"},
+       "connection file", "{conn}"},
+  });
 }
 
 // The option table of a run holds the rows of the option-table golden files.

@@ -233,11 +233,20 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
   return ::testing::AssertionSuccess();
 }
 
+std::vector<in_the_way> expanded(const placeholders& vars, const std::vector<in_the_way>& objects) {
+  std::vector<in_the_way> out;
+  for (const in_the_way& o : objects)
+    out.push_back({vars.expand(o.path), vars.expand(o.link_to), o.device, o.hard_link});
+  return out;
+}
+
 bool put_in_the_way(const std::vector<in_the_way>& objects) {
   for (const in_the_way& o : objects) {
     std::error_code error;
     if (o.device) {
       if (!port::make_device_node(o.path, *o.device)) return false;
+    } else if (o.hard_link) {
+      fs::create_hard_link(o.link_to, o.path, error);
     } else if (o.link_to.empty()) {
       fs::create_directories(o.path, error);
     } else {
@@ -254,11 +263,22 @@ bool put_in_the_way(const std::vector<in_the_way>& objects) {
   for (const in_the_way& o : objects) {
     std::error_code error;
     const fs::file_status status = fs::symlink_status(o.path, error);
-    const bool as_put = o.device           ? fs::is_character_file(status)
+    const bool as_put = o.device            ? fs::is_character_file(status)
+                        : o.hard_link       ? port::same_file(o.path, o.link_to)
                         : o.link_to.empty() ? fs::is_directory(status)
                                             : fs::is_symlink(status);
     if (!as_put) return ::testing::AssertionFailure() << o.path << " is no longer what it was";
   }
+  return ::testing::AssertionSuccess();
+}
+
+void untouched_files::take(const lines& paths) {
+  for (const std::string& path : paths) files_.emplace_back(path, read_file(path));
+}
+
+::testing::AssertionResult untouched_files::as_before() const {
+  for (const auto& [path, bytes] : files_)
+    if (read_file(path) != bytes) return ::testing::AssertionFailure() << path << " was changed";
   return ::testing::AssertionSuccess();
 }
 

@@ -93,43 +93,88 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
                                         std::initializer_list<std::string> secrets);
 
 /// Something a case puts where a run will write, before the run: a folder, (with
-/// `link_to`) a symbolic link to that target, such as a full device, or (with `device`)
-/// a device node of its own.
+/// `link_to`) a symbolic link to that target, such as a full device, or a hard link to it
+/// (`hard_link`), or (with `device`) a device node of its own.
 struct in_the_way {
   std::string path;
   std::string link_to;  ///< empty: a folder, or the device node
   std::optional<port::test_device> device = std::nullopt;
+  bool hard_link = false;  ///< a hard link to `link_to`, which exists
 };
 
+/// `objects` with the placeholders of their paths and targets replaced.
+std::vector<in_the_way> expanded(const placeholders& vars, const std::vector<in_the_way>& objects);
+
 /// Creates `objects` in their order. False when this platform cannot hold them (no
-/// symbolic links, a link's target such as "/dev/full" does not exist here, or a device
-/// node cannot be made, which takes the superuser): the case
-/// does not exist here.
+/// symbolic or hard links, a link's target such as "/dev/full" does not exist here, or a
+/// device node cannot be made, which takes the superuser): the case does not exist here.
 bool put_in_the_way(const std::vector<in_the_way>& objects);
 
-/// Success when every object is still what it was put there as: a folder, a link.
+/// Success when every object is still what it was put there as: a folder, a link (a hard
+/// link still one file with its target), a device node.
 ::testing::AssertionResult still_in_the_way(const std::vector<in_the_way>& objects);
 
-/// Runs a front end's case whose progress file is a link to a full device, in text and XML
-/// form (`Run` is the test's run of one case, made from the case and the form), and checks
-/// what a caller sees of a progress file that stops taking writes: exit code 2, confirm
-/// code 10 in "ql_confirm7", "Failed To Write Progress File [path]" once on the console,
-/// the link left as it is and no "_tmp" copy of the device.
-template <class Run, class Case>
-void expect_progress_file_on_a_full_device_fails(const Case& c) {
+/// The bytes of files that a run must leave as they are, read before the run.
+class untouched_files {
+ public:
+  /// Reads the files at `paths` as they are now.
+  void take(const lines& paths);
+  /// Success when every file holds the bytes it held when it was taken.
+  ::testing::AssertionResult as_before() const;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> files_;
+};
+
+/// Runs a front end's case whose progress file fails, in text and XML form (`Run` is the
+/// test's run of one case, made from the case and the form; its `untouched` files are read
+/// before the run), and checks what a caller sees of it: exit code 2, confirm code 10 in
+/// "ql_confirm7", the line `said(run)` once on the console, the untouched files and what
+/// was put in the way as they were, and no "_tmp" copy.
+template <class Run, class Case, class Said>
+void expect_progress_file_fails(const Case& c, const Said& said) {
   for (bool xml : {false, true}) {
     SCOPED_TRACE(xml ? "xml" : "text");
     Run r(c, xml);
     const run_result result = r.run();
-    if (!r.placed) GTEST_SKIP() << "no full device here";
+    if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "10\n");
-    const std::string said = "Failed To Write Progress File [" + r.var("{progress}") + "]\n";
-    const std::size_t at = result.console.find(said);
-    ASSERT_NE(at, std::string::npos) << result.console;
-    EXPECT_EQ(result.console.find(said, at + 1), std::string::npos) << result.console;
+    const std::string console = normalise_run_text(result.console);
+    EXPECT_EQ(occurrences(console, said(r)), 1u) << console;
+    EXPECT_TRUE(r.untouched.as_before());
     EXPECT_TRUE(still_in_the_way(r.blocked()));
     EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
+  }
+}
+
+/// A progress file that is a link to a full device stops taking writes:
+/// "Failed To Write Progress File [path]", and the device is never copied.
+template <class Run, class Case>
+void expect_progress_file_on_a_full_device_fails(const Case& c) {
+  expect_progress_file_fails<Run>(
+      c, [](const Run& r) { return "Failed To Write Progress File [" + r.var("{progress}") + "]\n"; });
+}
+
+/// A case whose progress file is another file of the run: `other` (a placeholder, such as
+/// "{conn}"), of the role `role`.
+template <class Case>
+struct progress_refusal {
+  Case c;
+  const char* role;
+  const char* other;
+};
+
+/// Each progress file of `cases` is refused and never opened: "Error - progress file <path>
+/// is the <role> <other> - not written".
+template <class Run, class Case>
+void expect_progress_files_refused(const std::vector<progress_refusal<Case>>& cases) {
+  for (const progress_refusal<Case>& p : cases) {
+    SCOPED_TRACE(p.c.name);
+    expect_progress_file_fails<Run>(p.c, [&p](const Run& r) {
+      return "Error - progress file " + r.var("{progress}") + " is the " + p.role + " " + r.expand(p.other) +
+             " - not written\n";
+    });
   }
 }
 
