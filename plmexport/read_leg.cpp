@@ -34,7 +34,8 @@ void set_code(int code) {
 
 // Copies the error section of the script's log into the progress file, marker lines
 // included. Each line is read whole and its secrets are hidden before it is cut into the
-// pieces that are copied (a script may echo its words there).
+// pieces that are copied (a script may echo its words there); the markers are looked for
+// in those pieces.
 void copy_error_section() {
   port::unique_file log(port::open_file(read_leg_log_path(), "r"));
   if (!log) return;
