@@ -33,12 +33,15 @@ bool large_assembly_mode(const std::vector<std::string>& options) {
   return !options.empty() && !holds_read_settings(options);
 }
 
-bool write_log(const connection_values& c, int exit_code) {
+bool write_log(const connection_values& c, int exit_code, read_script_log kind) {
   const std::optional<std::string> path = port::get_env("QL_V6_GCO_PROG_FILE");
   if (!path) return true;
+  std::string echo;
+  if (kind == read_script_log::echo)
+    echo = "<E> login " + c.user_name + " password " + c.password + " context " + c.context + " refused\n";
   const std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +
                            "Repository " + c.repository + " on " + c.server + " as " + c.user_name + "\n" +
-                           "#ERR_LOG_FILE_START\n" +
+                           "#ERR_LOG_FILE_START\n" + echo +
                            "<E> 1 body of " + c.external_id_value + " could not be exported\n" +
                            "#ERR_LOG_FILE_END\n" +
                            "3DEXPERIENCE batch read ended with " + std::to_string(exit_code) + "\n";
@@ -84,7 +87,7 @@ int run_read_script(const std::vector<std::string>& args, const sim_steering& st
   }
   const std::vector<std::string> options = read_options_lines();
   const std::string base = port::join_path(c->report_directory, c->external_id_value);
-  bool written = write_log(*c, steering.read_exit);
+  bool written = write_log(*c, steering.read_exit, steering.read_log);
   if (const std::optional<product_file> file = product_file_of(steering.read))
     written = written && write_product_gco(base + file->extension, file->content, c->external_id_value,
                                            steering.encoding);

@@ -16,9 +16,12 @@
 //   3DEXPERIENCE batch read (simulated) of <external-id value>
 //   Repository <repository> on <server> as <user name>
 //   #ERR_LOG_FILE_START
+//   <E> login <user name> password <password> context <context> refused
 //   <E> 1 body of <external-id value> could not be exported
 //   #ERR_LOG_FILE_END
 //   3DEXPERIENCE batch read ended with <exit code>
+// The "login" line, which echoes the script's secrets, stands there only with
+// QL_SIM_READ_SCRIPT_LOG=echo.
 #include <string>
 #include <vector>
 

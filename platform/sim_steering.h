@@ -17,6 +17,9 @@
 //                           none          no file at all
 //   QL_SIM_GCO_ENCODING   text (default) or binary: the encoding of that file
 //   QL_SIM_READ_EXIT      the read script's exit code (default 0)
+//   QL_SIM_READ_SCRIPT_LOG plain (default): the read script's log as read_script.h shows
+//                         it; echo: its error section also echoes the user name, the
+//                         password and the context it was given
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
 //                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
@@ -69,6 +72,9 @@ enum class read_result {
   none
 };
 
+/// What the read script's error section holds besides its error line.
+enum class read_script_log { plain, echo };
+
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none, empty };
 
@@ -85,6 +91,7 @@ struct sim_steering {
   read_result read = read_result::data;
   gco_encoding encoding = gco_encoding::text;
   int read_exit = 0;  ///< exit codes: 0 to 255, or exit_by_signal
+  read_script_log read_log = read_script_log::plain;
   writer_output writer = writer_output::jt;
   int writer_exit = 0;
   reader_result reader = reader_result::gco;

@@ -13,7 +13,8 @@ using testing_support::scoped_env;
 struct clean_steering {
   scoped_env a{"QL_SIM_READ_RESULT", std::nullopt}, b{"QL_SIM_GCO_ENCODING", std::nullopt},
       c{"QL_SIM_READ_EXIT", std::nullopt}, d{"QL_SIM_WRITER_OUTPUT", std::nullopt},
-      e{"QL_SIM_WRITER_EXIT", std::nullopt}, f{"QL_SIM_CAPTURE_DIR", std::nullopt};
+      e{"QL_SIM_WRITER_EXIT", std::nullopt}, f{"QL_SIM_CAPTURE_DIR", std::nullopt},
+      g{"QL_SIM_READ_SCRIPT_LOG", std::nullopt};
 };
 
 TEST(SimSteering, UnsetVariablesGiveTheFullTranslation) {
@@ -24,6 +25,7 @@ TEST(SimSteering, UnsetVariablesGiveTheFullTranslation) {
   EXPECT_EQ(s->read, read_result::data);
   EXPECT_EQ(s->encoding, gco_encoding::text);
   EXPECT_EQ(s->read_exit, 0);
+  EXPECT_EQ(s->read_log, read_script_log::plain);
   EXPECT_EQ(s->writer, writer_output::jt);
   EXPECT_EQ(s->writer_exit, 0);
   EXPECT_FALSE(s->capture_dir);
@@ -50,12 +52,14 @@ TEST(SimSteering, EveryNamedResultIsUnderstood) {
     EXPECT_EQ(s->read, result) << word;
   }
   scoped_env enc("QL_SIM_GCO_ENCODING", "binary");
+  scoped_env echo("QL_SIM_READ_SCRIPT_LOG", "echo");
   scoped_env out("QL_SIM_WRITER_OUTPUT", "none");
   scoped_env code("QL_SIM_WRITER_EXIT", "255");
   std::string error;
   const auto s = read_steering(error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->encoding, gco_encoding::binary);
+  EXPECT_EQ(s->read_log, read_script_log::echo);
   EXPECT_EQ(s->writer, writer_output::none);
   EXPECT_EQ(s->writer_exit, 255);
   {
@@ -78,7 +82,7 @@ TEST(SimSteering, AValueNotUnderstoodIsRefusedWithTheVariablesName) {
   const std::pair<const char*, const char*> bad[] = {
       {"QL_SIM_READ_RESULT", "Data"}, {"QL_SIM_GCO_ENCODING", "ascii"}, {"QL_SIM_READ_EXIT", "3x"},
       {"QL_SIM_READ_EXIT", "256"},    {"QL_SIM_WRITER_EXIT", "-1"},     {"QL_SIM_WRITER_OUTPUT", "JT"},
-      {"QL_SIM_READER_EXIT", "Signal"}};
+      {"QL_SIM_READER_EXIT", "Signal"}, {"QL_SIM_READ_SCRIPT_LOG", "Echo"}};
   for (const auto& [name, value] : bad) {
     clean_steering clean;
     scoped_env v(name, value);

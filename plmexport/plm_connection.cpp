@@ -70,6 +70,8 @@ bool external_id_is_a_plain_name(const std::string& id) {
 
 void export_read_plm_connection(const std::string& path, const std::optional<std::string>& report_dir_override) {
   read_connection_lines(path, [&](const connection_line& line) { read_line(line, report_dir_override); });
+  const export_plm_connection& c = g_plm_connection;
+  g_progress.hidden = {c.password.value_or(""), c.context.value_or("")};
 }
 
 int check_plm_connection() {

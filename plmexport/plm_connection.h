@@ -30,7 +30,8 @@ struct export_plm_connection {
 extern export_plm_connection g_plm_connection;
 
 /// Reads the connection file at `path` into `g_plm_connection`. The report-directory
-/// override, when given, replaces the value of a ReportDirectory line.
+/// override, when given, replaces the value of a ReportDirectory line. From then on the
+/// password and the context are hidden in every message (`g_progress.hidden`).
 void export_read_plm_connection(const std::string& path, const std::optional<std::string>& report_dir_override);
 
 /// Fills the defaults, reports every missing setting; 1 when all required ones are set.

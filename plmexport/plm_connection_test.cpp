@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plmexport/export_state.h"
+#include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
 #include "tests/support/front_end_tests.h"
@@ -128,6 +129,24 @@ TEST_F(PlmConnectionTest, TheCommandCarriesTheValuesInBackslashQuotesAndTheListi
   EXPECT_NE(text.find("Password         : ********\nContext          : ********\n"), std::string::npos);
   EXPECT_NE(text.find("Minor Version Key: NULL\n"), std::string::npos);
   EXPECT_NE(text.find("Expected lxf file name " + g_export.expected_gco_file + "\n"), std::string::npos);
+}
+
+// The report directory is shown in the listing, the command line and the expected file
+// name: the password in its name is hidden in each.
+TEST_F(PlmConnectionTest, ASecretInsideAnotherSettingIsHiddenInEveryLineThatShowsIt) {
+  const std::string report = dir.file("s3cret-rep");
+  ASSERT_TRUE(port::make_directory(report));
+  write_file(g_export.connection_path, full_connection(report));
+  string_list command;
+  string_list_append(command, "\"s\"");
+  ASSERT_TRUE(build_plm_read_command(command, std::nullopt));
+  msg_info("CMD LINE : %s\n", masked_read_command_line(command).c_str());
+  const std::string shown = dir.file("********-rep");
+  const std::string text = log();
+  EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+  EXPECT_NE(text.find("Report Directory : " + shown + "\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Expected lxf file name " + shown + port::path_sep + "prd-00042.gco\n"), std::string::npos);
+  EXPECT_NE(text.find(" \\\"VPMReference\\\" \\\"" + shown + "\\\" "), std::string::npos);
 }
 
 TEST_F(PlmConnectionTest, AMinorVersionKeyWithoutValueIsPassedAsTheBareWordNull) {

@@ -1,5 +1,7 @@
 #include "plmexport/read_leg.h"
 
+#include <limits>
+
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
 #include "plmexport/gco_content.h"
@@ -14,6 +16,7 @@
 #include "runtime/file_register.h"
 #include "runtime/leg_scripts.h"
 #include "runtime/progress.h"
+#include "runtime/secrets.h"
 #include "runtime/string_list.h"
 #include "runtime/text_reader.h"
 #include "runtime/text_writer.h"
@@ -30,25 +33,29 @@ void set_code(int code) {
 }
 
 // Copies the error section of the script's log into the progress file, marker lines
-// included.
+// included. Each line is read whole and its secrets are hidden before it is cut into the
+// pieces that are copied (a script may echo its words there); the markers are looked for
+// in those pieces.
 void copy_error_section() {
   port::unique_file log(port::open_file(read_leg_log_path(), "r"));
   if (!log) return;
   open_read_leg_section("3DEXPERIENCE", "");
   text_reader reader(log.get());
-  std::string piece;
+  std::string line;
   bool inside = false;
-  while (reader.next_piece(piece, log_piece_chars)) {
-    const bool start = piece.find("#ERR_LOG_FILE_START") != std::string::npos;
-    const bool end = piece.find("#ERR_LOG_FILE_END") != std::string::npos;
-    if (inside && !end) msg_text(channel::info, piece);
-    if (start) {
-      msg_text(channel::info, piece);
-      inside = true;
-    }
-    if (end) {
-      msg_text(channel::info, piece);
-      inside = false;
+  while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
+    for (const std::string& piece : hidden_pieces(line, g_progress.hidden, log_piece_chars)) {
+      const bool start = piece.find("#ERR_LOG_FILE_START") != std::string::npos;
+      const bool end = piece.find("#ERR_LOG_FILE_END") != std::string::npos;
+      if (inside && !end) msg_text(channel::info, piece);
+      if (start) {
+        msg_text(channel::info, piece);
+        inside = true;
+      }
+      if (end) {
+        msg_text(channel::info, piece);
+        inside = false;
+      }
     }
   }
   close_read_leg_section();

@@ -3,6 +3,7 @@
 #include "plmimport/import_options.h"
 #include "port/files.h"
 #include "runtime/plm_connection_file.h"
+#include "runtime/progress.h"
 
 import_plm_connection g_plm_connection;
 
@@ -82,6 +83,7 @@ void import_read_plm_connection(const std::string& path) {
     if (std::optional<std::string>* field = connection_setting_field<c>(g_plm_connection, setting_keys, line.key))
       *field = line.value;
   });
+  g_progress.hidden = {g_plm_connection.server_root_uri.value_or(""), g_plm_connection.login_ticket.value_or("")};
 }
 
 std::optional<std::string> build_plm_write_command(const std::string& gco_file, string_list& command) {

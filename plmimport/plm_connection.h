@@ -23,7 +23,8 @@ struct import_plm_connection {
 extern import_plm_connection g_plm_connection;
 
 /// Reads the connection file at `path` into `g_plm_connection`; a setting set twice
-/// takes the later value after an info line. An unreadable file changes nothing.
+/// takes the later value after an info line. An unreadable file changes nothing. From
+/// then on the root URI and the ticket are hidden in every message (`g_progress.hidden`).
 void import_read_plm_connection(const std::string& path);
 
 /// Reads and checks the connection file (`g_options.plm_connect`), fills the report

@@ -8,6 +8,7 @@
 #include "port/files.h"
 #include "runtime/file_register.h"
 #include "runtime/progress.h"
+#include "runtime/secrets.h"
 #include "runtime/text_reader.h"
 
 namespace {
@@ -21,14 +22,6 @@ void trim_control_tail(std::string& text, std::size_t keep) {
 }
 
 bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-void hide(std::string& text, const std::vector<std::string>& hidden) {
-  for (const std::string& secret : hidden) {
-    if (secret.empty()) continue;
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8))
-      text.replace(at, secret.size(), "********");
-  }
-}
 
 }  // namespace
 
@@ -107,10 +100,7 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   // Whole lines, so that a secret is hidden wherever the line would be cut; then the
   // pieces of at most 255 characters (the line end counted) are copied and examined.
   while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
-    std::string shown = line;
-    hide(shown, hidden);
-    for (std::size_t at = 0; at < shown.size(); at += write_log_piece_chars) {
-      std::string piece = shown.substr(at, write_log_piece_chars);
+    for (std::string& piece : hidden_pieces(line, hidden, write_log_piece_chars)) {
       trim_control_tail(piece, 1);
       msg_text(channel::info, piece + "\n");
     }

@@ -13,6 +13,7 @@
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/file_register.h"
+#include "runtime/secrets.h"
 
 progress_state g_progress;
 completion_state g_completion;
@@ -80,8 +81,14 @@ class message {
     return format_piece(std::string(pattern_.substr(std::min(skip, pattern_.size()))));
   }
 
-  /// `piece` (a part of the pattern) formatted with the message's arguments.
+  /// `piece` (a part of the pattern) formatted with the message's arguments, the run's
+  /// secrets hidden.
   std::string format_piece(const std::string& piece) const {
+    return hide_secrets(printed(piece), g_progress.hidden);
+  }
+
+ private:
+  std::string printed(const std::string& piece) const {
     if (!args_) return piece;
     std::va_list ap;
     va_copy(ap, *args_);
@@ -98,7 +105,6 @@ class message {
     return out;
   }
 
- private:
   std::string_view pattern_;
   std::va_list* args_;
 };
@@ -456,8 +462,9 @@ int msg_screen(const char* fmt, ...) {
     std::fflush(stdout);
     std::va_list ap;
     va_start(ap, fmt);
-    int n = std::vprintf(fmt, ap);
+    const std::string text = message(fmt, &ap).formatted();
     va_end(ap);
+    const int n = std::printf("%s", text.c_str());
     if (n <= 0) std::printf("ERROR: using vprintf, return val %d\n", n);
     std::fflush(stdout);
   }

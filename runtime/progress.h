@@ -8,10 +8,13 @@
 //
 // The printf-style channels take a format and its arguments. A text that was not written
 // by the program itself (a copied log line, a path) goes through `msg_text`, which uses it
-// as the message and never as a format.
+// as the message and never as a format. Every message, formatted, shows the texts of
+// `hidden` as eight asterisks; a copied line that is cut into pieces is hidden whole
+// before it is cut (`hidden_pieces`).
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__MINGW32__)
 // MinGW's C++ runtime formats with its own C99 printf, not the system one.
@@ -50,6 +53,9 @@ struct progress_state {
   int screenprint = 1;
   int progress_bar = 0;         ///< 0 off, 1, 11 (read marker pending) or 21
   int write_failed = 0;         ///< 1: the file stopped accepting writes; the stream stays closed
+  /// Texts that every message of the channels and of the console shows as eight asterisks
+  /// (runtime/secrets.h): the connection file's secrets, once the front end has read them.
+  std::vector<std::string> hidden;
 };
 
 /// Completion code (the exit code), read and write status of a run.

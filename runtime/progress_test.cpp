@@ -118,6 +118,33 @@ TEST_F(ProgressFile, FormattedMessagesAreTestedForPrefixesBeforeFormattingAndArg
                         "                 </ql_opt>\n<ql_error> 100%s %d </ql_error>\n");
 }
 
+TEST_F(ProgressFile, EveryMessageShowsTheHiddenTextsAsEightAsterisks) {
+  const std::string ticket = "TKT-s3cret-x";
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    open(xml, false, xml_section_header);
+    g_progress.hidden = {"s3cret", ticket};
+    msg_info("Repository : %s\n", ("vplm-" + ticket).c_str());
+    msg_text(channel::error, "Error - connected with " + ticket + "\n");
+    msg_option("| user          | %s | the user |\n", "s3cret");
+    msg_plain("%s\n", "a s3cret b");
+    testing::internal::CaptureStdout();
+    msg_screen("Connected to %s\n", ticket.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Connected to ********\n");
+    EXPECT_EQ(text(), xml ? std::string(xml_prolog) +
+                                "<ql_info> Repository : vplm-******** </ql_info>\n"
+                                "<ql_error> connected with ******** </ql_error>\n"
+                                "<ql_opt Name=\" user          \"  Description=\" the user\"> ******** </ql_opt>\n"
+                                "<ql_blank> a ******** b </ql_blank>\n"
+                          : "Repository : vplm-********\n"
+                            "Error - connected with ********\n"
+                            "| user          | ******** | the user |\n"
+                            "a ******** b\n");
+  }
+  progress_defaults();
+  EXPECT_TRUE(g_progress.hidden.empty());
+}
+
 TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
   open(true);
   testing::internal::CaptureStdout();

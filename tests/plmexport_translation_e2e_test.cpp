@@ -130,6 +130,8 @@ struct translation_case {
   std::string batch_name = "out.bat";       ///< large-assembly mode: the moved batch file
   std::string save_dir = "{dir}{sep}out";   ///< its SAVE_DIR value
   std::string cfile = {};  ///< the configuration file's text, in {dir} (HOME)
+  std::string password_value = password;  ///< the connection file's password
+  std::string context_value = context;    ///< and its security context
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -163,13 +165,17 @@ const std::string read_command =
 const lines error_section = {"#ERR_LOG_FILE_START", "<E> 1 body of prd-0001 could not be exported",
                              "#ERR_LOG_FILE_END"};
 
+// The error section of a script that echoes its secrets there (QL_SIM_READ_SCRIPT_LOG=echo).
+const lines echoed_error_section = {"#ERR_LOG_FILE_START", "<E> login demo password ******** context ******** refused",
+                                    "<E> 1 body of prd-0001 could not be exported", "#ERR_LOG_FILE_END"};
+
 // The script's run: its command, the read-options file's deletion and the copied section.
-lines read_run(int exit_code = 0) {
+lines read_run(int exit_code = 0, const lines& section = error_section) {
   lines out = cat({listing(), {read_command}});
   if (exit_code) out.push_back("Error: Subprocess failed - " + std::to_string(exit_code));
   out.push_back("Delete {out}_rd_opts");
   if (exit_code) out.push_back("Read Data Failure (exit code)");
-  return cat({out, error_section});
+  return cat({out, section});
 }
 
 lines found(const std::string& name) { return {"Found lxf file name {rep}{sep}" + name, "lxf created ..."}; }
@@ -212,6 +218,12 @@ const lines xml_read_section = {"<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\"
                                 "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
                                 "<ql_info> #ERR_LOG_FILE_END </ql_info>", "</ql_read_leg>"};
 
+const lines xml_echoed_read_section = {
+    "<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\">", "<ql_info> #ERR_LOG_FILE_START </ql_info>",
+    "<ql_info> &lt;E&gt; login demo password ******** context ******** refused </ql_info>",
+    "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
+    "<ql_info> #ERR_LOG_FILE_END </ql_info>", "</ql_read_leg>"};
+
 lines xml_writer_says(const std::string& gco, int entities, bool jt = true) {
   return {"<ql_info> lxwriter - GCO file {rep}{sep}" + gco + " holds " + std::to_string(entities) + " entities </ql_info>",
           jt ? "<ql_info> lxwriter - JT file {out} written </ql_info>" : "<ql_error> lxwriter - no JT file written </ql_error>"};
@@ -249,6 +261,21 @@ translation_case template_onto_itself(const char* name, const std::string& outpu
 lines full_legs() {
   return cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
               {"jt write Successful"}});
+}
+
+// A read script that echoes the password and the context in its error section: the copy
+// shows each as eight asterisks, whatever the secrets hold and wherever the piece cut falls.
+translation_case echoed_secrets(const char* name, const std::string& password_value,
+                                const std::string& context_value) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_SCRIPT_LOG", "echo"}},
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = cat({read_run(0, echoed_error_section), found("prd-0001.gco"), {"3DExperience read Successful"},
+                       writer_leg({}), {"jt write Successful"}}),
+          .xml = cat({xml_echoed_read_section, xml_writer_says("prd-0001.gco", 3)}),
+          .password_value = password_value,
+          .context_value = context_value};
 }
 
 // A whole translation in large-assembly mode: the batch file goes beside the output.
@@ -786,6 +813,11 @@ const std::vector<translation_case>& cases() {
                             connection_link("{dir}{sep}out.bat", true), true),
       batch_file_not_copied("ASymbolicLinkOfTheConnectionFileAtTheBatchFileNameIsRefused",
                             connection_link("{dir}{sep}out.bat", false), true),
+      echoed_secrets("AScriptThatEchoesItsSecretsShowsThemHidden", password, context),
+      // Hidden shorter first, the context would show as "VPLM.********.Common".
+      echoed_secrets("AContextHoldingThePasswordIsHiddenWhole", password, "VPLM." + password + ".Common"),
+      // The echoed line's first piece of 255 characters ends inside the password.
+      echoed_secrets("APasswordAcrossThePieceCutIsHiddenWhole", "pw-" + std::string(294, 'p') + "-pw", context),
       {.name = "AProgressFileThatIsALinkKeepsItsLink",
        .exit_code = 0,
        .confirm_code = 0,
@@ -971,8 +1003,8 @@ struct case_run : testing_support::placeholders {
                        "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
                        "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
                        "  <Setting name=\"user\" value=\"demo\"/>\n";
-    if (c.conn != connection::no_password) text += "  <Setting name=\"pw\" value=\"" + password + "\"/>\n";
-    text += "  <Setting name=\"SecurityContext\" value=\"" + context + "\"/>\n"
+    if (c.conn != connection::no_password) text += "  <Setting name=\"pw\" value=\"" + c.password_value + "\"/>\n";
+    text += "  <Setting name=\"SecurityContext\" value=\"" + c.context_value + "\"/>\n"
             "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
             "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
             "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
@@ -1183,7 +1215,7 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_TRUE(testing_support::xml_progress_holds(raw_progress, file_lines, expected));
   }
 
-  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {password, context}));
+  EXPECT_TRUE(testing_support::no_secret_in({console, progress}, {c.password_value, c.context_value}));
 
   // Confirm file: one line with the confirm code.
   if (c.confirm_written) {
@@ -1232,8 +1264,8 @@ TEST_P(Translation, RunsAsDesigned) {
     const auto values = script_values(*read_args);
     ASSERT_TRUE(values);
     const std::vector<std::optional<std::string>> expected = {
-        "vplm", "plm.example.com", "demo", password, context, "VPMReference", r.var("{rep}"), r.var("{license}"),
-        "default", "PLM_ExternalID", "prd-0001", "V_version", "A", "minorrevision", "1"};
+        "vplm", "plm.example.com", "demo", c.password_value, c.context_value, "VPMReference", r.var("{rep}"),
+        r.var("{license}"), "default", "PLM_ExternalID", "prd-0001", "V_version", "A", "minorrevision", "1"};
     EXPECT_EQ(*values, expected);
     const lines env = {"QL_MCAD_READ_OPTION_FILE=" + r.var("{out}") + "_rd_opts",
                        "QL_V6_GCO_PROG_FILE=" + r.var("{progress}") + "-v6gco",

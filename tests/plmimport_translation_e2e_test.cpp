@@ -90,6 +90,8 @@ struct import_case {
   std::string report_name = "report";  ///< the report folder in the scratch folder
   platforms runs_on = platforms::all;  ///< a child ended by a signal, or a command processor's rule
   bool long_secrets = false;  ///< a root URI of 300 and a ticket of 240 characters
+  bool ticket_holds_uri = false;  ///< a ticket that holds the root URI's text
+  std::string repository = "vplm";  ///< the Repository setting
   /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
   /// whose objects this platform cannot hold does not exist here.
   std::vector<testing_support::in_the_way> blocked = {};
@@ -200,6 +202,15 @@ lines xml_log(const std::string& kind, const std::string& gco = "pump.jt.gco") {
   for (const std::string& l : batch_log(kind, gco)) out.push_back("<ql_info> " + xml_escaped(l) + " </ql_info>");
   out.push_back("<ql_info> Catia6 write Successful </ql_info>");
   return out;
+}
+
+// `l` with the repository "vplm" shown as `shown` (the listing, the command line and the
+// batch log name it).
+lines with_repository(lines l, const std::string& shown) {
+  for (std::string& line : l)
+    for (std::size_t at = line.find("vplm"); at != std::string::npos; at = line.find("vplm", at + shown.size()))
+      line.replace(at, 4, shown);
+  return l;
 }
 
 // The reader leg when the user's word `shown` (as the command line shows it, word 7) is
@@ -613,6 +624,17 @@ const std::vector<import_case>& cases() {
        .legs = cat({reader_leg({}), found(), write_leg()}),
        .xml = cat({xml_reader_says(), xml_log("clean")}),
        .long_secrets = true},
+      // Hidden in the order URI, ticket, the ticket would show as "TKT_********_SECRETPART".
+      {.name = "ATicketHoldingTheRootUriIsHiddenWhole",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .ticket_holds_uri = true},
+      {.name = "ASecretInsideAnotherSettingIsHiddenWhereverThatIsShown",
+       .exit_code = 0,
+       .legs = with_repository(cat({reader_leg({}), found(), write_leg()}), "vplm-********"),
+       .xml = with_repository(cat({xml_reader_says(), xml_log("clean")}), "vplm-********"),
+       .repository = "vplm-" + ticket},
       {.name = "AnEmptyTempDirVariableCountsAsUnset",
        .env = {{"QLX_TEMP_DIR", ""}},
        .exit_code = 0,
@@ -732,7 +754,10 @@ struct case_run : testing_support::placeholders {
   }
 
   const std::string& uri() const { return c.long_secrets ? long_root_uri : root_uri; }
-  const std::string& secret_ticket() const { return c.long_secrets ? long_ticket : ticket; }
+  std::string secret_ticket() const {
+    if (c.ticket_holds_uri) return "TKT_" + uri() + "_SECRETPART";
+    return c.long_secrets ? long_ticket : ticket;
+  }
 
   std::vector<testing_support::in_the_way> blocked() const { return expanded(*this, c.blocked); }
 
@@ -743,7 +768,7 @@ struct case_run : testing_support::placeholders {
     if (c.conn == connection::missing) return;
     std::string text = "<PLMConnection>\n"
                        "  <Setting name=\"ReportDirectory\" value=\"" + var("{rep}") + "\"/>\n"
-                       "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
+                       "  <Setting name=\"Repository\" value=\"" + c.repository + "\"/>\n"
                        "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
                        "  <Setting name=\"user\" value=\"443\"/>\n"
                        "  <Setting name=\"pw\" value=\"" + uri() + "\"/>\n";
@@ -995,7 +1020,7 @@ TEST_P(Translation, RunsAsDesigned) {
     const auto values = script_values(*write_args);
     ASSERT_TRUE(values);
     const std::vector<std::optional<std::string>> expected = {
-        r.dir.file(c.gco), "vplm", "plm.example.com", "443", r.uri(), r.secret_ticket(), r.var("{rep}"),
+        r.dir.file(c.gco), c.repository, "plm.example.com", "443", r.uri(), r.secret_ticket(), r.var("{rep}"),
         r.var("{license}"), "default"};
     EXPECT_EQ(*values, expected);
     const bool with_option_words = r.has_option_words();

@@ -1,0 +1,62 @@
+#include "runtime/secrets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(HideSecrets, NoPartOfAnySecretShows) {
+  const std::string uri = "https://plm.example.com/3dspace";
+  const struct {
+    const char* name;
+    std::string line;
+    std::vector<std::string> secrets;
+    std::string shown;
+  } cases[] = {
+      {"nothing to hide", "Connected to server", {"pw"}, "Connected to server"},
+      {"no secrets", "pw", {}, "pw"},
+      {"an empty secret hides nothing", "a line", {""}, "a line"},
+      {"every occurrence", "pw and pw again", {"pw"}, "******** and ******** again"},
+      {"the whole line", "s3cret", {"s3cret"}, "********"},
+      {"each secret", "user pw in ctx", {"pw", "ctx"}, "user ******** in ********"},
+      {"a ticket holding the root URI hides whole", "ticket TKT_" + uri + "_SECRETPART and " + uri,
+       {uri, "TKT_" + uri + "_SECRETPART"}, "ticket ******** and ********"},
+      {"the same, the longer secret named first", "ticket TKT_" + uri + "_SECRETPART",
+       {"TKT_" + uri + "_SECRETPART", uri}, "ticket ********"},
+      {"two secrets that overlap hide as one", "x abcdefghi y", {"abcdef", "defghi"}, "x ******** y"},
+      {"a chain of overlaps", "abcdefghijk", {"abcd", "cdefg", "fghij"}, "********k"},
+      {"a secret that overlaps itself", "aaaaa b", {"aaa"}, "******** b"},
+      {"secrets that touch show one mark each", "pwctx", {"pw", "ctx"}, "****************"},
+      {"a secret twice in a row", "T1T1", {"T1"}, "****************"},
+      {"the same secret named twice", "x pw y", {"pw", "pw"}, "x ******** y"},
+      {"bytes of every value", "caf\xe9 &<\"", {"\xe9 &<"}, "caf********\""},
+      {"case counts", "PW pw", {"pw"}, "PW ********"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hide_secrets(c.line, c.secrets), c.shown) << c.name;
+  }
+}
+
+TEST(HideSecrets, ALineIsHiddenWholeBeforeItIsCut) {
+  const std::string secret = "S" + std::string(20, 's') + "S";
+  const std::vector<std::string> secrets = {secret};
+  const struct {
+    const char* name;
+    std::string line;
+    std::size_t piece_chars;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"a secret across the cut", "0123456789" + secret + "tail\n", 16,
+       {"0123456789******", "**tail\n"}},
+      {"a secret longer than a piece", secret + "\n", 10, {"********\n"}},
+      {"a line without secrets keeps its pieces", std::string(25, 'x') + "\n", 10,
+       {std::string(10, 'x'), std::string(10, 'x'), "xxxxx\n"}},
+      {"a line of exactly one piece", "123456789\n", 10, {"123456789\n"}},
+      {"the line end in a piece of its own", "1234567890\n", 10, {"1234567890", "\n"}},
+      {"an empty line", "", 10, {""}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hidden_pieces(c.line, secrets, c.piece_chars), c.pieces) << c.name;
+  }
+}
+
+}  // namespace
