@@ -349,8 +349,8 @@ const export_case cases[] = {
     {.name = "TheLibraryRenamingTheOutputToTheInputIsRefused",
      .env = {{"QL_SIM_PART_NAME", "{in}"}},
      .exit_code = 12,
-     .confirm = "2,{out}",  // the refusal is an error line of the run
-     .log = {"<E>   Output File is the Input File : {in}",
+     .confirm = "14,{out}",  // a conversion that wrote nothing
+     .log = {"<W>   Output File is the Input File : {in}",
              "<W> Warning: Save of Output Document {out} completed with errors"},
      .no_calls = {"reader.doSave"},
      .summary = {stat_errors}},
