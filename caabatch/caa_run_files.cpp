@@ -1,5 +1,7 @@
 #include "caabatch/caa_run_files.h"
 
+#include <utility>
+
 #include "caabatch/caa_words.h"
 #include "caabatch/log_error.h"
 #include "caabatch/log_rules.h"
@@ -26,6 +28,10 @@ std::string title_of(std::string_view role) {
   for (std::size_t i = 0; i < title.size(); ++i)
     if ((i == 0 || title[i - 1] == ' ') && title[i] >= 'a' && title[i] <= 'z') title[i] = static_cast<char>(title[i] - 'a' + 'A');
   return title;
+}
+
+std::string device_line(std::string_view role, const std::string& path) {
+  return "  " + title_of(role) + " is a device : " + path;
 }
 
 // The files that a run writes, in the order in which they are checked.
@@ -104,6 +110,10 @@ std::string run_file_collision(const run_files& files) {
   for (const auto& p : pairs)
     if (same_file_name(p.first, p.second)) return collision_line(p.first_role, p.first, p.second_role);
 
+  // What the conversion writes is never a device.
+  for (const auto& [role, path] : {std::pair{caa_role::output, files.output}, std::pair{caa_role::lxf, files.lxf}})
+    if (!path.empty() && port::is_device(without_long_path_prefix(path))) return device_line(role, path);
+
   const file_register all = register_of(files);
   for (std::string_view role : written_roles)
     for (const registered_file& f : all.entries())
@@ -134,6 +144,6 @@ const registered_file* file_read_at(const std::string& path) {
 
 std::string write_refusal(const std::string& path, std::string_view role) {
   if (const registered_file* other = other_run_file(path, role)) return collision_line(role, path, other->role);
-  if (port::is_device(without_long_path_prefix(path))) return "  " + title_of(role) + " is a device : " + path;
+  if (port::is_device(without_long_path_prefix(path))) return device_line(role, path);
   return std::string();
 }

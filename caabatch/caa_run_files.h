@@ -76,7 +76,8 @@ std::string collision_line(std::string_view role, const std::string& path, std::
 /// "  Progress File is the Input File : <progress>", "  Progress File is the Output File :
 /// <progress>", "  Output File is the Progress File : <output>" (the default progress file
 /// when none is given), "  Output File is the Log File : <output>", "  Progress File is the
-/// Log File : <progress>"; then every file that the run writes (output, progress file,
+/// Log File : <progress>"; then an output or ".lxf" file that is a device ("  Output File
+/// is a device : <output>"); then every file that the run writes (output, progress file,
 /// summary, confirm file, reading side's log, ".lxf" file, environment dump) against every
 /// other file of the run.
 std::string run_file_collision(const run_files& files);

@@ -95,12 +95,8 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
     read_leg_log = read_leg_log_of(input);
     return status_import_failed;
   }
-  // A device or another file of the run at the output's name is never written, and only
-  // a regular file that holds something is a 3DXML file.
-  const std::string refused = write_refusal(s.output.text(), caa_role::output);
-  if (!refused.empty()) put_log_message(&run_log, 2, "%s", refused.c_str());
-  if (!refused.empty() || output->Save(s.output) < 0 ||
-      port::regular_file_size(without_long_path_prefix(s.output.text())).value_or(0) == 0) {
+  // Only a regular file that holds something is a 3DXML file.
+  if (output->Save(s.output) < 0 || port::regular_file_size(without_long_path_prefix(s.output.text())).value_or(0) == 0) {
     read_leg_log = read_leg_log_of(input);
     return status_save_failed;
   }
