@@ -9,6 +9,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/special_files.h"
 #include "tests/support/caa_run.h"
 
 namespace {
@@ -435,13 +436,15 @@ const export_case cases[] = {
      .files_left = {"{tmp}{sep}ql_confirm0"},
      .output_text = converted_jt},
     {.name = "AnInputNamedAfterTheKeyword",
+     .words = {"progress_file_a.3dxml", "out.jt", "confirm", "3"},
      .input_name = "progress_file_a.3dxml",
      .exit_code = 0,
-     .confirm = "0,{out}",
+     .confirm = "0,out.jt",
      .summary = {stat_ok},
      .output_written = true,
      .progress_file = "{rep}{sep}progress_file_a.log",
      .err_file = "{rep}{sep}progress_file_a.err",
+     .from_scratch_dir = true,
      .output_text = converted_jt},
     // The reading side's log and the confirm file are files of the run.
     {.name = "AnOutputThatIsTheReadersLogIsRefused",
@@ -546,6 +549,66 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Caaexport, CaaexportRun, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<export_case>& i) { return std::string(i.param.name); });
+
+// Names still to be written are told apart as the file system does: on Windows without
+// letter case and without trailing dots and blanks.
+TEST(CaaexportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  for (const std::string spelling : {"R.JT", "r.jt."}) {
+    caa_run r("model.3dxml", std::string("out") + port::path_sep_text + "r.jt");
+    port::make_directory(r.expand("{dir}{sep}out"));
+    const std::string progress = r.expand("{dir}{sep}out{sep}") + spelling;
+    const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "progress_file", progress, "confirm", "3"}, {});
+    const std::optional<text_lines> confirm = r.file_lines("{tmp}{sep}ql_confirm3");
+    if (windows) {
+      EXPECT_EQ(run.exit_code, 1) << spelling;
+      EXPECT_NE(run.console.find("  Progress File is the Output File : " + progress + "\n"), std::string::npos)
+          << run.console;
+      EXPECT_EQ(confirm, text_lines{r.expand("13,{out}")});
+      EXPECT_FALSE(port::path_exists(r.output));
+    } else {
+      // Two files on POSIX: the JT file and the progress file.
+      EXPECT_EQ(run.exit_code, 0) << spelling;
+      EXPECT_EQ(confirm, text_lines{r.expand("0,{out}")});
+      EXPECT_EQ(testing_support::lines_of(testing_support::read_file(r.output).value_or("")).at(0), "QL_SIM_JT");
+      EXPECT_TRUE(has_line_starting(r.file_lines(progress).value_or(text_lines{}), "#SUMMARY_FILE_START"));
+    }
+  }
+}
+
+// A device at the output's name: a device node of the test's own folder on POSIX, a
+// Windows device name. Nothing is written into it and nothing removes it.
+TEST(CaaexportRun, ADeviceAtTheOutputsNameIsNoOutput) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  const text_lines devices = windows ? text_lines{"NUL", "{dir}{sep}aux.3dxml", "{dir}{sep}aux.jt"}
+                                     : text_lines{"{dir}{sep}null.jt"};
+  for (const std::string& device : devices) {
+    // Named on the command line, the device refuses the run; named by the reader
+    // library, it fails the conversion.
+    for (const bool by_library : {false, true}) {
+      caa_run r("model.3dxml", "out.jt");
+      const std::string name = r.expand(device);
+      if (!windows && !port::make_device_node(name, port::test_device::null_device))
+        GTEST_SKIP() << "a device node takes the superuser";
+      const testing_support::run_result run =
+          by_library ? r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {{"QL_SIM_PART_NAME", name}})
+                     : r.run("caaexport", {"{in}", name, "confirm", "3"}, {});
+      SCOPED_TRACE(name + (by_library ? " by the library" : ""));
+      EXPECT_EQ(run.exit_code, by_library ? 12 : 1);
+      // The refusal on the console, and in the run log (a warning of the failed
+      // conversion, or the error that refuses the run).
+      const std::string said = "  Output File is a device : " + name;
+      EXPECT_EQ(run.console.find(said + "\n") != std::string::npos, !by_library) << run.console;
+      const text_lines log = r.file_lines("{rep}{sep}model.err").value_or(text_lines{});
+      EXPECT_EQ(missing_in_order(log, {(by_library ? "<W> " : "<E> ") + said}), "");
+      EXPECT_EQ(r.file_lines("{tmp}{sep}ql_confirm3"),
+                text_lines{by_library ? r.expand("14,{out}") : "13," + name});
+      EXPECT_EQ(run.console.find("could not"), std::string::npos) << run.console;
+      EXPECT_TRUE(windows || port::is_device(name));
+      EXPECT_FALSE(port::path_exists(r.output));
+    }
+  }
+}
 
 TEST(CaaexportRun, AnInputPathOf260CharactersIsTooLong) {
   for (const std::size_t length : {259u, 260u}) {
