@@ -171,6 +171,10 @@ TEST(CaaRunFilesTest, ADeviceIsNeverWritten) {
   if (!windows && !port::make_device_node(device, port::test_device::null_device))
     GTEST_SKIP() << "a device node takes the superuser";
   EXPECT_EQ(write_refusal(device, caa_role::output), "  Output File is a device : " + device);
+  // A device at the output's name refuses the run before the pairs of the run's files.
+  run_files files = run_of(dir.file("model.3dxml"), device, "");
+  files.lxf = device + ".lxf";
+  EXPECT_EQ(run_file_collision(files), "  Output File is a device : " + device);
   if (windows) {
     EXPECT_EQ(write_refusal("NUL", caa_role::output), "  Output File is a device : NUL");
   }

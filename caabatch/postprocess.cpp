@@ -450,12 +450,6 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   return result;
 }
 
-std::string default_progress_path(const std::string& input) {
-  std::string report_dir;
-  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return std::string();
-  return with_final_extension(error_log_name(input, report_dir), ".log");
-}
-
 std::string confirm_file_path(int confirm_number) {
   std::string temp_dir;
   if (CATGetEnvValue("TEMP", temp_dir) != 0 || temp_dir.empty()) temp_dir = port::fallback_temp_dir;
