@@ -553,60 +553,40 @@ INSTANTIATE_TEST_SUITE_P(Caaexport, CaaexportRun, testing::ValuesIn(cases),
 // Names still to be written are told apart as the file system does: on Windows without
 // letter case and without trailing dots and blanks.
 TEST(CaaexportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
-  const bool windows = port::platform_name_rules == port::name_rules::windows;
-  for (const std::string spelling : {"R.JT", "r.jt."}) {
-    caa_run r("model.3dxml", std::string("out") + port::path_sep_text + "r.jt");
-    port::make_directory(r.expand("{dir}{sep}out"));
-    const std::string progress = r.expand("{dir}{sep}out{sep}") + spelling;
-    const testing_support::run_result run = r.run("caaexport", {"{in}", "{out}", "progress_file", progress, "confirm", "3"}, {});
-    const std::optional<text_lines> confirm = r.file_lines("{tmp}{sep}ql_confirm3");
-    if (windows) {
-      EXPECT_EQ(run.exit_code, 1) << spelling;
-      EXPECT_NE(run.console.find("  Progress File is the Output File : " + progress + "\n"), std::string::npos)
-          << run.console;
-      EXPECT_EQ(confirm, text_lines{r.expand("13,{out}")});
-      EXPECT_FALSE(port::path_exists(r.output));
-    } else {
-      // Two files on POSIX: the JT file and the progress file.
-      EXPECT_EQ(run.exit_code, 0) << spelling;
-      EXPECT_EQ(confirm, text_lines{r.expand("0,{out}")});
-      EXPECT_EQ(testing_support::lines_of(testing_support::read_file(r.output).value_or("")).at(0), "QL_SIM_JT");
-      EXPECT_TRUE(has_line_starting(r.file_lines(progress).value_or(text_lines{}), "#SUMMARY_FILE_START"));
-    }
-  }
+  for (const std::string spelling : {"R.JT", "r.jt."})
+    EXPECT_EQ(testing_support::progress_spelling_problems("caaexport", "model.3dxml", "jt", spelling, "", "QL_SIM_JT"),
+              text_lines{})
+        << spelling;
 }
 
 // A device at the output's name: a device node of the test's own folder on POSIX, a
-// Windows device name. Nothing is written into it and nothing removes it.
+// Windows device name. Named on the command line it refuses the run; named by the reader
+// library it fails the conversion. Nothing is written into it and nothing removes it.
 TEST(CaaexportRun, ADeviceAtTheOutputsNameIsNoOutput) {
   const bool windows = port::platform_name_rules == port::name_rules::windows;
   const text_lines devices = windows ? text_lines{"NUL", "{dir}{sep}aux.3dxml", "{dir}{sep}aux.jt"}
                                      : text_lines{"{dir}{sep}null.jt"};
   for (const std::string& device : devices) {
-    // Named on the command line, the device refuses the run; named by the reader
-    // library, it fails the conversion.
-    for (const bool by_library : {false, true}) {
-      caa_run r("model.3dxml", "out.jt");
-      const std::string name = r.expand(device);
-      if (!windows && !port::make_device_node(name, port::test_device::null_device))
-        GTEST_SKIP() << "a device node takes the superuser";
-      const testing_support::run_result run =
-          by_library ? r.run("caaexport", {"{in}", "{out}", "confirm", "3"}, {{"QL_SIM_PART_NAME", name}})
-                     : r.run("caaexport", {"{in}", name, "confirm", "3"}, {});
-      SCOPED_TRACE(name + (by_library ? " by the library" : ""));
-      EXPECT_EQ(run.exit_code, by_library ? 12 : 1);
-      // The refusal on the console, and in the run log (a warning of the failed
-      // conversion, or the error that refuses the run).
-      const std::string said = "  Output File is a device : " + name;
-      EXPECT_EQ(run.console.find(said + "\n") != std::string::npos, !by_library) << run.console;
-      const text_lines log = r.file_lines("{rep}{sep}model.err").value_or(text_lines{});
-      EXPECT_EQ(missing_in_order(log, {(by_library ? "<W> " : "<E> ") + said}), "");
-      EXPECT_EQ(r.file_lines("{tmp}{sep}ql_confirm3"),
-                text_lines{by_library ? r.expand("14,{out}") : "13," + name});
-      EXPECT_EQ(run.console.find("could not"), std::string::npos) << run.console;
-      EXPECT_TRUE(windows || port::is_device(name));
-      EXPECT_FALSE(port::path_exists(r.output));
-    }
+    caa_run r("model.3dxml", "out.jt");
+    const std::string name = r.expand(device);
+    if (!windows && !port::make_device_node(name, port::test_device::null_device))
+      GTEST_SKIP() << "a device node takes the superuser";
+    const testing_support::run_result run = r.run("caaexport", {"{in}", name, "confirm", "5"}, {});
+    EXPECT_EQ(testing_support::device_output_problems(r, run, name, "", "{rep}{sep}model.err"), text_lines{});
+
+    caa_run named("model.3dxml", "out.jt");
+    const std::string by_library = named.expand(device);
+    if (!windows) port::make_device_node(by_library, port::test_device::null_device);
+    const testing_support::run_result failed =
+        named.run("caaexport", {"{in}", "{out}", "confirm", "5"}, {{"QL_SIM_PART_NAME", by_library}});
+    EXPECT_EQ(failed.exit_code, 12) << failed.console;
+    EXPECT_EQ(missing_in_order(named.file_lines("{rep}{sep}model.err").value_or(text_lines{}),
+                               {"<W>   Output File is a device : " + by_library}),
+              "");
+    EXPECT_EQ(named.file_lines("{tmp}{sep}ql_confirm5"), text_lines{named.expand("14,{out}")});
+    EXPECT_EQ(failed.console.find("could not"), std::string::npos) << failed.console;
+    EXPECT_TRUE(windows || port::is_device(by_library));
+    EXPECT_FALSE(port::path_exists(named.output));
   }
 }
 

@@ -367,27 +367,11 @@ INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
 // Names still to be written are told apart as the file system does: on Windows without
 // letter case and without trailing dots and blanks.
 TEST(CaaimportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
-  const bool windows = port::platform_name_rules == port::name_rules::windows;
-  for (const std::string spelling : {"R.3DXML", "r.3dxml."}) {
-    caa_run r("part.jt", std::string("out") + port::path_sep_text + "r.3dxml");
-    port::make_directory(r.expand("{dir}{sep}out"));
-    const std::string progress = r.expand("{dir}{sep}out{sep}") + spelling;
-    const testing_support::run_result run = r.run("caaimport", {"{in}", "{out}", "progress_file", progress, "confirm", "2"}, {});
-    const std::optional<text_lines> confirm = r.file_lines("{tmp}{sep}ql_confirm2");
-    if (windows) {
-      EXPECT_EQ(run.exit_code, 1) << spelling;
-      EXPECT_NE(run.console.find("<E>  Progress File is the Output File : " + progress + "\n"), std::string::npos)
-          << run.console;
-      EXPECT_EQ(confirm, text_lines{r.expand("13,{out}")});
-      EXPECT_FALSE(port::path_exists(r.output));
-    } else {
-      // Two files on POSIX: the 3DXML file and the progress file.
-      EXPECT_EQ(run.exit_code, 0) << spelling;
-      EXPECT_EQ(confirm, text_lines{r.expand("0,{out}")});
-      EXPECT_EQ(testing_support::lines_of(testing_support::read_file(r.output).value_or("")).at(0), "QL_SIM_3DXML");
-      EXPECT_TRUE(has_line_starting(r.file_lines(progress).value_or(text_lines{}), "#SUMMARY_FILE_START"));
-    }
-  }
+  for (const std::string spelling : {"R.3DXML", "r.3dxml."})
+    EXPECT_EQ(testing_support::progress_spelling_problems("caaimport", "part.jt", "3dxml", spelling, "<E>",
+                                                          "QL_SIM_3DXML"),
+              text_lines{})
+        << spelling;
 }
 
 // A device at the output's name (a device node of the test's own folder on POSIX, a
@@ -401,14 +385,9 @@ TEST(CaaimportRun, ADeviceAtTheOutputsNameRefusesTheRun) {
     const std::string name = r.expand(device);
     if (!windows && !port::make_device_node(name, port::test_device::null_device))
       GTEST_SKIP() << "a device node takes the superuser";
-    const testing_support::run_result run = r.run("caaimport", {"{in}", name, "confirm", "2"}, {});
-    SCOPED_TRACE(name);
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_NE(run.console.find("<E>  Output File is a device : " + name + "\n"), std::string::npos) << run.console;
-    EXPECT_EQ(run.console.find("could not"), std::string::npos) << run.console;
-    EXPECT_EQ(r.file_lines("{tmp}{sep}ql_confirm2"), text_lines{"13," + name});
+    const testing_support::run_result run = r.run("caaimport", {"{in}", name, "confirm", "5"}, {});
+    EXPECT_EQ(testing_support::device_output_problems(r, run, name, "<E>", "{rep}{sep}part.err"), text_lines{});
     EXPECT_FALSE(has_line_starting(r.calls(), "jt.create"));
-    EXPECT_TRUE(windows || port::is_device(name));
   }
 }
 
