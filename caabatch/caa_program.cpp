@@ -52,12 +52,14 @@ CATIExchangeInputDocument_var create_input_document(const char* name) {
 }
 
 void remove_stale_confirm(int confirm_number) {
-  if (confirm_number >= 0) port::remove_file(confirm_file_path(confirm_number));
+  if (confirm_number < 0) return;
+  const std::string confirm = confirm_file_path(confirm_number);
+  if (!other_run_file(confirm, caa_role::confirm)) port::remove_file(confirm);
 }
 
-bool remove_earlier_file(const std::string& path) {
-  if (!port::path_exists(path)) return true;
-  port::remove_file(path);
+bool remove_earlier_file(const std::string& path, std::string_view role) {
+  // A link found at the name goes too, also one that leads nowhere.
+  if (!other_run_file(path, role)) port::remove_file(path);
   if (!port::path_exists(path)) return true;
   put_log_message(&run_log, 3, "File of an earlier run could not be removed: %s", path.c_str());
   return false;
@@ -69,14 +71,14 @@ bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicod
   std::printf("%s%s\n", console_tag, refused.c_str());
   std::fflush(stdout);
   put_log_message(&run_log, 3, "%s", refused.c_str());
-  if (progress_collides(files)) progress = CATUnicodeString();
+  run_files remaining = files;
+  remaining.output.clear();
+  remaining.lxf.clear();
+  remaining.reader_log.clear();
+  if (progress_collides(files)) {
+    progress = CATUnicodeString();
+    remaining.progress.clear();
+  }
+  enter_run_files(remaining);
   return true;
-}
-
-run_files files_of_run(const CATUnicodeString& input, const CATUnicodeString& output,
-                       const CATUnicodeString& progress) {
-  run_files files{input.text(), output.text(), progress.text(), default_progress_path(input.text()), {}};
-  std::string report;
-  if (CATGetEnvValue("CATReport", report) == 0 && !report.empty()) files.run_log = err_log_path(report, input.text());
-  return files;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "caabatch/caa_words.h"
+#include "caabatch/caa_run_files.h"
 #include "platform/caa/CATIExchangeDocuments.h"
 
 /// The run statuses that the main sequences set (the post-processing may change them).
@@ -39,20 +39,18 @@ void announce_report_folder();
 CATIExchangeInputDocument_var create_input_document(const char* name);
 
 /// Removes the confirm file of `confirm_number` (none below 0) that an earlier run left, so
-/// that a run that ends early never leaves a confirm line of another run.
+/// that a run that ends early never leaves a confirm line of another run. A confirm file
+/// that is another file of the run's register stays.
 void remove_stale_confirm(int confirm_number);
 
-/// Removes the file at `path` that an earlier run left: true when nothing is there
-/// afterwards; otherwise an error line (level 3) names the file and the result is false.
-bool remove_earlier_file(const std::string& path);
+/// Removes the file at `path` (a file of `role`) that an earlier run left: true when
+/// nothing is there afterwards; otherwise, or when it is another file of the run's
+/// register, an error line (level 3) names the file and the result is false.
+bool remove_earlier_file(const std::string& path, std::string_view role);
 
-/// The files of a run with `input`, `output` and the progress file `progress` (empty when
-/// none was given): with the default progress file and the run log of the CATReport
-/// folder when CATReport is set.
-run_files files_of_run(const CATUnicodeString& input, const CATUnicodeString& output,
-                       const CATUnicodeString& progress);
-
-/// True when two of `files` are one file: the refusing line goes to standard output
-/// (after `console_tag`) and to the run log at level 3, and a progress file given that is
-/// another file of the run is dropped from `progress`, so that the default one is written.
+/// True when two of `files` are one file (`run_file_collision`): the refusing line goes
+/// to standard output (after `console_tag`) and to the run log at level 3. The register
+/// then holds only what the refused run still writes (its output, ".lxf" file and the
+/// reading side's log leave it), and a progress file given that is another file of the
+/// run is dropped from `progress`, so that the default one is written.
 bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress);

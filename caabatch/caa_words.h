@@ -1,5 +1,5 @@
 #pragma once
-// The word scan of the CAA programs and the checks of their input and output names.
+// The word scan of the CAA programs and the comparison of the file names it gives.
 //
 // Every word of the list, the program name included, is tested against a chain of
 // keyword rows (options/option_engine.h); a keyword that takes a value uses the next
@@ -46,26 +46,7 @@ std::string positional_word(const std::vector<std::string>& words, const std::ve
 /// that the output documents write to.
 std::string without_long_path_prefix(std::string_view path);
 
-/// True when `a` and `b` name one file once the "\\?\" prefix is removed from each: the
-/// same text, the same file by identity when both exist, or, when one of them does not
-/// exist yet, the same name in the same folder (folder identity).
+/// True when writing to `a` and to `b` would reach one file once the "\\?\" prefix is
+/// removed from each (`port::same_file_name`: the same file by identity when both exist,
+/// else the same name in the same folder by the file system's rules).
 bool same_file_name(const std::string& a, const std::string& b);
-
-/// The files of one run that must all be different files.
-struct run_files {
-  std::string input;
-  std::string output;
-  std::string progress;          ///< the progress file given; empty when none was
-  std::string default_progress;  ///< the progress file used when none is given; may be empty
-  std::string run_log;           ///< the run log; may be empty
-};
-
-/// The first pair of `files` that name one file, as the line that refuses the run
-/// ("  Output File is the Input File : <output>", ...); empty when there is none. An
-/// output or progress file may be neither the input, nor the run log, nor each other,
-/// and an output may not be the default progress file when no progress file is given.
-std::string run_file_collision(const run_files& files);
-
-/// True when the progress file given is one of the other files of the run (the
-/// post-processing then writes the default progress file instead).
-bool progress_collides(const run_files& files);

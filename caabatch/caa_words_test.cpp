@@ -23,6 +23,7 @@ TEST(CaaWordsTest, OneFileUnderTwoNames) {
   const std::string in = dir.file("model.3dxml");
   write_file(in, "x");
   const std::string other_spelling = dir.path() + sep + "." + sep + "model.3dxml";
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
   const struct {
     std::string a, b;
     bool same;
@@ -36,40 +37,14 @@ TEST(CaaWordsTest, OneFileUnderTwoNames) {
       {dir.file("out.jt"), dir.path() + sep + "." + sep + "out.jt", true},
       {dir.file("out.jt"), dir.file("out2.jt"), false},
       {dir.file("out.jt"), dir.file("nowhere") + sep + "out.jt", false},
+      // Windows tells names apart without case and without trailing dots and blanks.
+      {dir.file("r.jt"), dir.file("R.JT"), windows},
+      {dir.file("r.jt"), dir.file("r.jt."), windows},
+      {"\\\\?\\" + dir.file("r.jt"), dir.file("r.jt "), windows},
       {in, "", false},
       {"", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(same_file_name(c.a, c.b), c.same) << c.a << " | " << c.b;
-}
-
-TEST(CaaWordsTest, TheFirstCollisionOfTheRunsFilesIsNamed) {
-  scratch_dir dir;
-  const std::string in = dir.file("model.3dxml"), out = dir.file("out.jt"), log = dir.file("model.err");
-  const std::string progress = dir.file("p.log"), default_progress = dir.file("model.log");
-  write_file(in, "x");
-  write_file(log, "log");
-  const struct {
-    run_files files;
-    std::string line;
-    bool progress_collides;
-  } cases[] = {
-      {{in, out, progress, default_progress, log}, "", false},
-      {{in, out, "", default_progress, log}, "", false},
-      {{in, in, progress, default_progress, log}, "  Output File is the Input File : " + in, false},
-      {{in, out, in, default_progress, log}, "  Progress File is the Input File : " + in, true},
-      {{in, out, out, default_progress, log}, "  Progress File is the Output File : " + out, true},
-      {{in, default_progress, "", default_progress, log},
-       "  Output File is the Progress File : " + default_progress, false},
-      // A progress file given takes the default's place.
-      {{in, default_progress, progress, default_progress, log}, "", false},
-      {{in, log, progress, default_progress, log}, "  Output File is the Log File : " + log, false},
-      {{in, out, log, default_progress, log}, "  Progress File is the Log File : " + log, true},
-      {{in, out, progress, "", ""}, "", false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(run_file_collision(c.files), c.line) << c.files.output << " | " << c.files.progress;
-    EXPECT_EQ(progress_collides(c.files), c.progress_collides) << c.files.output << " | " << c.files.progress;
-  }
 }
 
 }  // namespace

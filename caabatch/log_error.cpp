@@ -8,6 +8,7 @@
 #include <string>
 
 #include "caabatch/caa_paths.h"
+#include "caabatch/caa_run_files.h"
 #include "caabatch/caa_words.h"
 #include "caabatch/log_rules.h"
 #include "caabatch/run_clock.h"
@@ -49,10 +50,15 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
   }
   const std::string name = err_log_path(report_dir, input.text());
   if (handle_ != 0) return S_OK;
-  if (same_file_name(name, input.text())) {
-    // Opening the log for writing would empty the input before anything else ran.
+  // Opening the log for writing would empty the input, or another file that the run
+  // reads, before anything else ran.
+  const bool is_input = same_file_name(name, input.text());
+  const registered_file* other = is_input ? nullptr : file_read_at(name);
+  if (is_input || other) {
     lost_.not_created = true;
-    if (!said_) std::fprintf(stderr, "The run log %s could not be created: it is the input\n", name.c_str());
+    if (!said_)
+      std::fprintf(stderr, "The run log %s could not be created: it is the %s\n", name.c_str(),
+                   is_input ? "input" : other->role.c_str());
     said_ = true;
     return E_FAIL;
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "caabatch/caa_run_files.h"
 #include "port/path.h"
 #include "tests/support/test_support.h"
 
@@ -131,6 +132,28 @@ TEST(LogErrorTest, AnInputThatIsTheRunLogIsNeverOpenedForWriting) {
   ASSERT_NE(lost, nullptr);
   EXPECT_TRUE(lost->not_created);
   EXPECT_EQ(lost->found.error_count, 1);
+}
+
+TEST(LogErrorTest, AFileThatTheRunReadsIsNeverOpenedForWriting) {
+  scratch_dir dir;
+  scoped_env report("CATReport", dir.path());
+  const std::string configuration = dir.file("model.err");
+  write_file(configuration, "-i\nmodel.3dxml\n");
+  g_run_files.clear();
+  g_run_files.enter(caa_role::configuration, configuration);
+  g_run_files.enter(caa_role::output, dir.file("out.jt"));
+  log_under_test t;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(init_error_log("model.3dxml", &t.log), E_FAIL);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The run log " + configuration + " could not be created: it is the configuration file\n");
+  EXPECT_EQ(read_text_file(configuration), "-i\nmodel.3dxml\n");
+  // A file that the run writes gives way to the run log: that file is refused instead.
+  g_run_files.clear();
+  g_run_files.enter(caa_role::output, configuration);
+  log_under_test written;
+  EXPECT_EQ(init_error_log("model.3dxml", &written.log), S_OK);
+  g_run_files.clear();
 }
 
 TEST(LogErrorTest, ALogWithItsFileLosesNothing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "caabatch/caa_paths.h"
+#include "caabatch/caa_run_files.h"
 #include "caabatch/log_classification.h"
 #include "caabatch/log_error.h"
 #include "caabatch/log_rules.h"
@@ -97,21 +98,28 @@ std::string error_log_name(const std::string& input, const std::string& report_d
 // An output file of one call. Writes to a file that is not open are dropped; a file that
 // cannot be created or written is said on standard error, naming it.
 struct output_file {
-  output_file(const char* kind, std::string path) : what(kind), name(std::move(path)) {}
+  output_file(const char* kind, std::string_view run_role, std::string path)
+      : what(kind), role(run_role), name(std::move(path)) {}
 
   const char* what;  // "Progress", "Summary", "Confirm"
+  std::string_view role;  // its role in the run's register
   std::string name;
   port::unique_file file;
   bool write_failed = false;
 
   // Creates the file, unless it is one of `kept` (the input, the output or a log that
-  // the call reads): a run never writes over those. True when it is open.
+  // the call reads) or another file of the run's register: a run never writes over
+  // those. True when it is open.
   bool create(const std::vector<std::string>& kept) {
     for (const std::string& k : kept) {
       if (!k.empty() && port::same_file(name, k)) {
         say("it is the input, the output or a log of the run");
         return false;
       }
+    }
+    if (const registered_file* other = other_run_file(name, role)) {
+      say(("it is the " + other->role + " " + other->path).c_str());
+      return false;
     }
     errno = 0;
     file.reset(port::open_file(name, "w"));
@@ -282,9 +290,9 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   log_stream read_leg(read_logs ? read_leg_log.text() : std::string());
 
   const std::vector<std::string> kept{input.text(), output, err_name, rpt_name, read_leg_log.text()};
-  output_file progress{"Progress", progress_name};
-  output_file summary{"Summary", summary_name};
-  output_file confirm{"Confirm", confirm_name};
+  output_file progress{"Progress", caa_role::progress, progress_name};
+  output_file summary{"Summary", caa_role::summary, summary_name};
+  output_file confirm{"Confirm", caa_role::confirm, confirm_name};
   log_findings found;
   if (!progress.create(kept)) ++found.outputs_not_written;
   if (!summary.create(kept)) ++found.outputs_not_written;
@@ -440,12 +448,6 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   }
   if (status) *status = final_status;
   return result;
-}
-
-std::string default_progress_path(const std::string& input) {
-  std::string report_dir;
-  if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) return std::string();
-  return with_final_extension(error_log_name(input, report_dir), ".log");
 }
 
 std::string confirm_file_path(int confirm_number) {

@@ -15,9 +15,10 @@
 // The logs are streamed (memory grows neither with a log nor with its longest line) and
 // every log is classified whether or not an output could be written. A line is copied
 // whole, as the line it was, although the rules see it in pieces of 999 characters. An
-// output that is the same file as the input, the output or a log of the run is never
-// created; an output that cannot be created or written is said on standard error, naming
-// it, and a run that would end with 0 ends with status 4 instead.
+// output that is the same file as the input, the output, a log or another file of the
+// run's register (caa_run_files.h) is never created; an output that cannot be created or
+// written is said on standard error, naming it, and a run that would end with 0 ends with
+// status 4 instead.
 #include "platform/caa/CATIExchangeLogError.h"
 #include "platform/caa/CATUnicodeString.h"
 
@@ -34,10 +35,6 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
                      const CATUnicodeString& read_leg_log, CATUnicodeString& progress_path,
                      const CATUnicodeString& source, const CATUnicodeString& target, int confirm_number,
                      const CATUnicodeString& output_name, int report);
-
-/// The progress file that the post-processing uses for `input` when none is given (see
-/// above); empty when CATReport is not set.
-std::string default_progress_path(const std::string& input);
 
 /// The confirm file of `confirm_number`: TEMP (or the system's fallback folder) and
 /// "ql_confirm<N>".

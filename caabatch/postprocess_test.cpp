@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "caabatch/caa_run_files.h"
 #include "caabatch/log_classification.h"
 #include "caabatch/log_error.h"
 #include "caabatch/log_rules.h"
@@ -624,6 +625,24 @@ TEST(PostprocessTest, AMissingReadLegLogOrUnwritableProgressFileIsNoCrash) {
   EXPECT_EQ(read_text_file(f.tmp + sep + "ql_confirm2"), "20,o\n");
   EXPECT_NE(console.find("* Failed Setting CATReport *"), std::string::npos);
   EXPECT_NE(errors.find("Progress file " + progress.text() + " could not be written: "), std::string::npos) << errors;
+}
+
+TEST(PostprocessTest, AnOutputThatIsAnotherFileOfTheRunsRegisterIsNotWritten) {
+  folder f;
+  const std::string rules = f.dir.file("rules.txt");  // read by the run, named as its progress file
+  write_file(rules, "kept\n");
+  g_run_files.clear();
+  g_run_files.enter(caa_role::rules, rules);
+  run_setup s;
+  s.progress_file = "rules.txt";
+  const run_outcome o = run(s, f);
+  g_run_files.clear();
+  EXPECT_EQ(o.status, 4);
+  EXPECT_EQ(o.confirm, "20,out.jt\n");
+  EXPECT_EQ(read_text_file(rules), "kept\n");
+  EXPECT_NE(o.errors.find("Progress file " + rules + " could not be written: it is the rules file " + rules + "\n"),
+            std::string::npos)
+      << o.errors;
 }
 
 // A clock that gives the start, then 30 seconds later for every further reading.

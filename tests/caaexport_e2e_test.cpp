@@ -9,6 +9,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/special_files.h"
 #include "tests/support/caa_run.h"
 
 namespace {
@@ -43,6 +44,10 @@ struct export_case {
   std::vector<std::pair<std::string, std::string>> earlier_files = {};  ///< left by an earlier run
   text_lines files_left = {};  ///< files that exist after the run
   text_lines files_gone = {};  ///< files that do not exist after the run
+  std::optional<text_lines> output_text = std::nullopt;  ///< the JT file's lines
+  std::vector<std::pair<std::string, std::string>> files_after = {};  ///< files and their bytes after the run
+  std::vector<std::pair<std::string, std::string>> hard_links = {};   ///< links made before the run, and their files
+  std::vector<std::pair<std::string, std::string>> symbolic_links = {};
 };
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
@@ -57,6 +62,9 @@ const text_lines conversion_calls = {"3dxml.create", "3dxml.SetLogError", "3dxml
                                      "reader.doSave {out}.lxf", "reader.doConvert {out}.lxf {out} JT", "3dxml.Close"};
 const text_lines read_section = {"#HALVANE_LOG_FILE_START", "Reading 3DXML data from {out}.lxf", "#HALVANE_LOG_FILE_END",
                                  "#ERR_LOG_FILE_START"};
+// The JT file of a conversion of the default boundary representation (the design and
+// three bodies).
+const text_lines converted_jt = {"QL_SIM_JT", "source out.jt.lxf", "entities 4"};
 
 const export_case cases[] = {
     {.name = "ConvertsByPosition",
@@ -349,8 +357,8 @@ const export_case cases[] = {
     {.name = "TheLibraryRenamingTheOutputToTheInputIsRefused",
      .env = {{"QL_SIM_PART_NAME", "{in}"}},
      .exit_code = 12,
-     .confirm = "2,{out}",  // the refusal is an error line of the run
-     .log = {"<E>   Output File is the Input File : {in}",
+     .confirm = "14,{out}",  // a conversion that wrote nothing
+     .log = {"<W>   Output File is the Input File : {in}",
              "<W> Warning: Save of Output Document {out} completed with errors"},
      .no_calls = {"reader.doSave"},
      .summary = {stat_errors}},
@@ -412,6 +420,88 @@ const export_case cases[] = {
      .confirm = "14,{out}",
      .calls = {"reader.doConvert {out}.lxf {out} JT"},
      .summary = {stat_errors}},
+    // The program alone chooses the progress file: the document takes no word for it.
+    {.name = "AProgressFileKeywordInCapitalsNamesNoProgressFile",
+     .words = {"{in}", "{out}", "PROGRESS_FILE", "{in}", "confirm", "3"},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .output_text = converted_jt},
+    {.name = "AConfirmValueThatBeginsWithTheKeyword",
+     .words = {"{in}", "{out}", "confirm", "Progress_File_x", "{in}"},
+     .exit_code = 0,
+     .summary = {stat_ok},
+     .output_written = true,
+     .files_left = {"{tmp}{sep}ql_confirm0"},
+     .output_text = converted_jt},
+    {.name = "AnInputNamedAfterTheKeyword",
+     .words = {"progress_file_a.3dxml", "out.jt", "confirm", "3"},
+     .input_name = "progress_file_a.3dxml",
+     .exit_code = 0,
+     .confirm = "0,out.jt",
+     .summary = {stat_ok},
+     .output_written = true,
+     .progress_file = "{rep}{sep}progress_file_a.log",
+     .err_file = "{rep}{sep}progress_file_a.err",
+     .from_scratch_dir = true,
+     .output_text = converted_jt},
+    // The reading side's log and the confirm file are files of the run.
+    {.name = "AnOutputThatIsTheReadersLogIsRefused",
+     .words = {"{in}", "{tmp}{sep}viewer_not_required.log", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{tmp}{sep}viewer_not_required.log",
+     .log = {"<E>   Output File is the Reader Log File : {tmp}{sep}viewer_not_required.log"},
+     .console = {"  Output File is the Reader Log File : {tmp}{sep}viewer_not_required.log"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .earlier_files = {{"{tmp}{sep}viewer_not_required.log", "Reading 3DXML data of an earlier run\n"}},
+     .files_after = {{"{tmp}{sep}viewer_not_required.log", "Reading 3DXML data of an earlier run\n"}}},
+    {.name = "AnOutputThatIsTheConfirmFileIsRefused",
+     .words = {"{in}", "{tmp}{sep}ql_confirm3", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{tmp}{sep}ql_confirm3",
+     .console = {"  Output File is the Confirm File : {tmp}{sep}ql_confirm3"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .earlier_files = {{"{tmp}{sep}ql_confirm3", "0,{out}\n"}}},
+    {.name = "AProgressFileThatIsTheConfirmFileIsRefusedAndNotWritten",
+     .words = {"{in}", "{out}", "progress_file", "{tmp}{sep}ql_confirm3", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Progress File is the Confirm File : {tmp}{sep}ql_confirm3"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args}},
+    // A name the library chooses is checked where it is written.
+    {.name = "AnLxfFileThatIsTheRunLogIsNotWritten",
+     .env = {{"QL_SIM_PART_NAME", "{dir}{sep}linked.jt"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"{rep}{sep}model.err", "<W>   LXF File is the Log File : {dir}{sep}linked.jt.lxf",
+             "<W> Warning: Save of Output Document {out} completed with errors"},
+     .no_calls = {"reader.doSave"},
+     .summary = {stat_errors},
+     .earlier_files = {{"{rep}{sep}model.err", "a log of an earlier run\n"}},
+     .files_gone = {"{dir}{sep}linked.jt"},
+     .hard_links = {{"{dir}{sep}linked.jt.lxf", "{rep}{sep}model.err"}}},
+    // Links are the files they lead to.
+    {.name = "AnOutputThatIsAHardLinkToTheInputIsRefused",
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Output File is the Input File : {out}"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .output_written = true,  // the link stays
+     .hard_links = {{"{out}", "{in}"}}},
+    {.name = "AProgressFileThatIsASymbolicLinkToTheRunLogIsRefused",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Progress File is the Log File : {dir}{sep}p.log"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .earlier_files = {{"{rep}{sep}model.err", "a log of an earlier run\n"}},
+     .symbolic_links = {{"{dir}{sep}p.log", "{rep}{sep}model.err"}}},
     {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
      .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},
@@ -427,6 +517,12 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   const export_case& c = GetParam();
   caa_run r(c.input_name, c.output_name);
   for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), r.expand(content));
+  for (const auto& [link, file] : c.hard_links) std::filesystem::create_hard_link(r.expand(file), r.expand(link));
+  for (const auto& [link, file] : c.symbolic_links) {
+    std::error_code made;
+    std::filesystem::create_symlink(r.expand(file), r.expand(link), made);
+    if (made) GTEST_SKIP() << "no symbolic links here";
+  }
   // A configuration folder for the cases that name one.
   port::make_directory(r.scratch.file("cfg"));
   testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
@@ -444,10 +540,55 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");
   for (const std::string& name : c.files_left) EXPECT_TRUE(port::path_exists(r.expand(name))) << name;
   for (const std::string& name : c.files_gone) EXPECT_FALSE(port::path_exists(r.expand(name))) << name;
+  for (const auto& [name, content] : c.files_after)
+    EXPECT_EQ(testing_support::read_file(r.expand(name)), r.expand(content)) << name;
+  if (c.output_text) {
+    EXPECT_EQ(r.file_lines("{out}"), *c.output_text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaexport, CaaexportRun, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<export_case>& i) { return std::string(i.param.name); });
+
+// Names still to be written are told apart as the file system does: on Windows without
+// letter case and without trailing dots and blanks.
+TEST(CaaexportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
+  for (const std::string spelling : {"R.JT", "r.jt."})
+    EXPECT_EQ(testing_support::progress_spelling_problems("caaexport", "model.3dxml", "jt", spelling, "", "QL_SIM_JT"),
+              text_lines{})
+        << spelling;
+}
+
+// A device at the output's name: a device node of the test's own folder on POSIX, a
+// Windows device name. Named on the command line it refuses the run; named by the reader
+// library it fails the conversion. Nothing is written into it and nothing removes it.
+TEST(CaaexportRun, ADeviceAtTheOutputsNameIsNoOutput) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  const text_lines devices = windows ? text_lines{"NUL", "{dir}{sep}aux.3dxml", "{dir}{sep}aux.jt"}
+                                     : text_lines{"{dir}{sep}null.jt"};
+  for (const std::string& device : devices) {
+    caa_run r("model.3dxml", "out.jt");
+    const std::string name = r.expand(device);
+    if (!windows && !port::make_device_node(name, port::test_device::null_device))
+      GTEST_SKIP() << "a device node takes the superuser";
+    const testing_support::run_result run = r.run("caaexport", {"{in}", name, "confirm", "5"}, {});
+    EXPECT_EQ(testing_support::device_output_problems(r, run, name, "", "{rep}{sep}model.err"), text_lines{});
+
+    caa_run named("model.3dxml", "out.jt");
+    const std::string by_library = named.expand(device);
+    if (!windows) port::make_device_node(by_library, port::test_device::null_device);
+    const testing_support::run_result failed =
+        named.run("caaexport", {"{in}", "{out}", "confirm", "5"}, {{"QL_SIM_PART_NAME", by_library}});
+    EXPECT_EQ(failed.exit_code, 12) << failed.console;
+    EXPECT_EQ(missing_in_order(named.file_lines("{rep}{sep}model.err").value_or(text_lines{}),
+                               {"<W>   Output File is a device : " + by_library}),
+              "");
+    EXPECT_EQ(named.file_lines("{tmp}{sep}ql_confirm5"), text_lines{named.expand("14,{out}")});
+    EXPECT_EQ(failed.console.find("could not"), std::string::npos) << failed.console;
+    EXPECT_TRUE(windows || port::is_device(by_library));
+    EXPECT_FALSE(port::path_exists(named.output));
+  }
+}
 
 TEST(CaaexportRun, AnInputPathOf260CharactersIsTooLong) {
   for (const std::size_t length : {259u, 260u}) {

@@ -5,8 +5,11 @@
 // the conversion options the output document was given.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "port/files.h"
 #include "port/path.h"
+#include "port/special_files.h"
 #include "port/system.h"
 #include "tests/support/caa_run.h"
 
@@ -37,7 +40,14 @@ struct import_case {
   bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}part.err";
   std::optional<std::string> report_file = std::nullopt;  ///< the batch report file, when there is one
+  std::string input_name = "part.jt";
+  std::vector<std::pair<std::string, std::string>> earlier_files = {};  ///< left by an earlier run
+  std::vector<std::pair<std::string, std::string>> hard_links = {};     ///< links made before the run, and their files
+  std::vector<std::pair<std::string, std::string>> files_after = {};    ///< files and their bytes after the run
 };
+
+// The confirm file of the cases, in the scratch folder's TEMP folder.
+const std::string confirm_name = std::string("tmp") + port::path_sep_text + "ql_confirm2";
 
 const std::string long_line(2500, 'x');
 // A batch report with a long line, a zero byte, a line that merely holds header markup,
@@ -239,6 +249,43 @@ const import_case cases[] = {
      .confirm = "13,{rep}{sep}part.err",
      .console = {"<E>  Output File is the Log File : {rep}{sep}part.err"},
      .no_calls = {"jt.create"}},
+    // The reading side's log and the confirm file are files of the run.
+    {.name = "AnOutputThatIsTheJtDocumentsLogIsRefused",
+     .words = {"{in}", "{tmp}{sep}part.jt_jt_read.log", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{tmp}{sep}part.jt_jt_read.log",
+     .log = {"<E>   Output File is the Reader Log File : {tmp}{sep}part.jt_jt_read.log"},
+     .console = {"<E>  Output File is the Reader Log File : {tmp}{sep}part.jt_jt_read.log"},
+     .no_calls = {"jt.create"},
+     .summary = {stat(1, "Invalid Input Arguments")}},
+    {.name = "AnOutputThatIsAHardLinkToTheJtDocumentsLogIsRefused",
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"<E>  Output File is the Reader Log File : {out}"},
+     .no_calls = {"jt.create"},
+     .output_written = true,  // the link stays
+     .earlier_files = {{"{tmp}{sep}part.jt_jt_read.log", "Reading JT data of an earlier run\n"}},
+     .hard_links = {{"{out}", "{tmp}{sep}part.jt_jt_read.log"}},
+     .files_after = {{"{tmp}{sep}part.jt_jt_read.log", "Reading JT data of an earlier run\n"}}},
+    {.name = "AProgressFileThatIsTheConfirmFileIsRefusedAndNotWritten",
+     .words = {"{in}", "{out}", "progress_file", "{tmp}{sep}ql_confirm2", "confirm", "2"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"<E>  Progress File is the Confirm File : {tmp}{sep}ql_confirm2"},
+     .no_calls = {"jt.create"},
+     .summary = {stat(1, "Invalid Input Arguments")}},
+    // A confirm file that is the input: neither the earlier run's removal nor the
+    // confirm line reaches it.
+    {.name = "AConfirmFileThatIsTheInputIsRefusedAndNotWritten",
+     .exit_code = 1,
+     .confirm = "input bytes",
+     .console = {"<E>  Confirm File is the Input File : {in}",
+                 "Confirm file {in} could not be written: it is the input, the output or a log of the run"},
+     .no_calls = {"jt.create"},
+     .summary = {stat(1, "Invalid Input Arguments")},
+     .progress_file = "{rep}{sep}ql_confirm2.log",
+     .err_file = "{rep}{sep}ql_confirm2.err",
+     .input_name = confirm_name},
     {.name = "NoReadLogMeansNoReadSection",
      .env = {{"QL_SIM_READ_LOG", "none"}},
      .exit_code = 0,
@@ -298,11 +345,14 @@ class CaaimportRun : public testing::TestWithParam<import_case> {};
 
 TEST_P(CaaimportRun, AsACallerSeesIt) {
   const import_case& c = GetParam();
-  caa_run r("part.jt", "out.3dxml");
+  caa_run r(c.input_name, "out.3dxml");
   if (c.report_file) testing_support::write_file(r.expand("{rep}{sep}part.rpt"), *c.report_file);
+  for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), content);
+  for (const auto& [link, file] : c.hard_links) std::filesystem::create_hard_link(r.expand(file), r.expand(link));
   const testing_support::run_result run = r.run("caaimport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
   EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");
+  for (const auto& [name, content] : c.files_after) EXPECT_EQ(testing_support::read_file(r.expand(name)), content) << name;
   if (c.options) {
     text_lines options;
     for (const std::string& l : r.calls())
@@ -313,6 +363,33 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<import_case>& i) { return std::string(i.param.name); });
+
+// Names still to be written are told apart as the file system does: on Windows without
+// letter case and without trailing dots and blanks.
+TEST(CaaimportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
+  for (const std::string spelling : {"R.3DXML", "r.3dxml."})
+    EXPECT_EQ(testing_support::progress_spelling_problems("caaimport", "part.jt", "3dxml", spelling, "<E>",
+                                                          "QL_SIM_3DXML"),
+              text_lines{})
+        << spelling;
+}
+
+// A device at the output's name (a device node of the test's own folder on POSIX, a
+// Windows device name) refuses the run: nothing is written into it or removes it.
+TEST(CaaimportRun, ADeviceAtTheOutputsNameRefusesTheRun) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  const text_lines devices = windows ? text_lines{"NUL", "{dir}{sep}aux.3dxml", "{dir}{sep}aux.jt"}
+                                     : text_lines{"{dir}{sep}null.3dxml"};
+  for (const std::string& device : devices) {
+    caa_run r("part.jt", "out.3dxml");
+    const std::string name = r.expand(device);
+    if (!windows && !port::make_device_node(name, port::test_device::null_device))
+      GTEST_SKIP() << "a device node takes the superuser";
+    const testing_support::run_result run = r.run("caaimport", {"{in}", name, "confirm", "5"}, {});
+    EXPECT_EQ(testing_support::device_output_problems(r, run, name, "<E>", "{rep}{sep}part.err"), text_lines{});
+    EXPECT_FALSE(has_line_starting(r.calls(), "jt.create"));
+  }
+}
 
 TEST(CaaimportRun, AConfirmFileOfAnEarlierRunNeverStays) {
   caa_run r("part.jt", "out.3dxml");

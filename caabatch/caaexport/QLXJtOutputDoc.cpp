@@ -4,10 +4,13 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "caabatch/caa_run_files.h"
 #include "caabatch/caa_words.h"
 #include "caabatch/log_error.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/files.h"
 #include "port/path.h"
 #include "runtime/text_utils.h"
 
@@ -74,12 +77,19 @@ HRESULT QLXJtOutputDoc::Initialize() {
   if (debug_level_ > 0) put_log_message(&log_, 1, "Initialising QLXJtOutputDoc");
 
   // A keyword's value is the next word; a keyword standing last has none and is ignored.
-  // Words that a keyword took are never taken by position.
+  // Words that a keyword took are never taken by position, and a word that the program
+  // took as a path or a value is never a keyword. The progress file is the program's: the
+  // value of a "progress_file" word is passed over.
+  auto program_value = [this](int i) {
+    return static_cast<std::size_t>(i) < program_values_.size() && program_values_[static_cast<std::size_t>(i)];
+  };
   bool input_found = false, output_found = false;
+  CATUnicodeString progress_word;
   std::vector<bool> taken(static_cast<std::size_t>(argc_ > 0 ? argc_ : 0), false);
   for (int i = 0; i < argc_; ++i) {
     const char* w = word(i);
-    CATUnicodeString* target = starts_with_nocase(w, "progress_file") ? &progress_name_
+    if (program_value(i)) continue;
+    CATUnicodeString* target = starts_with_nocase(w, "progress_file") ? &progress_word
                                : starts_with_nocase(w, "-i")          ? &input_path_
                                : starts_with_nocase(w, "-o")          ? &output_path_
                                                                       : nullptr;
@@ -101,12 +111,23 @@ HRESULT QLXJtOutputDoc::Initialize() {
     taken[2] = true;
   }
   if (!taken.empty()) taken[0] = true;  // the program
+  for (std::size_t i = 0; i < taken.size(); ++i) taken[i] = taken[i] || program_value(static_cast<int>(i));
   not_options_ = taken;
 
+  progress_name_ = checked_progress_;
+  progress_role_ = caa_role::progress;
   HRESULT named = S_OK;
   if (progress_name_.empty()) {
+    // The library's progress file joins the run's files, unless it is one of them.
+    progress_role_ = caa_role::document_progress;
     named = QLXCATExServices::NewProgressFile(progress_name_, "log", 1);
+    const std::string refused = named == 0 ? write_refusal(progress_name_.text(), progress_role_) : std::string();
+    if (!refused.empty()) {
+      put_log_message(&log_, 3, "%s", refused.c_str());
+      named = E_FAIL;
+    }
     if (named != 0) put_log_message(&log_, 3, "Error In Output Document Initialize (NewProgressFile)!");
+    else g_run_files.enter(progress_role_, progress_name_.text());
   }
 
   gco_.reset(new (std::nothrow) QLXGcoDoc(log_, debug_level_, 0));
@@ -347,21 +368,30 @@ HRESULT QLXJtOutputDoc::Save(const CATUnicodeString& path) {
     CATUnicodeString output(copy);
     gco_->part_naming(output);
     const CATUnicodeString lxf = output + ".lxf";
-    // The library may rename the output: neither name may be the input or the progress file.
-    std::string refused = run_file_collision({input_path_.text(), output.text(), progress_name_.text(), {}, {}});
-    if (refused.empty()) refused = run_file_collision({input_path_.text(), lxf.text(), progress_name_.text(), {}, {}});
+    // The names the library chose take the place of the run's output and ".lxf" file;
+    // neither may be another file of the run or a device.
+    g_run_files.forget(caa_role::output);
+    g_run_files.forget(caa_role::lxf);
+    std::string refused;
+    for (const auto& [role, name] : {std::pair{caa_role::output, output}, std::pair{caa_role::lxf, lxf}}) {
+      refused = write_refusal(name.text(), role);
+      if (!refused.empty()) break;
+      g_run_files.enter(role, name.text());
+    }
     if (!refused.empty()) {
-      put_log_message(&log_, 3, "%s", refused.c_str());
+      put_log_message(&log_, 2, "%s", refused.c_str());
     } else {
       const int saved = gco_->doSave(lxf);
       gco_->listEntities();
       gco_->CloseTmp01();
       if (saved == 0) {
         result = gco_->doConvert(lxf, output, "JT") == 0 ? S_OK : E_FAIL;
+        // Only a regular file that holds something is a JT file.
+        if (port::regular_file_size(output.text()).value_or(0) == 0) result = E_FAIL;
         // A conversion that failed may have written part of the JT file.
-        if (result != S_OK) CATDeleteFile(output.c_str());
+        if (result != S_OK && !other_run_file(output.text(), caa_role::output)) CATDeleteFile(output.c_str());
       }
-      if (gco_->isDebugOptionSet() == 0) CATDeleteFile(lxf.c_str());
+      if (gco_->isDebugOptionSet() == 0 && !other_run_file(lxf.text(), caa_role::lxf)) CATDeleteFile(lxf.c_str());
     }
     close_progress_stream();
   }
@@ -372,7 +402,7 @@ HRESULT QLXJtOutputDoc::Save(const CATUnicodeString& path) {
 HRESULT QLXJtOutputDoc::CloseProgressFile() {
   if (progress_) {
     close_progress_stream();
-    CATDeleteFile(progress_name_.c_str());
+    if (!other_run_file(progress_name_.text(), progress_role_)) CATDeleteFile(progress_name_.c_str());
   }
   return S_OK;
 }

@@ -10,8 +10,15 @@
 // The progress stream (the file the GCO document writes) is closed by Save (the file is
 // kept), by CloseProgressFile (the file is deleted) or by the destructor (kept). The
 // document holds a reference on its log and owns its GCO document; both go with it.
+//
+// The document writes and removes only files of the run's register (caa_run_files.h):
+// the progress file that the program checked, or else the one the reader library names,
+// which enters the register; the output and ".lxf" names that the library chooses, which
+// take the place of the run's own; a device or another file of the run is never written.
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/caa/CATIExchangeDocuments.h"
@@ -26,7 +33,9 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   static const CATMetaClass* MetaObject();
   static const IID& ClassId();
 
-  /// Creates the GCO document and opens its progress file: 0 when ready; E_FAIL, or the
+  /// Creates the GCO document and opens its progress file (the one given by
+  /// SetProgressFile, else a new one of the reader library, which must be no other file of
+  /// the run: an error line names the collision): 0 when ready; E_FAIL, or the
   /// progress-file service's failure.
   HRESULT Initialize();
   /// Keeps the options (and logs each one): 0.
@@ -40,22 +49,29 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   /// that Initialize took from it are not option words.
   HRESULT Import(const CATIExchangeInputDocument_var& input);
   /// Writes the ".lxf" file and converts it into the JT file `path` (without a "\\?\"
-  /// prefix, as the library names it): 0, or E_FAIL. A final path that is the input or the
-  /// progress file is refused before anything is written (an error line says which). A
-  /// failed save or conversion leaves neither the ".lxf" file (unless the library's debug
-  /// option keeps it) nor a JT file at the final path.
+  /// prefix, as the library names it): 0, or E_FAIL. A final path or ".lxf" path that is
+  /// another file of the run, or a device, is refused before anything is written (a
+  /// warning line says which). A JT file that is no regular file of at least one byte is
+  /// no conversion. A failed save or conversion leaves neither the ".lxf" file (unless the
+  /// library's debug option keeps it) nor a JT file at the final path.
   HRESULT Save(const CATUnicodeString& path);
-  /// Closes the progress stream and deletes its file: S_OK.
+  /// Closes the progress stream and deletes its file (unless it is another file of the
+  /// run): S_OK.
   HRESULT CloseProgressFile();
   /// Holds `log` (a reference of its own) in place of the log held so far: S_OK.
   HRESULT SetLogError(CATIExchangeLogError* log);
 
   void SetDebugLevel(int level) { debug_level_ = level; }
-  /// The program's word list (not copied: it must outlive the document).
-  void SetArguments(int argc, const char* const* argv) {
+  /// The program's word list (not copied: it must outlive the document) and, by index, the
+  /// words that the program took as a path or as a keyword's value: those are never
+  /// keywords here.
+  void SetArguments(int argc, const char* const* argv, std::vector<bool> values = {}) {
     argc_ = argc;
     argv_ = argv;
+    program_values_ = std::move(values);
   }
+  /// The progress file that the program checked; empty: the reader library names one.
+  void SetProgressFile(const CATUnicodeString& path) { checked_progress_ = path; }
 
  private:
   const char* word(int index) const;
@@ -65,7 +81,9 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
 
   CATListValCATUnicodeString option_names_;
   CATListValCATUnicodeString option_values_;
+  CATUnicodeString checked_progress_;
   CATUnicodeString progress_name_;
+  std::string_view progress_role_;
   std::FILE* progress_ = nullptr;
   std::unique_ptr<QLXGcoDoc> gco_;
   int argc_ = 0;
@@ -74,8 +92,9 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   int debug_level_ = 0;
   CATUnicodeString input_path_;
   CATUnicodeString output_path_;
-  /// The words that Initialize took as keywords or paths (the program name too): the
-  /// others are the option words.
+  std::vector<bool> program_values_;
+  /// The words that Initialize took as keywords or paths (the program name too), and the
+  /// program's paths and values: the others are the option words.
   std::vector<bool> not_options_;
 };
 

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 
+#include <filesystem>
+#include <utility>
+
 #include "caabatch/caa_program.h"
 #include "platform/caa_sim/sim_object.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/system.h"
+#include "runtime/file_register.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -43,15 +48,24 @@ struct fixture {
     steering.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", dir.path()));
     steering.push_back(std::make_unique<scoped_env>("TEMP", dir.path()));
     for (const auto& [name, value] : env) steering.push_back(std::make_unique<scoped_env>(name, value));
-    words = {"caaexport", "-i", dir.file("model.3dxml"), "-o", dir.file("model.jt")};
-    words.insert(words.end(), extra.begin(), extra.end());
-    for (const std::string& w : words) argv.push_back(w.c_str());
+    g_run_files.clear();
+    lines all = {"caaexport", "-i", dir.file("model.3dxml"), "-o", dir.file("model.jt")};
+    all.insert(all.end(), extra.begin(), extra.end());
+    use_words(all);
     doc->SetLogError(log);
-    doc->SetArguments(static_cast<int>(argv.size()), argv.data());
   }
   ~fixture() {
     doc->Release();
     log->Release();
+    g_run_files.clear();
+  }
+  /// Gives the document `list` as its words, of which the program took `values` as paths
+  /// or values.
+  void use_words(const lines& list, std::vector<bool> values = {}) {
+    words = list;
+    argv.clear();
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    doc->SetArguments(static_cast<int>(argv.size()), argv.data(), std::move(values));
   }
   /// The calls recorded whose text begins with `prefix`.
   lines calls(const std::string& prefix) const {
@@ -348,10 +362,7 @@ TEST(QLXJtOutputDoc, ImportReadsOptionWordsOnlyNotThePaths) {
   };
   for (const lines& words : word_lists) {
     fixture f(env_list{{"QL_SIM_3DXML_REPS", "brep:ok,tess:ok,annotation:ok"}});
-    f.words = words;
-    f.argv.clear();
-    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
-    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    f.use_words(words);
     ASSERT_EQ(f.doc->Initialize(), S_OK) << words[1];
     CATIExchangeInputDocument_var input = new_3dxml_document();
     input->Open("model.3dxml");
@@ -436,7 +447,7 @@ TEST(QLXJtOutputDoc, WithoutInitializeEveryOperationFailsQuietly) {
 TEST(QLXJtOutputDoc, InitializeTakesTheWordsAndNamesTheDesign) {
   const struct {
     lines words;
-    std::string progress_word;  ///< empty: a new progress file
+    std::string progress;  ///< the program's progress file; empty: a new one
     std::string design;
     std::string header;
   } cases[] = {
@@ -445,8 +456,9 @@ TEST(QLXJtOutputDoc, InitializeTakesTheWordsAndNamesTheDesign) {
        "reader.writeProgressExportHeader JT C:\\data\\part_a.rev.3dxml out.jt"},
       {{"caaexport", "a.3dxml", "b.jt"}, "", "a.3dxml", "reader.writeProgressExportHeader JT a.3dxml b.jt"},
       {{"caaexport", "-o", "b.jt", "a.3dxml"}, "", "", "reader.writeProgressExportHeader JT  b.jt"},
-      {{"caaexport", "x/dir/model.3dxml", "out.jt", "progress_file", "{dir}p.log"}, "{dir}p.log",
-       "model", "reader.writeProgressExportHeader JT x/dir/model.3dxml out.jt"},
+      // The program's progress file, whatever a word says.
+      {{"caaexport", "x/dir/model.3dxml", "out.jt", "progress_file", "{dir}p.log"}, "{dir}q.log", "model",
+       "reader.writeProgressExportHeader JT x/dir/model.3dxml out.jt"},
       {{"caaexport", "a.3dxml", "b.jt", "-o"}, "", "a.3dxml", "reader.writeProgressExportHeader JT a.3dxml b.jt"},
   };
   for (const auto& c : cases) {
@@ -454,20 +466,81 @@ TEST(QLXJtOutputDoc, InitializeTakesTheWordsAndNamesTheDesign) {
     lines words = c.words;
     for (std::string& w : words)
       if (w.rfind("{dir}", 0) == 0) w = f.dir.file(w.substr(5));
-    f.words = words;
-    f.argv.clear();
-    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
-    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    f.use_words(words);
+    if (!c.progress.empty()) f.doc->SetProgressFile(f.dir.file(c.progress.substr(5)));
     ASSERT_EQ(f.doc->Initialize(), S_OK) << words[1];
     EXPECT_EQ(f.calls("reader.writeProgressExportHeader"), lines{c.header}) << words[1];
     EXPECT_EQ(f.calls("reader.createDesign"), lines{"reader.createDesign " + c.design}) << words[1];
-    EXPECT_EQ(f.calls("reader.NewProgressFile").size(), c.progress_word.empty() ? 1u : 0u) << words[1];
-    if (!c.progress_word.empty()) {
-      EXPECT_EQ(f.calls("reader.setProgressFileName"), lines{"reader.setProgressFileName " + f.dir.file("p.log")});
+    EXPECT_EQ(f.calls("reader.NewProgressFile").size(), c.progress.empty() ? 1u : 0u) << words[1];
+    if (!c.progress.empty()) {
+      EXPECT_EQ(f.calls("reader.setProgressFileName"), lines{"reader.setProgressFileName " + f.dir.file("q.log")});
+      EXPECT_FALSE(port::path_exists(f.dir.file("p.log")));
     }
     EXPECT_EQ(f.calls("reader.setDesignTitleAndVersion"),
               lines{"reader.setDesignTitleAndVersion 3DIRU ve VE 27.0.002"});
   }
+}
+
+TEST(QLXJtOutputDoc, NoWordChoosesTheProgressFile) {
+  // The words by which the document once took its progress file: a keyword in any case,
+  // a keyword's value and a path that begin with "progress_file".
+  const struct {
+    const char* name;
+    lines words;
+    std::vector<bool> values;  ///< the words the program took as paths or values
+    std::string header;
+  } cases[] = {
+      {"KeywordInCapitals", {"caaexport", "{in}", "{out}", "PROGRESS_FILE", "{in}"}, {false, true, true},
+       "reader.writeProgressExportHeader JT {in} {out}"},
+      {"AConfirmValue", {"caaexport", "{in}", "{out}", "confirm", "Progress_File_x", "{in}"},
+       {false, true, true, false, true}, "reader.writeProgressExportHeader JT {in} {out}"},
+      {"AnInputByItsPosition", {"caaexport", "{dir}progress_file_a.3dxml", "{out}"}, {false, true, true},
+       "reader.writeProgressExportHeader JT {dir}progress_file_a.3dxml {out}"},
+      {"AnInputAfterItsKeyword", {"caaexport", "-i", "{dir}progress_file_a.3dxml", "-o", "{out}"},
+       {false, false, true, false, true}, "reader.writeProgressExportHeader JT {dir}progress_file_a.3dxml {out}"},
+  };
+  for (const auto& c : cases) {
+    fixture f;
+    auto expand = [&f](std::string w) {
+      for (const auto& [from, to] : {std::pair<std::string, std::string>{"{in}", f.dir.file("model.3dxml")},
+                                     {"{out}", f.dir.file("model.jt")}, {"{dir}", f.dir.file("")}})
+        if (auto at = w.find(from); at != std::string::npos) w.replace(at, from.size(), to);
+      return w;
+    };
+    lines words;
+    for (const std::string& w : c.words) words.push_back(expand(w));
+    testing_support::write_file(words[1].rfind("-i", 0) == 0 ? words[2] : words[1], "input bytes\n");
+    f.use_words(words, c.values);
+    ASSERT_EQ(f.doc->Initialize(), S_OK) << c.name;
+    EXPECT_EQ(f.calls("reader.writeProgressExportHeader"), lines{expand(c.header)}) << c.name;
+    // The library names a progress file of its own, which joins the run's files.
+    const lines named = f.calls("reader.setProgressFileName ");
+    ASSERT_EQ(named.size(), 1u) << c.name;
+    EXPECT_NE(named[0].find("qlx_progress_"), std::string::npos) << c.name;
+    ASSERT_EQ(g_run_files.entries().size(), 1u);
+    EXPECT_EQ(g_run_files.entries()[0].role, "document progress file");
+    EXPECT_EQ(f.doc->Save(f.dir.file("model.jt")), S_OK) << c.name;
+    for (const std::string& w : words) {
+      if (w.find("model.3dxml") != std::string::npos || w.find("progress_file_a") != std::string::npos) {
+        EXPECT_EQ(read_file(w), "input bytes\n") << c.name;
+      }
+    }
+    EXPECT_EQ(lines_of(read_file(f.dir.file("model.jt")).value_or("")).at(0), "QL_SIM_JT") << c.name;
+  }
+}
+
+TEST(QLXJtOutputDoc, ALibraryProgressFileThatIsAFileOfTheRunIsNotUsed) {
+  fixture f;
+  const std::string progress =
+      f.dir.file("") + "qlx_progress_" + std::to_string(port::process_id()) + ".log";  // what the library names
+  testing_support::write_file(progress, "input bytes\n");
+  g_run_files.enter("input file", progress);
+  EXPECT_LT(f.doc->Initialize(), 0);
+  EXPECT_EQ(f.log->lines, (lines{"<E>   Document Progress File is the Input File : " + progress,
+                                 "<E> Error In Output Document Initialize (NewProgressFile)!"}));
+  EXPECT_TRUE(f.calls("reader.setProgressFileName").empty());
+  EXPECT_EQ(f.doc->CloseProgressFile(), S_OK);
+  EXPECT_EQ(read_file(progress), "input bytes\n");
 }
 
 TEST(QLXJtOutputDoc, InitializeFailures) {
@@ -533,12 +606,8 @@ TEST(QLXJtOutputDoc, SaveWritesTheLxfThenTheJtAndKeepsTheProgressFile) {
        false},
   };
   for (const auto& c : cases) {
-    fixture f(c.env, {"progress_file"});
-    f.words.back() = "progress_file";
-    f.words.push_back(f.dir.file("p.log"));
-    f.argv.clear();
-    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
-    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
+    fixture f(c.env);
+    f.doc->SetProgressFile(f.dir.file("p.log"));
     ASSERT_EQ(f.doc->Initialize(), S_OK) << c.name;
     const std::string out = f.words[4];
     EXPECT_EQ(f.doc->Save(c.long_prefix ? "\\\\?\\" + out : out), c.result) << c.name;
@@ -550,32 +619,40 @@ TEST(QLXJtOutputDoc, SaveWritesTheLxfThenTheJtAndKeepsTheProgressFile) {
   }
 }
 
-TEST(QLXJtOutputDoc, SaveWritesWhereThePartNamingSaysButNeverOverItsOwnFiles) {
+TEST(QLXJtOutputDoc, SaveWritesWhereThePartNamingSaysButNeverOverTheRunsFiles) {
   const struct {
     const char* name;
     const char* part_name;  ///< a file of the scratch folder
     HRESULT result;
-    const char* refusal;  ///< the error line's beginning; empty: none
+    const char* refusal;  ///< the warning line's beginning; empty: none
   } cases[] = {
       {"Renamed", "renamed.jt", S_OK, ""},
-      {"RenamedToTheInput", "model.3dxml", E_FAIL, "<E>   Output File is the Input File : "},
-      {"RenamedToTheProgressFile", "p.jt.lxf", E_FAIL, "<E>   Progress File is the Output File : "},
-      {"LxfOnTheProgressFile", "p.jt", E_FAIL, "<E>   Progress File is the Output File : "},
+      {"RenamedToTheInput", "model.3dxml", E_FAIL, "<W>   Output File is the Input File : "},
+      {"RenamedToTheProgressFile", "p.jt.lxf", E_FAIL, "<W>   Output File is the Progress File : "},
+      {"LxfOnTheProgressFile", "p.jt", E_FAIL, "<W>   LXF File is the Progress File : "},
+      {"LxfOnTheRunLog", "linked.jt", E_FAIL, "<W>   LXF File is the Log File : "},
   };
   for (const auto& c : cases) {
-    fixture f(env_list{}, {"progress_file"});
+    fixture f;
     const std::string final_name = f.dir.file(c.part_name);
     const scoped_env naming("QL_SIM_PART_NAME", final_name);
-    f.words.push_back(f.dir.file("p.jt.lxf"));
-    f.argv.clear();
-    for (const std::string& w : f.words) f.argv.push_back(w.c_str());
-    f.doc->SetArguments(static_cast<int>(f.argv.size()), f.argv.data());
-    testing_support::write_file(f.words[2], "input bytes\n");
+    run_files files;
+    files.input = f.words[2];
+    files.output = f.words[4];
+    files.progress = f.dir.file("p.jt.lxf");
+    files.run_log = f.dir.file("model.err");
+    testing_support::write_file(files.input, "input bytes\n");
+    testing_support::write_file(files.run_log, "log\n");
+    // A link to the run log where the library's ".lxf" file is to go.
+    std::filesystem::create_hard_link(files.run_log, f.dir.file("linked.jt.lxf"));
+    enter_run_files(files);
+    f.doc->SetProgressFile(files.progress);
     ASSERT_EQ(f.doc->Initialize(), S_OK) << c.name;
     EXPECT_EQ(f.doc->Save(f.words[4]), c.result) << c.name;
     EXPECT_EQ(f.calls("reader.part_naming"), lines{"reader.part_naming " + f.words[4]}) << c.name;
     EXPECT_FALSE(port::path_exists(f.words[4])) << c.name;
-    EXPECT_EQ(read_file(f.words[2]), "input bytes\n") << c.name;
+    EXPECT_EQ(read_file(files.input), "input bytes\n") << c.name;
+    EXPECT_EQ(read_file(files.run_log), "log\n") << c.name;
     if (c.result == S_OK) {
       EXPECT_FALSE(port::path_exists(final_name + ".lxf")) << c.name;
       EXPECT_EQ(lines_of(read_file(final_name).value_or("")).at(0), "QL_SIM_JT") << c.name;
@@ -583,7 +660,7 @@ TEST(QLXJtOutputDoc, SaveWritesWhereThePartNamingSaysButNeverOverItsOwnFiles) {
       EXPECT_TRUE(f.calls("reader.doSave").empty()) << c.name;
       ASSERT_FALSE(f.log->lines.empty()) << c.name;
       EXPECT_EQ(f.log->lines.back().rfind(c.refusal, 0), 0u) << f.log->lines.back();
-      EXPECT_TRUE(port::path_exists(f.dir.file("p.jt.lxf"))) << c.name;
+      EXPECT_TRUE(port::path_exists(files.progress)) << c.name;
     }
   }
 }

@@ -65,17 +65,38 @@ int caaexport_main(int argc, const char* const* argv) {
   const std::string program = words.empty() ? std::string("caaexport") : words[0];
 
   // "ql_cfile" as the first word: the configuration file's words replace the list.
+  std::optional<std::string> cfile;
   if (words.size() >= 2 && words[1] == "ql_cfile") {
-    std::optional<std::string> cfile;
     if (words.size() >= 3) cfile = words[2];
     caa_read_cfile_args(cfile, caaexport_cfile_code, words);
   }
 
   export_settings s;
-  const std::vector<bool> taken = scan_caa_words(export_words(), s, words, nullptr, nullptr);
-  if (!s.input_given) s.input = positional_word(words, taken, 1);
-  if (!s.output_given) s.output = positional_word(words, taken, 2);
-  remove_stale_confirm(s.confirm);
+  std::vector<bool> keywords(words.size(), false);
+  const std::vector<bool> taken =
+      scan_caa_words(export_words(), s, words, [&keywords](std::size_t i) { keywords[i] = true; }, nullptr);
+  // The words taken as a path or as a keyword's value, which the output document never
+  // reads as keywords.
+  std::vector<bool> values(words.size(), false);
+  for (std::size_t i = 0; i < words.size(); ++i) values[i] = taken[i] && !keywords[i];
+  auto by_position = [&](bool given, std::size_t at, CATUnicodeString& path) {
+    if (given || at >= words.size() || taken[at]) return;
+    path = words[at];
+    values[at] = true;
+  };
+  by_position(s.input_given, 1, s.input);
+  by_position(s.output_given, 2, s.output);
+
+  // The reader's log, in the reader's temporary folder.
+  CATUnicodeString reader_log;
+  QLXCATExServices::getTempDir(reader_log);
+  reader_log.Append("viewer_not_required.log");
+
+  run_files files = files_of_run(s.input.text(), s.output.text(), s.progress.text(), s.confirm);
+  files.configuration = cfile.value_or(std::string());
+  files.reader_log = reader_log.text();
+  if (!s.output.empty()) files.lxf = without_long_path_prefix(s.output.text()) + ".lxf";
+  enter_run_files(files);
 
   if (init_error_log(s.input, &run_log) < 0)
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());
@@ -104,9 +125,10 @@ int caaexport_main(int argc, const char* const* argv) {
   if (s.output.empty()) {
     report_both("Usage: %s <output_filename> was not defined\n", program.c_str());
     valid = false;
-  } else if (refuse_run_files(files_of_run(s.input, s.output, s.progress), "", s.progress)) {
+  } else if (refuse_run_files(files, "", s.progress)) {
     valid = false;
   }
+  remove_stale_confirm(s.confirm);
 
   int run_status = status_completed;
   int report_switch = 1;
@@ -123,10 +145,7 @@ int caaexport_main(int argc, const char* const* argv) {
   }
 
   // The reader's log of an earlier run is never taken for this run's.
-  CATUnicodeString reader_log;
-  QLXCATExServices::getTempDir(reader_log);
-  reader_log.Append("viewer_not_required.log");
-  const bool reader_log_usable = !input || remove_earlier_file(reader_log.text());
+  const bool reader_log_usable = !input || remove_earlier_file(reader_log.text(), caa_role::reader_log);
 
   if (input) {
     input->SetLogError(run_log);
@@ -143,7 +162,8 @@ int caaexport_main(int argc, const char* const* argv) {
       for (const std::string& w : words) argument_list.push_back(w.c_str());
       output->SetLogError(run_log);
       output->SetDebugLevel(level);
-      output->SetArguments(static_cast<int>(argument_list.size()), argument_list.data());
+      output->SetArguments(static_cast<int>(argument_list.size()), argument_list.data(), values);
+      output->SetProgressFile(s.progress);
       if (output->Initialize() != 0) {
         input->Close();
         output->CloseProgressFile();

@@ -22,19 +22,24 @@
 
 namespace {
 
-// With QLX_DEBUG (else QL_DEBUG) above 3, the environment goes to standard output and to
-// "<program>.log" in QLX_TEMP_DIR or else TEMP.
-void dump_environment(const std::string& program, const char* const* envp) {
+// With QLX_DEBUG (else QL_DEBUG) above 3 the environment is dumped: the file
+// "<program>.log" in QLX_TEMP_DIR or else TEMP; nothing without such a folder.
+std::optional<std::string> environment_dump_path(const std::string& program) {
   std::optional<std::string> debug = port::get_env("QLX_DEBUG");
   if (!debug) debug = port::get_env("QL_DEBUG");
-  if (!debug || std::atoi(debug->c_str()) <= 3) return;
+  if (!debug || std::atoi(debug->c_str()) <= 3) return std::nullopt;
   std::optional<std::string> folder = temp_variable("QLX_TEMP_DIR");
   if (!folder) folder = temp_variable("TEMP");
-  if (!folder) return;
+  if (!folder) return std::nullopt;
   std::string dir = *folder;
   while (!dir.empty() && dir.back() == ' ') dir.pop_back();
-  const std::string name = port::join_path(dir, port::base_name(program) + ".log");
-  port::unique_file file(port::open_file(name, "w+"));
+  return port::join_path(dir, port::base_name(program) + ".log");
+}
+
+// The environment, on standard output and into the dump file `name` (unless that is
+// another file of the run, which refuses the run).
+void dump_environment(const std::string& name, const char* const* envp) {
+  port::unique_file file(other_run_file(name, caa_role::environment_dump) ? nullptr : port::open_file(name, "w+"));
   for (const char* const* entry = envp; entry && *entry; ++entry) {
     std::printf("%s\n", *entry);
     if (file) std::fprintf(file.get(), "%s\n", *entry);
@@ -90,7 +95,8 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
     read_leg_log = read_leg_log_of(input);
     return status_import_failed;
   }
-  if (output->Save(s.output) < 0) {
+  // Only a regular file that holds something is a 3DXML file.
+  if (output->Save(s.output) < 0 || port::regular_file_size(without_long_path_prefix(s.output.text())).value_or(0) == 0) {
     read_leg_log = read_leg_log_of(input);
     return status_save_failed;
   }
@@ -109,11 +115,18 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
   for (int i = 0; i < argc; ++i) words.emplace_back(argv[i] ? argv[i] : "");
   const std::string program = words.empty() ? std::string("caaimport") : words[0];
 
-  dump_environment(program, envp);
-
   import_settings s;
   scan_import_words(words, s);
-  remove_stale_confirm(s.confirm);
+
+  const std::optional<std::string> dump = environment_dump_path(program);
+  run_files files = files_of_run(s.input.text(), s.output.text(), s.progress.text(), s.confirm);
+  // The JT document's log, in the CAA temporary folder.
+  if (!s.input.empty())
+    files.reader_log = port::join_path(CATGetTempDirectory().text(), port::base_name(s.input.text()) + "_jt_read.log");
+  files.property_map = s.property_map.text();
+  files.environment_dump = dump.value_or(std::string());
+  enter_run_files(files);
+  if (dump) dump_environment(*dump, envp);
 
   if (init_error_log(s.input, &run_log) < 0)
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());
@@ -153,11 +166,13 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     std::fflush(stdout);
     put_log_message(&run_log, 3, "Usage: %s -o3dxml <outputFileName> was not defined", program.c_str());
     run_status = status_bad_arguments;
-  } else if (refuse_run_files(files_of_run(s.input, s.output, s.progress), "<E>", s.progress)) {
+  } else if (refuse_run_files(files, "<E>", s.progress)) {
     run_status = status_bad_arguments;
   } else if (!input_valid) {
     run_status = status_bad_arguments;
-  } else {
+  }
+  remove_stale_confirm(s.confirm);
+  if (run_status == status_completed) {
     put_log_message(&run_log, 0, "  Output File : %s", s.output.c_str());
     if (!s.progress.empty())
       put_log_message(&run_log, 0, "  Progress File : %s (Copy of CATReport file)", s.progress.c_str());

@@ -98,4 +98,42 @@ bool has_line_starting(const text_lines& lines, const std::string& prefix) {
   return false;
 }
 
+text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
+                                      const std::string& extension, const std::string& spelling,
+                                      const std::string& console_tag, const std::string& output_start) {
+  caa_run r(input_name, std::string("out") + port::path_sep_text + "r." + extension);
+  port::make_directory(r.expand("{dir}{sep}out"));
+  const std::string progress = r.expand("{dir}{sep}out{sep}") + spelling;
+  const run_result run = r.run(program, {"{in}", "{out}", "progress_file", progress, "confirm", "5"}, {});
+  const bool one_file = port::platform_name_rules == port::name_rules::windows;
+  text_lines problems;
+  if (run.exit_code != (one_file ? 1 : 0)) problems.push_back("exit code " + std::to_string(run.exit_code));
+  const std::string refusal = console_tag + "  Progress File is the Output File : " + progress + "\n";
+  if ((run.console.find(refusal) != std::string::npos) != one_file) problems.push_back("console:\n" + run.console);
+  if (r.file_lines("{tmp}{sep}ql_confirm5") != text_lines{r.expand(one_file ? "13,{out}" : "0,{out}")})
+    problems.push_back("confirm file differs");
+  const text_lines output = r.file_lines("{out}").value_or(text_lines{});
+  if (one_file ? !output.empty() : output.empty() || output[0] != output_start)
+    problems.push_back("output file differs");
+  if (!one_file && !has_line_starting(r.file_lines(progress).value_or(text_lines{}), "#SUMMARY_FILE_START"))
+    problems.push_back("no progress file " + progress);
+  return problems;
+}
+
+text_lines device_output_problems(const caa_run& r, const run_result& run, const std::string& device,
+                                  const std::string& console_tag, const std::string& err_file) {
+  text_lines problems;
+  if (run.exit_code != 1) problems.push_back("exit code " + std::to_string(run.exit_code));
+  const std::string said = "  Output File is a device : " + device;
+  if (run.console.find(console_tag + said + "\n") == std::string::npos ||
+      run.console.find("could not") != std::string::npos)
+    problems.push_back("console:\n" + run.console);
+  if (!missing_in_order(r.file_lines(err_file).value_or(text_lines{}), {"<E> " + said}).empty())
+    problems.push_back("run log: no line \"<E> " + said + "\"");
+  if (r.file_lines("{tmp}{sep}ql_confirm5") != text_lines{"13," + device}) problems.push_back("confirm file differs");
+  if (port::platform_name_rules != port::name_rules::windows && !port::is_device(device))
+    problems.push_back("the device is gone");
+  return problems;
+}
+
 }  // namespace testing_support

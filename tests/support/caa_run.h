@@ -59,6 +59,25 @@ bool has_line_starting(const text_lines& lines, const std::string& prefix);
 /// program beside the test.
 text_lines expand_for(const caa_run& r, const std::string& program, const text_lines& texts);
 
+/// What a caller would find wrong with a run of `program` on `input_name` with the output
+/// "out<sep>r.<extension>" and the progress file "out<sep><spelling>" beside it, as the
+/// file system tells names apart: where the two are one file (Windows rules) the run is
+/// refused with "<console_tag>  Progress File is the Output File : <progress>", exit code 1
+/// and confirm code 13, and no output is written; where they are two files both are
+/// written (exit code 0, confirm code 0, the output's first line `output_start`). One text
+/// per problem, none when the run is so.
+text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
+                                      const std::string& extension, const std::string& spelling,
+                                      const std::string& console_tag, const std::string& output_start);
+
+/// What a caller would find wrong with `run` of `program` in `r`, whose output was the
+/// device `device` and whose confirm number was 5: exit code 1, "<console_tag>  Output
+/// File is a device : <device>" on the console and, at level 3, in the run log `err_file`,
+/// the confirm line "13,<device>", no "could not" line, and the device still there (on
+/// POSIX, a device). One text per problem.
+text_lines device_output_problems(const caa_run& r, const run_result& run, const std::string& device,
+                                  const std::string& console_tag, const std::string& err_file);
+
 /// What a caller would find wrong with `run` of `program`, judged by a case `c` with the
 /// fields exit_code, confirm, log, console, calls, no_calls, summary, progress,
 /// output_written, progress_file, progress_written and err_file: one text per problem,
