@@ -12,6 +12,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "tests/support/test_support.h"
+#include "tests/support/xml_check.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
+using testing_support::xml_problem;
 
 const std::string sep(1, port::path_sep);
 
@@ -173,7 +175,8 @@ TEST(PostprocessTest, ARunLogWithTheXmlHeaderGivesTheXmlForm) {
                  "INFO    Summary of Warnings and/or Errors\nINFO    Errors Occurred while Writing JT data\n", "JT",
                  "a&b.jt");
   EXPECT_EQ(o.summary, summary);
-  std::string want = "<ql_info> *** ZEMA ERR LOG START *** </ql_info>\n";
+  // The run writes the document's declaration and root itself: no read-leg log brought them.
+  std::string want = "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> *** ZEMA ERR LOG START *** </ql_info>\n";
   want += "<ql_info> " + f.err + " </ql_info>\n";
   want += "<ql_info>  Input: " + f.input + " </ql_info>\n";
   want += "<ql_info> &lt;ql_header Translator=\"3DXML - JT\" Time=\"x\"&gt; </ql_info>\n<ql_info>  </ql_info>\n";
@@ -201,8 +204,9 @@ TEST(PostprocessTest, ARunLogWithTheXmlHeaderGivesTheXmlForm) {
   }
   want += "<ql_info> *** ZEMA SUMMARY FILE END *** </ql_info>\n";
   want += "<ql_foot Output_type=\"JT\" Version=\"27.0\" \n  Name=\"a&amp;b.jt\"\n  Message=\"Completed with Errors\"/>\n";
-  want += "  " + end_time + "\n";
+  want += "  " + end_time + "\n</ql_progress>\n";
   EXPECT_EQ(o.progress, want);
+  EXPECT_EQ(xml_problem(o.progress), "");
 }
 
 TEST(PostprocessTest, AnXmlReadLegLogLeadsTheProgressFile) {
@@ -553,17 +557,24 @@ TEST(PostprocessTest, NamesOfTheLogsAndOutputs) {
     EXPECT_NE(read_text_file(progress.text()).value_or("").find("<E> from the short name\n"), std::string::npos);
   }
   {
-    // An input ending in ".err" is the error log itself; only the final ".err" changes.
+    // An input ending in ".err" is the error log itself, and the run log of this run
+    // counts as well; the progress file goes beside the run log, as for any input.
     folder f;
     const std::string err = f.dir.file("x.err.d") + sep + "run.err";
     port::make_directory(f.dir.file("x.err.d"));
     write_file(err, "<W> warned\n");
     f.input = err;
     run_setup s;
+    s.log_lines = {"<E> an error of this run"};
     const run_outcome o = run(s, f);
-    EXPECT_EQ(o.status, 13);
-    EXPECT_EQ(o.progress_path, f.dir.file("x.err.d") + sep + "run.log");
-    EXPECT_NE(o.progress.find("<W> warned\n"), std::string::npos);
+    EXPECT_EQ(o.status, 12);
+    EXPECT_EQ(o.confirm, "2,out.jt\n");
+    EXPECT_EQ(o.progress_path, f.rep + sep + "run.log");
+    EXPECT_NE(o.progress.find("#ERR_LOG_FILE_START\n<W> warned\n\n#ERR_LOG_FILE_END\n#ERR_LOG_FILE_START\n"),
+              std::string::npos);
+    EXPECT_NE(o.progress.find("<I> <E> an error of this run\n"), std::string::npos);
+    EXPECT_NE(o.summary.find("INFO    Warnings Occurred while Writing JT data\n"), std::string::npos);
+    EXPECT_FALSE(port::path_exists(f.dir.file("x.err.d") + sep + "run.log"));
   }
 }
 
