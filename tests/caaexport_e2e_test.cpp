@@ -9,6 +9,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/special_files.h"
 #include "tests/support/caa_run.h"
 
 namespace {
@@ -43,7 +44,12 @@ struct export_case {
   std::vector<std::pair<std::string, std::string>> earlier_files = {};  ///< left by an earlier run
   text_lines files_left = {};  ///< files that exist after the run
   text_lines files_gone = {};  ///< files that do not exist after the run
+  text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
 };
+
+// File names that XML texts must escape, with a character that is no UTF-8 ('<' cannot
+// stand in a Windows file name).
+const std::string xml_hostile = port::path_sep == '/' ? "&<q\xE9" : "&q\xE9";
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
 const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"";
@@ -412,6 +418,31 @@ const export_case cases[] = {
      .confirm = "14,{out}",
      .calls = {"reader.doConvert {out}.lxf {out} JT"},
      .summary = {stat_errors}},
+    // What the run shows states the status it ends with: a progress file that takes no
+    // write is found before the box and the summary are written.
+    {.name = "AProgressFileOnAFullDevice",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "3"},
+     .exit_code = 4,
+     .confirm = "20,{out}",
+     .console = {"Progress file {dir}{sep}p.log could not be written: <any>", "  * Failed Setting CATReport <any>"},
+     .summary = {"STAT Error Code = 4; \"Failed Setting CATReport\""},
+     .output_written = true,
+     .progress_file = "{dir}{sep}p.log",
+     .progress_written = false,
+     .full_devices = {"{dir}{sep}p.log"}},
+    // Every XML progress file is well-formed, whatever the names in it.
+    {.name = "NamesThatXmlMustEscapeInTheXmlForm",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .input_name = "m" + xml_hostile + ".3dxml",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading 3DXML data from {dir}{sep}o&amp;<any>", "<ql_info>  Input: {dir}{sep}m&amp;<any>",
+                  "  Name=\"{dir}{sep}o&amp;<any>", "</ql_progress>"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}m" + xml_hostile + ".log",
+     .err_file = "{rep}{sep}m" + xml_hostile + ".err",
+     .output_name = "o" + xml_hostile + ".jt"},
     {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
      .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},
@@ -432,6 +463,9 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
                               r.expand("TYPE2\n-i\n{in}\n# the output\n  -o\n{out}\nconfirm\n3\n"));
   for (const std::string& folder : c.folders) port::make_directory(r.expand(folder));
+  for (const std::string& device : c.full_devices)
+    if (!port::make_device_node(r.expand(device), port::test_device::full_device))
+      GTEST_SKIP() << "no device nodes here: they take the superuser, and Windows has none in a folder";
   std::optional<std::filesystem::path> home;
   if (c.from_scratch_dir) {
     home = std::filesystem::current_path();

@@ -7,6 +7,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/special_files.h"
 #include "port/system.h"
 #include "tests/support/caa_run.h"
 
@@ -21,6 +22,7 @@ using testing_support::text_lines;
 
 struct import_case {
   const char* name;
+  std::string input_name = "part.jt";
   text_lines words = {"-i", "{in}", "-o3dxml", "{out}", "confirm", "2"};
   env_settings env = {};
   int exit_code;
@@ -37,7 +39,14 @@ struct import_case {
   bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}part.err";
   std::optional<std::string> report_file = std::nullopt;  ///< the batch report file, when there is one
+  text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
+  text_lines files_gone = {};    ///< files that do not exist after the run
 };
+
+// A file name that XML texts must escape, with a character that is no UTF-8 ('<' cannot
+// stand in a Windows file name).
+const std::string xml_hostile_name = port::path_sep == '/' ? "p&<q\xE9.jt" : "p&q\xE9.jt";
+const std::string xml_hostile_base = xml_hostile_name.substr(0, xml_hostile_name.size() - 3);
 
 const std::string long_line(2500, 'x');
 // A batch report with a long line, a zero byte, a line that merely holds header markup,
@@ -292,13 +301,53 @@ const import_case cases[] = {
                   "<ql_info> *** ZEMA RPT FILE END *** </ql_info>"},
      .output_written = true,
      .report_file = batch_report},
+    // What the run shows states the status it ends with: a progress file that takes no
+    // write is found before the box and the summary are written.
+    {.name = "AProgressFileOnAFullDevice",
+     .words = {"-i", "{in}", "-o3dxml", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "2"},
+     .exit_code = 4,
+     .confirm = "20,{out}",
+     .console = {"Progress file {dir}{sep}p.log could not be written: <any>", "  * Failed Setting CATReport <any>"},
+     .summary = {stat(4, "Failed Setting CATReport")},
+     .output_written = true,
+     .progress_file = "{dir}{sep}p.log",
+     .progress_written = false,
+     .full_devices = {"{dir}{sep}p.log"}},
+    // An input that is an error log: the run's own log counts as well, and the progress
+    // and summary files go where they go for any input.
+    {.name = "AnErrInputWithAFailedDescriptionQuery",
+     .input_name = "part.err",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.GetDescription"}},
+     .exit_code = 12,
+     .confirm = "2,{out}",
+     .log = {"<E> Could not GetDescription() on input document"},
+     .summary = {"INFO    Errors Occurred while Writing 3DXML data", stat(12, "Completed with Errors")},
+     .progress = {"#ERR_LOG_FILE_START", "input bytes", "#ERR_LOG_FILE_END", "#ERR_LOG_FILE_START",
+                  "<E> Could not GetDescription() on input document", "#ERR_LOG_FILE_END"},
+     .output_written = true,
+     .files_gone = {"{dir}{sep}part.log", "{dir}{sep}part.log.summary"}},
+    // Every XML progress file is well-formed, whatever the names in it.
+    {.name = "ANameThatXmlMustEscapeInTheXmlForm",
+     .input_name = xml_hostile_name,
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading JT data from {dir}{sep}p&amp;<any>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
+                  "<ql_info>  Input: {dir}{sep}p&amp;<any>", "</ql_progress>"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}" + xml_hostile_base + ".log",
+     .err_file = "{rep}{sep}" + xml_hostile_base + ".err"},
 };
 
 class CaaimportRun : public testing::TestWithParam<import_case> {};
 
 TEST_P(CaaimportRun, AsACallerSeesIt) {
   const import_case& c = GetParam();
-  caa_run r("part.jt", "out.3dxml");
+  caa_run r(c.input_name, "out.3dxml");
+  for (const std::string& device : c.full_devices)
+    if (!port::make_device_node(r.expand(device), port::test_device::full_device))
+      GTEST_SKIP() << "no device nodes here: they take the superuser, and Windows has none in a folder";
   if (c.report_file) testing_support::write_file(r.expand("{rep}{sep}part.rpt"), *c.report_file);
   const testing_support::run_result run = r.run("caaimport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
@@ -309,6 +358,7 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
       if (l.rfind("v5.option ", 0) == 0) options.push_back(l);
     EXPECT_EQ(options, r.expand(*c.options));
   }
+  for (const std::string& name : c.files_gone) EXPECT_FALSE(port::path_exists(r.expand(name))) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
@@ -321,6 +371,43 @@ TEST(CaaimportRun, AConfirmFileOfAnEarlierRunNeverStays) {
   // of the run) leaves none.
   testing_support::write_file(confirm, "0,out.3dxml\n");
   EXPECT_EQ(r.run("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"CATReport", std::nullopt}}).exit_code, 12);
+  EXPECT_FALSE(port::path_exists(confirm));
+}
+
+// A scheduler that polls for the confirm file finds it only with its whole line: never
+// while the logs are merged, never after a run that was killed.
+TEST(CaaimportRun, TheConfirmFileAppearsOnlyWithItsLineAtTheEndOfALongMerge) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");
+  const std::string progress = r.expand("{rep}{sep}part.log");
+  const auto run = r.start("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"QL_SIM_READ_LOG", "large"}});
+  ASSERT_TRUE(run->started());
+  int watched_during_merge = 0;
+  std::vector<std::string> seen;
+  while (run->running()) {
+    const bool merging = port::path_exists(progress);
+    if (const std::optional<std::string> line = testing_support::read_text_file(confirm)) seen.push_back(*line);
+    else if (merging) ++watched_during_merge;
+  }
+  EXPECT_EQ(run->wait(), 0);
+  EXPECT_GT(watched_during_merge, 0);
+  for (const std::string& line : seen) EXPECT_EQ(line, r.expand("0,{out}\n"));
+  EXPECT_EQ(testing_support::read_text_file(confirm), r.expand("0,{out}\n"));
+  EXPECT_FALSE(port::path_exists(confirm + "_tmp"));
+}
+
+TEST(CaaimportRun, ARunKilledDuringTheMergeLeavesNoConfirmFile) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");
+  const std::string progress = r.expand("{rep}{sep}part.log");
+  testing_support::write_file(confirm, "0,earlier.3dxml\n");
+  const auto run = r.start("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"QL_SIM_READ_LOG", "large"}});
+  ASSERT_TRUE(run->started());
+  while (run->running() && !port::path_exists(progress)) {
+  }
+  ASSERT_TRUE(run->running()) << "the run ended before its merge could be watched";
+  run->kill();
+  EXPECT_NE(run->wait(), 0);
   EXPECT_FALSE(port::path_exists(confirm));
 }
 
