@@ -20,6 +20,7 @@ using testing_support::has_line_starting;
 using testing_support::missing_in_order;
 using testing_support::normalise_run_text;
 using testing_support::text_lines;
+using testing_support::xml_hostile_name_piece;
 
 struct export_case {
   const char* name;
@@ -46,10 +47,6 @@ struct export_case {
   text_lines files_gone = {};  ///< files that do not exist after the run
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
 };
-
-// File names that XML texts must escape, with a character that is no UTF-8 ('<' cannot
-// stand in a Windows file name).
-const std::string xml_hostile = port::path_sep == '/' ? "&<q\xE9" : "&q\xE9";
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
 const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"";
@@ -433,16 +430,16 @@ const export_case cases[] = {
     // Every XML progress file is well-formed, whatever the names in it.
     {.name = "NamesThatXmlMustEscapeInTheXmlForm",
      .env = {{"QL_SIM_READ_LOG", "xml"}},
-     .input_name = "m" + xml_hostile + ".3dxml",
+     .input_name = "m" + xml_hostile_name_piece + ".3dxml",
      .exit_code = 0,
      .confirm = "0,{out}",
      .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
                   "<ql_info> Reading 3DXML data from {dir}{sep}o&amp;<any>", "<ql_info>  Input: {dir}{sep}m&amp;<any>",
                   "  Name=\"{dir}{sep}o&amp;<any>", "</ql_progress>"},
      .output_written = true,
-     .progress_file = "{rep}{sep}m" + xml_hostile + ".log",
-     .err_file = "{rep}{sep}m" + xml_hostile + ".err",
-     .output_name = "o" + xml_hostile + ".jt"},
+     .progress_file = "{rep}{sep}m" + xml_hostile_name_piece + ".log",
+     .err_file = "{rep}{sep}m" + xml_hostile_name_piece + ".err",
+     .output_name = "o" + xml_hostile_name_piece + ".jt"},
     {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
      .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},

@@ -19,6 +19,7 @@ using testing_support::has_line_starting;
 using testing_support::missing_in_order;
 using testing_support::normalise_run_text;
 using testing_support::text_lines;
+using testing_support::xml_hostile_name_piece;
 
 struct import_case {
   const char* name;
@@ -42,11 +43,6 @@ struct import_case {
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
   text_lines files_gone = {};    ///< files that do not exist after the run
 };
-
-// A file name that XML texts must escape, with a character that is no UTF-8 ('<' cannot
-// stand in a Windows file name).
-const std::string xml_hostile_name = port::path_sep == '/' ? "p&<q\xE9.jt" : "p&q\xE9.jt";
-const std::string xml_hostile_base = xml_hostile_name.substr(0, xml_hostile_name.size() - 3);
 
 const std::string long_line(2500, 'x');
 // A batch report with a long line, a zero byte, a line that merely holds header markup,
@@ -328,7 +324,7 @@ const import_case cases[] = {
      .files_gone = {"{dir}{sep}part.log", "{dir}{sep}part.log.summary"}},
     // Every XML progress file is well-formed, whatever the names in it.
     {.name = "ANameThatXmlMustEscapeInTheXmlForm",
-     .input_name = xml_hostile_name,
+     .input_name = "p" + xml_hostile_name_piece + ".jt",
      .env = {{"QL_SIM_READ_LOG", "xml"}},
      .exit_code = 0,
      .confirm = "0,{out}",
@@ -336,8 +332,8 @@ const import_case cases[] = {
                   "<ql_info> Reading JT data from {dir}{sep}p&amp;<any>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
                   "<ql_info>  Input: {dir}{sep}p&amp;<any>", "</ql_progress>"},
      .output_written = true,
-     .progress_file = "{rep}{sep}" + xml_hostile_base + ".log",
-     .err_file = "{rep}{sep}" + xml_hostile_base + ".err"},
+     .progress_file = "{rep}{sep}p" + xml_hostile_name_piece + ".log",
+     .err_file = "{rep}{sep}p" + xml_hostile_name_piece + ".err"},
 };
 
 class CaaimportRun : public testing::TestWithParam<import_case> {};

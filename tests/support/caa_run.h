@@ -11,12 +11,17 @@
 
 #include "port/background_process.h"
 #include "port/files.h"
+#include "port/path.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
 
 namespace testing_support {
 
 using text_lines = std::vector<std::string>;
+
+/// A piece of a file name that XML texts must escape, with a character that is no UTF-8
+/// ('<' cannot stand in a Windows file name).
+inline const std::string xml_hostile_name_piece = port::path_sep == '/' ? "&<q\xE9" : "&q\xE9";
 using env_settings = std::vector<std::pair<const char*, std::optional<std::string>>>;
 
 /// One scratch folder laid out for a CAA run.
