@@ -1,7 +1,8 @@
 #pragma once
 // The log rules of the CAA post-processing: the line patterns and customer statuses of
 // the log-rules file (named by QL_ZEMA_LOG_PROCESS_FILE), the conversion of a log line
-// into an element line of the XML progress file, and the processing time.
+// into an element line of the XML progress file with the markup a copied line may keep,
+// and the processing time.
 //
 // Rules-file lines are read in pieces of at most 255 characters; pieces shorter than two
 // characters or beginning with '#' are skipped. Keys read here:

@@ -144,11 +144,14 @@ TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
       // Header rows that are not well-formed on their own are escaped.
       {"<I> <ql_head a=\"1\" a=\"2\"> x </ql_head>\n",
        "<ql_info> &lt;I&gt; &lt;ql_head a=\"1\" a=\"2\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
-      {"<I> <ql_head x:a=\"1\"> x </ql_head>", "<ql_info> &lt;I&gt; &lt;ql_head x:a=\"1\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
-      {"<I> <ql_head 1a=\"1\"> x </ql_head>", "<ql_info> &lt;I&gt; &lt;ql_head 1a=\"1\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head x:a=\"1\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head x:a=\"1\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head 1a=\"1\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head 1a=\"1\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
       {"<I> <ql_head xmlns:xml=\"u\"> x </ql_head>",
        "<ql_info> &lt;I&gt; &lt;ql_head xmlns:xml=\"u\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
-      {"<I> <ql_head xmlns=\"u\"> x </ql_head>", "<ql_info> &lt;I&gt; &lt;ql_head xmlns=\"u\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head xmlns=\"u\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head xmlns=\"u\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
       {"<I> <ql_head A-b.c_1=\"v\"> x </ql_head>", "<ql_head A-b.c_1=\"v\"> x </ql_head>\n"},
       // Character references stay only for characters that XML allows.
       {"<I> <ql_head> &#0; &#x41; &#55296; &#1114112; </ql_head>",
@@ -171,7 +174,8 @@ TEST(LogRulesTest, TheTagsOfTheHeaderBlockStandAloneOnTheirLines) {
     header_tag tag;
     std::string text;
   } cases[] = {
-      {"<I> <ql_header Translator=\"a&b\" Time=\"t\">\n", header_tag::open, "<ql_header Translator=\"a&amp;b\" Time=\"t\">"},
+      {"<I> <ql_header Translator=\"a&b\" Time=\"t\">\n", header_tag::open,
+       "<ql_header Translator=\"a&amp;b\" Time=\"t\">"},
       {"<D> </ql_header >  ", header_tag::close, "</ql_header >  "},
       // Look-alikes: none is a tag of the header block.
       {"<I> <ql_header Translator=\"a\" Translator=\"b\">", header_tag::none, ""},

@@ -186,10 +186,10 @@ struct output_file {
   // Creates the file, unless it is one of `kept` (the input, the output or a log that
   // the call reads): a run never writes over those. True when it is open.
   bool create(const std::vector<std::string>& kept) {
-    if (is_kept(kept)) return false;
+    if (refused_as_kept(kept)) return false;
     errno = 0;
     file.reset(port::open_file(name, "w"));
-    if (!file) fail(errno ? std::strerror(errno) : "it could not be created");
+    if (!file) say(errno ? std::strerror(errno) : "it could not be created");
     return file != nullptr;
   }
   void put(std::string_view text) {
@@ -203,7 +203,7 @@ struct output_file {
     if (std::fflush(file.get()) == 0 && !std::ferror(file.get()) && !write_failed) return true;
     const int why = errno;
     file.reset();
-    fail(why ? std::strerror(why) : "a write failed");
+    say(why ? std::strerror(why) : "a write failed");
     return false;
   }
   // Closes the file: true when it was open and all that was put reached it.
@@ -211,7 +211,7 @@ struct output_file {
     if (!check()) return false;
     errno = 0;
     if (std::fclose(file.release()) == 0) return true;
-    fail(errno ? std::strerror(errno) : "it could not be closed");
+    say(errno ? std::strerror(errno) : "it could not be closed");
     return false;
   }
 
@@ -219,10 +219,12 @@ struct output_file {
   // when it is one of `kept`, its folder does not exist or something that is not a file
   // (a folder, a device) stands at its name.
   bool can_take(const std::vector<std::string>& kept) {
-    if (is_kept(kept)) return false;
+    if (refused_as_kept(kept)) return false;
     const std::string folder = port::dir_name(name);
-    if (!folder.empty() && !port::is_directory(folder)) fail("its folder does not exist");
-    else if (port::path_exists(name) && !port::is_removable(name)) fail("something that is not a file stands at its name");
+    if (!folder.empty() && !port::is_directory(folder))
+      say("its folder does not exist");
+    else if (port::path_exists(name) && !port::is_removable(name))
+      say("something that is not a file stands at its name");
     return !failed;
   }
   // Writes `text` so that the name appears only with all of it: into a file of its own
@@ -235,7 +237,7 @@ struct output_file {
     errno = 0;
     port::unique_file out(port::create_file_anew(temporary, "w"));
     if (!out) {
-      fail(errno ? std::strerror(errno) : "its temporary file could not be made");
+      say(errno ? std::strerror(errno) : "its temporary file could not be made");
       return false;
     }
     const bool put = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() && std::fflush(out.get()) == 0;
@@ -248,20 +250,21 @@ struct output_file {
       why = errno;
     }
     port::remove_file(temporary);
-    fail(why ? std::strerror(why) : "it could not take its name");
+    say(why ? std::strerror(why) : "it could not take its name");
     return false;
   }
 
-  void fail(const char* why) {
+  // Says once why the file could not be written; it has failed.
+  void say(const char* why) {
     if (!failed) std::fprintf(stderr, "%s file %s could not be written: %s\n", what, name.c_str(), why);
     failed = true;
   }
 
  private:
-  bool is_kept(const std::vector<std::string>& kept) {
+  bool refused_as_kept(const std::vector<std::string>& kept) {
     for (const std::string& k : kept) {
       if (!k.empty() && port::same_file(name, k)) {
-        fail("it is the input, the output or a log of the run");
+        say("it is the input, the output or a log of the run");
         return true;
       }
     }
@@ -415,7 +418,8 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
       progress.put(copy.finish());
     } else {
       progress.put(marker + "_START\n");
-      read_leg.each_line(classify, [&](std::string_view text, bool, bool last) { copy_text(progress, text, last, true); });
+      read_leg.each_line(classify,
+                         [&](std::string_view text, bool, bool last) { copy_text(progress, text, last, true); });
       progress.put(marker + "_END\n");
     }
   }
