@@ -217,7 +217,9 @@ TEST(LogRulesTest, MarkupThatALineOfAnXmlLogMayKeep) {
   };
   for (const auto& l : lines) {
     EXPECT_EQ(xml_markup_line(l.line), l.markup) << l.line;
-    if (l.markup) EXPECT_EQ(xml_problem(document(*l.markup + "\n")), "") << l.line;
+    if (l.markup) {
+      EXPECT_EQ(xml_problem(document(*l.markup + "\n")), "") << l.line;
+    }
   }
   const std::optional<lone_xml_tag> start = lone_xml_tag_of("  <ql_read_leg Name=\"a<b\">  \n");
   ASSERT_TRUE(start);
