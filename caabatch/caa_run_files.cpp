@@ -51,10 +51,10 @@ run_files files_of_run(const std::string& input, const std::string& output, cons
   if (CATGetEnvValue("CATReport", report) == 0 && !report.empty()) {
     files.run_log = err_log_path(report, input);
     // The post-processing reads an input that ends in ".err" as the run's error log; the
-    // report and the default progress file go beside the error log.
+    // report goes beside the error log, the default progress file beside the run log.
     const std::string& error_log = ends_with(input, err_extension) ? input : files.run_log;
     files.report = beside_error_log(error_log, ".rpt");
-    files.default_progress = beside_error_log(error_log, ".log");
+    files.default_progress = default_progress_path(input);
   }
   if (confirm_number >= 0) files.confirm = confirm_file_path(confirm_number);
   const log_rules_file rules = find_log_rules_file();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "caabatch/caa_paths.h"
 #include "platform/caa/CATSysServices.h"
@@ -78,7 +79,14 @@ namespace {
 
 bool contains(std::string_view text, std::string_view pattern) { return text.find(pattern) != std::string_view::npos; }
 
-// Length of the entity reference (&amp; &lt; &gt; &quot; &apos; &#N; &#xN;) at `at`, or 0.
+// True for the characters that an XML document may hold.
+bool legal_xml_char(unsigned long c) {
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Length of the entity reference (&amp; &lt; &gt; &quot; &apos;, or &#N; &#xN; naming a
+// character that XML allows) at `at`, or 0.
 std::size_t entity_length(std::string_view text, std::size_t at) {
   for (std::string_view e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
     if (text.substr(at, e.size()) == e) return e.size();
@@ -87,10 +95,18 @@ std::size_t entity_length(std::string_view text, std::size_t at) {
   const bool hex = i < text.size() && text[i] == 'x';
   if (hex) ++i;
   const std::size_t digits = i;
-  while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
-                             (hex && std::isxdigit(static_cast<unsigned char>(text[i])))))
-    ++i;
-  return (i > digits && i < text.size() && text[i] == ';') ? i + 1 - at : 0;
+  auto digit = [hex](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  unsigned long value = 0;
+  // Eight digits name every character there is; more name none.
+  while (i < text.size() && i - digits < 8 && digit(text[i]) >= 0)
+    value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit(text[i++]));
+  const bool closed = i > digits && i < text.size() && text[i] == ';';
+  return closed && legal_xml_char(value) ? i + 1 - at : 0;
 }
 
 // `text` as XML character data: every '&', '<' and '>' escaped (with `keep_entities`, an
@@ -123,14 +139,24 @@ std::string xml_text(std::string_view text, bool keep_entities) {
   return out;
 }
 
+bool name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool name_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ':';
+  return name_start(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
 
-// A reader of the markup of a header row; every method consumes what it matches and
-// appends it, escaped where it is text, to `out`.
-struct header_markup {
-  explicit header_markup(std::string_view markup) : text(markup) {}
+std::string_view without_line_feeds(std::string_view line) {
+  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  return line;
+}
+
+// A reader of the markup of one line; every method consumes what it matches and appends
+// it, escaped where it is text, to `out`. Names start with a letter and hold letters,
+// digits, '_', '-' and '.': no prefix, so that no namespace is ever needed.
+struct markup_reader {
+  explicit markup_reader(std::string_view markup) : text(markup) {}
+
+  enum class tag_kind { start, empty, end };
 
   std::string_view text;
   std::size_t at = 0;
@@ -148,18 +174,28 @@ struct header_markup {
     at += w.size();
     return true;
   }
-  // "<name", its attributes (name="value"), blanks, ">".
-  bool open_tag(std::string_view name) {
-    if (!word("<") || !word(name)) return false;
+  bool name(std::string& got) {
+    if (at >= text.size() || !name_start(text[at])) return false;
+    const std::size_t from = at;
+    while (at < text.size() && name_char(text[at])) ++at;
+    got = std::string(text.substr(from, at - from));
+    out += got;
+    return true;
+  }
+  // The attributes of a tag (name="value", each after a blank), up to its ">" or "/>",
+  // which stays unread: no attribute twice, no namespace declaration.
+  bool attributes() {
+    std::vector<std::string> seen;
     for (;;) {
       const std::size_t before = at;
       blanks();
-      if (word(">")) return true;
+      if (text.substr(at, 1) == ">" || text.substr(at, 2) == "/>") return true;
       if (at == before) return false;  // the name goes on: another tag
-      const std::size_t from = at;
-      while (at < text.size() && name_char(text[at])) ++at;
-      if (at == from) return false;
-      out.append(text.substr(from, at - from));
+      std::string attribute;
+      if (!name(attribute) || attribute == "xmlns") return false;
+      for (const std::string& s : seen)
+        if (s == attribute) return false;
+      seen.push_back(attribute);
       if (!word("=\"")) return false;
       const std::size_t quote = text.find('"', at);
       if (quote == std::string_view::npos) return false;
@@ -168,13 +204,35 @@ struct header_markup {
       word("\"");
     }
   }
-  bool close_tag(std::string_view name) {
-    if (!word("</") || !word(name)) return false;
-    blanks();
-    return word(">");
+  // A start tag with its attributes, an empty-element tag or an end tag; its name.
+  std::optional<tag_kind> tag(std::string& tag_name) {
+    if (word("</")) {
+      if (!name(tag_name)) return std::nullopt;
+      blanks();
+      return word(">") ? std::optional(tag_kind::end) : std::nullopt;
+    }
+    if (!word("<") || !name(tag_name) || !attributes()) return std::nullopt;
+    if (word("/>")) return tag_kind::empty;
+    word(">");
+    return tag_kind::start;
   }
-  // Text up to the next tag of the progress file, escaped.
-  void element_text() {
+  bool open_tag(std::string_view wanted) {
+    std::string n;
+    return tag(n) == tag_kind::start && n == wanted;
+  }
+  bool close_tag(std::string_view wanted) {
+    std::string n;
+    return tag(n) == tag_kind::end && n == wanted;
+  }
+  // Text up to `stop` (or the end), escaped with its entity references kept.
+  void text_until(std::string_view stop) {
+    std::size_t end = at;
+    while (end < text.size() && text.substr(end, stop.size()) != stop) ++end;
+    out += xml_text(text.substr(at, end - at), true);
+    at = end;
+  }
+  // Text of a header row up to the next tag of the progress file, escaped.
+  void header_text() {
     std::size_t end = at;
     while (end < text.size() && text.substr(end, 4) != "<ql_" && text.substr(end, 5) != "</ql_") ++end;
     out += xml_text(text.substr(at, end - at), true);
@@ -182,25 +240,31 @@ struct header_markup {
   }
 };
 
-// The header row that `text` is, without its tag; nothing when it is not one. A header
-// row is the tag "<I> " or "<D> " at the line's start followed by header markup and
-// nothing else: the header block's "<ql_header ...>" or "</ql_header>" alone, or one
-// "<ql_head ...>" element with its text and its "</ql_head>". Attribute values and the
-// text are escaped; the tags stay.
-std::optional<std::string> header_row(std::string_view text) {
-  if (text.substr(0, 4) != "<I> " && text.substr(0, 4) != "<D> ") return std::nullopt;
-  auto whole = [&text](auto&& markup) -> std::optional<std::string> {
-    header_markup m{text.substr(4)};
-    if (!markup(m)) return std::nullopt;
-    m.blanks();
-    if (!m.done()) return std::nullopt;
-    return m.out;
-  };
-  if (auto row = whole([](header_markup& m) { return m.open_tag("ql_header"); })) return row;
-  if (auto row = whole([](header_markup& m) { return m.close_tag("ql_header"); })) return row;
-  return whole([](header_markup& m) {
+// `markup` read by `read`, with blanks after it and nothing else: what it gives.
+template <class Read>
+std::optional<std::string> whole(std::string_view markup, Read&& read) {
+  markup_reader m{markup};
+  if (!read(m)) return std::nullopt;
+  m.blanks();
+  if (!m.done()) return std::nullopt;
+  return m.out;
+}
+
+// The markup of a header row: the line after the tag "<I> " or "<D> " at its start.
+std::optional<std::string_view> header_markup(std::string_view line) {
+  line = without_line_feeds(line);
+  if (line.substr(0, 4) != "<I> " && line.substr(0, 4) != "<D> ") return std::nullopt;
+  return line.substr(4);
+}
+
+// The header row that `text` is, without its tag: one "<ql_head ...>" element with its
+// text and its "</ql_head>". Nothing when it is not one.
+std::optional<std::string> head_row(std::string_view text) {
+  const std::optional<std::string_view> markup = header_markup(text);
+  if (!markup) return std::nullopt;
+  return whole(*markup, [](markup_reader& m) {
     if (!m.open_tag("ql_head")) return false;
-    m.element_text();
+    m.header_text();
     return m.close_tag("ql_head");
   });
 }
@@ -212,26 +276,11 @@ const char* element_kind(std::string_view text) {
   return "info";
 }
 
-std::string_view without_line_feeds(std::string_view line) {
-  while (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  return line;
-}
-
 }  // namespace
 
-std::string to_progress_xml_line(std::string_view line) {
-  line = without_line_feeds(line);
-  if (std::optional<std::string> row = header_row(line)) return *row + "\n";
-  const char* kind = element_kind(line);
-  return std::string("<ql_") + kind + "> " + xml_text(line, false) + " </ql_" + kind + ">\n";
-}
+std::string xml_character_data(std::string_view text) { return xml_text(text, false); }
 
-std::string long_progress_xml_line::begin(std::string_view part) {
-  kind_ = element_kind(part);
-  return std::string("<ql_") + kind_ + "> " + more(part);
-}
-
-std::string long_progress_xml_line::more(std::string_view part) {
+std::string xml_character_parts::more(std::string_view part) {
   std::string text = std::move(carry_);
   text.append(part);
   carry_.clear();
@@ -251,10 +300,114 @@ std::string long_progress_xml_line::more(std::string_view part) {
   return xml_text(text, false);
 }
 
+std::string xml_character_parts::end() {
+  std::string text = xml_text(carry_, false);
+  carry_.clear();
+  return text;
+}
+
+header_tag_row header_tag_of(std::string_view line) {
+  const std::optional<std::string_view> markup = header_markup(line);
+  if (!markup) return {};
+  if (auto row = whole(*markup, [](markup_reader& m) { return m.open_tag("ql_header"); }))
+    return {header_tag::open, *row};
+  if (auto row = whole(*markup, [](markup_reader& m) { return m.close_tag("ql_header"); }))
+    return {header_tag::close, *row};
+  return {};
+}
+
+std::optional<std::string> xml_markup_line(std::string_view line) {
+  markup_reader m{without_line_feeds(line)};
+  std::vector<std::string> open;
+  while (!m.done()) {
+    if (m.text[m.at] != '<') {
+      m.text_until("<");
+      continue;
+    }
+    std::string name;
+    const std::optional<markup_reader::tag_kind> kind = m.tag(name);
+    if (!kind) return std::nullopt;
+    if (*kind == markup_reader::tag_kind::start) {
+      open.push_back(name);
+    } else if (*kind == markup_reader::tag_kind::end) {
+      if (open.empty() || open.back() != name) return std::nullopt;
+      open.pop_back();
+    }
+  }
+  if (!open.empty()) return std::nullopt;
+  return m.out;
+}
+
+std::optional<lone_xml_tag> lone_xml_tag_of(std::string_view line) {
+  markup_reader m{without_line_feeds(line)};
+  m.blanks();
+  std::string name;
+  const std::optional<markup_reader::tag_kind> kind = m.tag(name);
+  if (!kind || *kind == markup_reader::tag_kind::empty) return std::nullopt;
+  m.blanks();
+  if (!m.done()) return std::nullopt;
+  return lone_xml_tag{*kind == markup_reader::tag_kind::end, name, m.out};
+}
+
+bool xml_declaration_line(std::string_view line) {
+  line = without_line_feeds(line);
+  // The pseudo-attributes, in their order: each may be left out but the version.
+  const std::string_view prefix = "<?xml";
+  if (line.substr(0, prefix.size()) != prefix) return false;
+  std::size_t at = prefix.size();
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const struct {
+    std::string_view name;
+    bool needed;
+    bool (*valid)(const std::string&);
+  } fields[] = {
+      {"version", true, [](const std::string& v) { return v == "1.0"; }},
+      {"encoding", false, [](const std::string& v) { return v == "utf-8"; }},
+      {"standalone", false, [](const std::string& v) { return v == "yes" || v == "no"; }},
+  };
+  for (const auto& f : fields) {
+    std::size_t i = at;
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i == at || line.substr(i, f.name.size() + 1) != std::string(f.name) + "=") {
+      if (f.needed) return false;
+      continue;
+    }
+    i += f.name.size() + 1;
+    if (i >= line.size() || (line[i] != '"' && line[i] != '\'')) return false;
+    const std::size_t close = line.find(line[i], i + 1);
+    if (close == std::string_view::npos) return false;
+    std::string value(line.substr(i + 1, close - i - 1));
+    if (f.name != "version") value = lower(value);
+    if (!f.valid(value)) return false;
+    at = close + 1;
+  }
+  while (at < line.size() && line[at] == ' ') ++at;
+  if (line.substr(at, 2) != "?>") return false;
+  at += 2;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return at == line.size();
+}
+
+std::string to_progress_xml_line(std::string_view line) {
+  line = without_line_feeds(line);
+  if (std::optional<std::string> row = head_row(line)) return *row + "\n";
+  const char* kind = element_kind(line);
+  return std::string("<ql_") + kind + "> " + xml_text(line, false) + " </ql_" + kind + ">\n";
+}
+
+std::string long_progress_xml_line::begin(std::string_view part) {
+  kind_ = element_kind(part);
+  return std::string("<ql_") + kind_ + "> " + more(part);
+}
+
+std::string long_progress_xml_line::more(std::string_view part) { return text_.more(part); }
+
 std::string long_progress_xml_line::end(std::string_view last_part) {
   std::string text = more(without_line_feeds(last_part));
-  if (!carry_.empty()) text += xml_text(carry_, false);
-  carry_.clear();
+  text += text_.end();
   return text + " </ql_" + kind_ + ">\n";
 }
 
@@ -297,6 +450,9 @@ std::optional<std::time_t> to_time(const asctime_fields& f, int month) {
   return value;
 }
 
+// A processing time in whole seconds; a clock set back during the run gives 0.
+std::string seconds_text(double seconds) { return std::to_string(seconds > 0 ? static_cast<int>(seconds) : 0); }
+
 }  // namespace
 
 std::optional<std::string> elapsed_seconds(const char* start, const char* end) {
@@ -315,10 +471,9 @@ std::optional<std::string> elapsed_seconds(const char* start, const char* end) {
   const int end_month = month_number(e.month);
   const std::optional<std::time_t> to = to_time(e, end_month ? end_month : start_month);
   if (!to) return std::nullopt;
-  return std::to_string(static_cast<int>(std::difftime(*to, *from)));
+  return seconds_text(std::difftime(*to, *from));
 }
 
 std::string elapsed_seconds(std::int64_t start, std::int64_t end) {
-  return std::to_string(
-      static_cast<int>(std::difftime(static_cast<std::time_t>(end), static_cast<std::time_t>(start))));
+  return seconds_text(std::difftime(static_cast<std::time_t>(end), static_cast<std::time_t>(start)));
 }

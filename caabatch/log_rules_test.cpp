@@ -6,12 +6,19 @@
 #include "port/system.h"
 #include "runtime/progress.h"
 #include "tests/support/test_support.h"
+#include "tests/support/xml_check.h"
 
 namespace {
 
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
+using testing_support::xml_problem;
+
+// `lines` as the content of an XML progress file.
+std::string document(const std::string& lines) {
+  return "<?xml version=\"1.0\" ?>\n<ql_progress>\n" + lines + "</ql_progress>\n";
+}
 
 std::vector<std::string> texts(const CATListValCATUnicodeString& list) {
   std::vector<std::string> out;
@@ -109,8 +116,11 @@ TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
       {"", "<ql_info>  </ql_info>\n"},
       {"<I> <ql_head>   Input  </ql_head>\n", "<ql_head>   Input  </ql_head>\n"},
       {"<D> <ql_head>  File : a&b <c> &amp; </ql_head>\n", "<ql_head>  File : a&amp;b &lt;c&gt; &amp; </ql_head>\n"},
-      {"<I> <ql_header Translator=\"a<b\" Time=\"x\">\n", "<ql_header Translator=\"a&lt;b\" Time=\"x\">\n"},
-      {"<I> </ql_header>\n", "</ql_header>\n"},
+      // A lone tag of the header block passes only as one of a pair, which one line
+      // cannot show.
+      {"<I> <ql_header Translator=\"a<b\" Time=\"x\">\n",
+       "<ql_info> &lt;I&gt; &lt;ql_header Translator=\"a&lt;b\" Time=\"x\"&gt; </ql_info>\n"},
+      {"<I> </ql_header>\n", "<ql_info> &lt;I&gt; &lt;/ql_header&gt; </ql_info>\n"},
       {"<I> <ql_head unclosed", "<ql_info> &lt;I&gt; &lt;ql_head unclosed </ql_info>\n"},
       {"<I> <ql_head Name=\"a>b\">  x </ql_head >  \n", "<ql_head Name=\"a&gt;b\">  x </ql_head >  \n"},
       {"<I>\t<ql_head> x </ql_head>\n", "<ql_info> &lt;I&gt;\t&lt;ql_head&gt; x &lt;/ql_head&gt; </ql_info>\n"},
@@ -131,13 +141,103 @@ TEST(LogRulesTest, LogLinesBecomeWellFormedElementLines) {
       {"x <I> <ql_head> a </ql_head>\n", "<ql_info> x &lt;I&gt; &lt;ql_head&gt; a &lt;/ql_head&gt; </ql_info>\n"},
       {"<I> </ql_head>\n", "<ql_info> &lt;I&gt; &lt;/ql_head&gt; </ql_info>\n"},
       {std::string("<W> before\0after\n", 17), "<ql_warn> &lt;W&gt; before after </ql_warn>\n"},
+      // Header rows that are not well-formed on their own are escaped.
+      {"<I> <ql_head a=\"1\" a=\"2\"> x </ql_head>\n",
+       "<ql_info> &lt;I&gt; &lt;ql_head a=\"1\" a=\"2\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head x:a=\"1\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head x:a=\"1\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head 1a=\"1\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head 1a=\"1\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head xmlns:xml=\"u\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head xmlns:xml=\"u\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head xmlns=\"u\"> x </ql_head>",
+       "<ql_info> &lt;I&gt; &lt;ql_head xmlns=\"u\"&gt; x &lt;/ql_head&gt; </ql_info>\n"},
+      {"<I> <ql_head A-b.c_1=\"v\"> x </ql_head>", "<ql_head A-b.c_1=\"v\"> x </ql_head>\n"},
+      // Character references stay only for characters that XML allows.
+      {"<I> <ql_head> &#0; &#x41; &#55296; &#1114112; </ql_head>",
+       "<ql_head> &amp;#0; &#x41; &amp;#55296; &amp;#1114112; </ql_head>\n"},
   };
-  for (const auto& [in, want] : cases) EXPECT_EQ(to_progress_xml_line(in), want) << in;
+  for (const auto& [in, want] : cases) {
+    EXPECT_EQ(to_progress_xml_line(in), want) << in;
+    EXPECT_EQ(xml_problem(document(to_progress_xml_line(in))), "") << in;
+  }
   std::string many;
   for (int i = 0; i < 3000; ++i) many += "<&>";
   std::string escaped;
   for (int i = 0; i < 3000; ++i) escaped += "&lt;&amp;&gt;";
   EXPECT_EQ(to_progress_xml_line("<E> " + many), "<ql_error> &lt;E&gt; " + escaped + " </ql_error>\n");
+}
+
+TEST(LogRulesTest, TheTagsOfTheHeaderBlockStandAloneOnTheirLines) {
+  const struct {
+    std::string line;
+    header_tag tag;
+    std::string text;
+  } cases[] = {
+      {"<I> <ql_header Translator=\"a&b\" Time=\"t\">\n", header_tag::open,
+       "<ql_header Translator=\"a&amp;b\" Time=\"t\">"},
+      {"<D> </ql_header >  ", header_tag::close, "</ql_header >  "},
+      // Look-alikes: none is a tag of the header block.
+      {"<I> <ql_header Translator=\"a\" Translator=\"b\">", header_tag::none, ""},
+      {"<I> <ql_header x:Translator=\"a\">", header_tag::none, ""},
+      {"<I> <ql_header 1Translator=\"a\">", header_tag::none, ""},
+      {"<I> <ql_header xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">", header_tag::none, ""},
+      {"<I> <ql_header xmlns=\"u\">", header_tag::none, ""},
+      {"<I> <ql_header Translator=\"a\"/>", header_tag::none, ""},
+      {"<I> <ql_header Translator=\"a\"> x", header_tag::none, ""},
+      {"<I> <ql_headers>", header_tag::none, ""},
+      {"<E> <ql_header>", header_tag::none, ""},
+  };
+  for (const auto& c : cases) {
+    const header_tag_row row = header_tag_of(c.line);
+    EXPECT_EQ(row.tag, c.tag) << c.line;
+    EXPECT_EQ(row.text, c.text) << c.line;
+  }
+}
+
+TEST(LogRulesTest, MarkupThatALineOfAnXmlLogMayKeep) {
+  const struct {
+    std::string line;
+    std::optional<std::string> markup;
+  } lines[] = {
+      {"<ql_info> a &amp; b & c > d </ql_info>\n", "<ql_info> a &amp; b &amp; c &gt; d </ql_info>"},
+      {"<a><b x=\"1&2\">t</b><c/></a> tail", "<a><b x=\"1&amp;2\">t</b><c/></a> tail"},
+      {"plain caf\xE9", "plain caf\xC3\xA9"},
+      {"", ""},
+      {"<ql_info> from a<b </ql_info>", std::nullopt},
+      {"<a><b></a></b>", std::nullopt},
+      {"<a>", std::nullopt},
+      {"</a>", std::nullopt},
+      {"<a x=\"1\" x=\"2\"/>", std::nullopt},
+      {"<p:a/>", std::nullopt},
+      {"<a xmlns:p=\"u\"/>", std::nullopt},
+      {"<a x='1'/>", std::nullopt},
+      {"<!-- c -->", std::nullopt},
+      {"<?pi x?>", std::nullopt},
+  };
+  for (const auto& l : lines) {
+    EXPECT_EQ(xml_markup_line(l.line), l.markup) << l.line;
+    if (l.markup) {
+      EXPECT_EQ(xml_problem(document(*l.markup + "\n")), "") << l.line;
+    }
+  }
+  const std::optional<lone_xml_tag> start = lone_xml_tag_of("  <ql_read_leg Name=\"a<b\">  \n");
+  ASSERT_TRUE(start);
+  EXPECT_FALSE(start->end);
+  EXPECT_EQ(start->name, "ql_read_leg");
+  EXPECT_EQ(start->text, "  <ql_read_leg Name=\"a&lt;b\">  ");
+  const std::optional<lone_xml_tag> end = lone_xml_tag_of("</ql_header>");
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->end);
+  for (const char* no : {"<a/>", "<a>x</a>", "<a> <b>", "x <a>", "<a x=\"1\" x=\"1\">"})
+    EXPECT_FALSE(lone_xml_tag_of(no)) << no;
+
+  for (const char* yes : {"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes' ?>\n",
+                          "<?xml version='1.0' ?>  "})
+    EXPECT_TRUE(xml_declaration_line(yes)) << yes;
+  for (const char* no : {"<?xml version=\"1.1\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<?xml?>",
+                         "x<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?><ql_progress>", "<?xml version=\"1.0\""})
+    EXPECT_FALSE(xml_declaration_line(no)) << no;
 }
 
 TEST(LogRulesTest, NonAsciiTextFollowsTheRuntimesRuleOnce) {
@@ -196,7 +296,7 @@ TEST(LogRulesTest, ElapsedSecondsBetweenTwoAsctimeTexts) {
   scoped_env tz("TZ", "UTC0");
   const elapsed_case cases[] = {
       {"Mon Dec 14 23:59:50 2026", "Tue Dec 15 00:00:10 2026", "20", ""},
-      {"Tue Dec 15 00:00:10 2026", "Mon Dec 14 23:59:50 2026", "-20", ""},
+      {"Tue Dec 15 00:00:10 2026", "Mon Dec 14 23:59:50 2026", "0", ""},  // a clock set back
       {"Mon Dec  7 10:00:00 2026", "Mon Dec  7 10:01:00 2026", "60", ""},
       {"Mon Dec 14 10:00:00 2026", "Mon Xyz 14 10:00:05 2026", "5", ""},  // an unknown end month keeps the start's
       {"Mon Jan  5 10:00:00 2026", "Mon Jan  5 10:00:00", std::nullopt, "The end time could not be interpreted\n"},
@@ -219,7 +319,7 @@ TEST(LogRulesTest, ElapsedSecondsAcrossTheChangeToSummerTime) {
   EXPECT_EQ(elapsed_seconds("Sun Mar  8 01:59:50 2026", "Sun Mar  8 03:00:20 2026"), "30");
   // The instants themselves: right also where the texts repeat an hour.
   EXPECT_EQ(elapsed_seconds(std::int64_t{1793512790}, std::int64_t{1793512820}), "30");
-  EXPECT_EQ(elapsed_seconds(std::int64_t{1793512820}, std::int64_t{1793512790}), "-30");
+  EXPECT_EQ(elapsed_seconds(std::int64_t{1793512820}, std::int64_t{1793512790}), "0");  // a clock set back
 }
 
 }  // namespace

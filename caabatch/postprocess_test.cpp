@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "caabatch/caa_run_files.h"
 #include "caabatch/log_classification.h"
@@ -12,7 +14,9 @@
 #include "caabatch/run_header.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/special_files.h"
 #include "tests/support/test_support.h"
+#include "tests/support/xml_check.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ using testing_support::read_text_file;
 using testing_support::scoped_env;
 using testing_support::scratch_dir;
 using testing_support::write_file;
+using testing_support::xml_problem;
 
 const std::string sep(1, port::path_sep);
 
@@ -70,6 +75,12 @@ struct folder {
   }
 };
 
+// The text of a regular file ("<none>" for anything else: a device may read for ever).
+std::string read_regular_file(const std::string& path) {
+  if (!port::regular_file_size(path)) return "<none>";
+  return read_text_file(path).value_or("<none>");
+}
+
 run_outcome run(const run_setup& s, folder& f, CATUnicodeString progress_path = CATUnicodeString()) {
   for (const std::string& name : s.folders) port::make_directory(f.dir.file(name));
   if (s.progress_file) progress_path = f.dir.file(*s.progress_file);
@@ -102,8 +113,8 @@ run_outcome run(const run_setup& s, folder& f, CATUnicodeString progress_path = 
   set_run_clock(nullptr);
   EXPECT_EQ(log, nullptr);
   o.progress_path = progress_path.text();
-  o.progress = read_text_file(o.progress_path).value_or("<none>");
-  o.summary = read_text_file(o.progress_path + ".summary").value_or("<none>");
+  o.progress = read_regular_file(o.progress_path);
+  o.summary = read_regular_file(o.progress_path + ".summary");
   o.confirm = read_text_file(f.tmp + sep + "ql_confirm" + std::to_string(s.confirm));
   return o;
 }
@@ -174,7 +185,8 @@ TEST(PostprocessTest, ARunLogWithTheXmlHeaderGivesTheXmlForm) {
                  "INFO    Summary of Warnings and/or Errors\nINFO    Errors Occurred while Writing JT data\n", "JT",
                  "a&b.jt");
   EXPECT_EQ(o.summary, summary);
-  std::string want = "<ql_info> *** ZEMA ERR LOG START *** </ql_info>\n";
+  // The run writes the document's declaration and root itself: no read-leg log brought them.
+  std::string want = "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> *** ZEMA ERR LOG START *** </ql_info>\n";
   want += "<ql_info> " + f.err + " </ql_info>\n";
   want += "<ql_info>  Input: " + f.input + " </ql_info>\n";
   want += "<ql_info> &lt;ql_header Translator=\"3DXML - JT\" Time=\"x\"&gt; </ql_info>\n<ql_info>  </ql_info>\n";
@@ -202,8 +214,9 @@ TEST(PostprocessTest, ARunLogWithTheXmlHeaderGivesTheXmlForm) {
   }
   want += "<ql_info> *** ZEMA SUMMARY FILE END *** </ql_info>\n";
   want += "<ql_foot Output_type=\"JT\" Version=\"27.0\" \n  Name=\"a&amp;b.jt\"\n  Message=\"Completed with Errors\"/>\n";
-  want += "  " + end_time + "\n";
+  want += "  " + end_time + "\n</ql_progress>\n";
   EXPECT_EQ(o.progress, want);
+  EXPECT_EQ(xml_problem(o.progress), "");
 }
 
 TEST(PostprocessTest, AnXmlReadLegLogLeadsTheProgressFile) {
@@ -330,6 +343,28 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
   import.target = "3DXML";
   import.read_leg = "<I> read PS Solid body tag 7 Stored as type open solid\n";
   import.output = "out.3dxml";
+  // Look-alikes of the header block's tags in the run log, and one pair that passes.
+  run_setup header_look_alikes = with_lines({"<ql_header Translator=\"a\" Translator=\"b\">", "<ql_header x:T=\"a\">",
+                                             "<ql_header 1T=\"a\">", "<ql_header xmlns:xml=\"u\">", "</ql_header>",
+                                             "<ql_header T=\"open\">", "<ql_header T=\"pair\">",
+                                             "<ql_head> inside </ql_head>", "</ql_header>", "</ql_header>"});
+  header_look_alikes.xml_header = true;
+  // A read-leg log whose markup is kept only where it is well-formed, with a file name
+  // that its writer left unescaped and a character that is no UTF-8.
+  run_setup read_leg_markup;
+  read_leg_markup.read_leg = xml_read_leg +
+                             "<ql_read_leg Name=\"r&amp;d\">\n<ql_header Translator=\"t\">\n<ql_head> h </ql_head>\n"
+                             "</ql_header>\n<ql_info> from a&b<c caf\xE9.jt </ql_info>\n<ql_info> from a&amp;b&lt;c </ql_info>\n"
+                             "<ql_info> unclosed\n<ql_header Translator=\"second\">\n</ql_header>\n"
+                             "<ql_info x=\"1\" x=\"2\"> dup </ql_info>\n<p:info/>\n";
+  // Tags of the header block that are no pair in a read-leg log.
+  run_setup read_leg_lone_tags;
+  read_leg_lone_tags.read_leg = xml_read_leg + "</ql_header>\n<ql_header Translator=\"t\">\n<ql_info> a </ql_info>\n";
+  run_setup read_leg_unclosed = read_leg_lone_tags;
+  read_leg_unclosed.read_leg = xml_read_leg + "<ql_header Translator=\"t\">\n<ql_info> a </ql_info>\n";
+  // A read-leg log that brings no declaration the run can keep, and no root.
+  run_setup read_leg_no_frame;
+  read_leg_no_frame.read_leg = "<?xml version=\"1.1\"?>\n<ql_info> a </ql_info>\n";
   const outcome_case cases[] = {
       {"read errors from a CR LF read-leg log", read_errors, 12, "1,out.jt\n",
        {"#HALVANE_LOG_FILE_START\nline one\nERROR: cannot read\nlast\n#HALVANE_LOG_FILE_END\n#ERR_LOG_FILE_START\n"},
@@ -403,6 +438,26 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
       {"a progress file that is a log of the run", progress_is_a_log, 4, "20,out.jt\n", {"kept line\n"}, {"#"}, {},
        {"Progress file {dir}" + sep + "read_leg.log could not be written: it is the input, the output or a log of the run\n"},
        false},
+      {"look-alikes of the header block's tags are escaped", header_look_alikes, 0, "0,out.jt\n",
+       {"<ql_header T=\"pair\">\n<ql_head> inside </ql_head>\n</ql_header>\n<ql_info> &lt;I&gt; &lt;/ql_header&gt; </ql_info>\n",
+        "<ql_info> &lt;I&gt; &lt;ql_header Translator=\"a\" Translator=\"b\"&gt; </ql_info>\n",
+        "<ql_info> &lt;I&gt; &lt;ql_header T=\"open\"&gt; </ql_info>\n"},
+       {"<ql_header Translator", "<ql_header x:", "<ql_header 1T", "<ql_header xmlns", "<ql_header T=\"open\""}, {}},
+      {"a read-leg log keeps only well-formed markup", read_leg_markup, 0, "0,out.jt\n",
+       {"<ql_progress>\n<ql_info> *** READ LEG START *** </ql_info>\n<ql_read_leg Name=\"r&amp;d\">\n"
+        "<ql_header Translator=\"t\">\n<ql_head> h </ql_head>\n</ql_header>\n"
+        "&lt;ql_info&gt; from a&amp;b&lt;c caf\xC3\xA9.jt &lt;/ql_info&gt;\n<ql_info> from a&amp;b&lt;c </ql_info>\n"
+        "&lt;ql_info&gt; unclosed\n&lt;ql_info x=\"1\" x=\"2\"&gt; dup &lt;/ql_info&gt;\n&lt;p:info/&gt;\n"
+        "<ql_info> *** READ LEG END *** </ql_info>\n</ql_read_leg>\n"},
+       {"Translator=\"second\""}, {}},
+      {"tags of the header block that are no pair in a read-leg log", read_leg_lone_tags, 0, "0,out.jt\n",
+       {"START *** </ql_info>\n&lt;/ql_header&gt;\n&lt;ql_header Translator=\"t\"&gt;\n<ql_info> a </ql_info>\n"}, {}, {}},
+      {"an unclosed header block in a read-leg log", read_leg_unclosed, 0, "0,out.jt\n",
+       {"START *** </ql_info>\n&lt;ql_header Translator=\"t\"&gt;\n<ql_info> a </ql_info>\n"}, {}, {}},
+      {"a read-leg log without a declaration to keep or a root", read_leg_no_frame, 0, "0,out.jt\n",
+       {"<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> *** READ LEG START *** </ql_info>\n"
+        "&lt;?xml version=\"1.1\"?&gt;\n<ql_info> a </ql_info>\n"},
+       {}, {}},
       {"caaimport's marker and an open shell", import, 20, "1,out.3dxml\n",
        {"#JT_ZEMA_SERVER_LOG_FILE_START\n", "  * Input Completed "}, {}, {"Open Shell"}},
   };
@@ -421,6 +476,10 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
       EXPECT_NE(o.progress.find(t), std::string::npos) << t.substr(0, 300) << "\n" << o.progress.substr(0, 3000);
     for (const std::string& t : c.progress_lacks) EXPECT_EQ(o.progress.find(t), std::string::npos) << t;
     for (const std::string& t : c.summary_holds) EXPECT_NE(o.summary.find(t), std::string::npos) << t << "\n" << o.summary;
+    // Every XML progress file is well-formed, whatever the logs hold.
+    if (o.progress.find("<ql_foot") != std::string::npos) {
+      EXPECT_EQ(xml_problem(o.progress), "");
+    }
     if (written && o.progress.find("<ql_foot") == std::string::npos && o.summary != "<none>") {
       EXPECT_NE(o.progress.find(o.summary), std::string::npos);
     }
@@ -554,17 +613,24 @@ TEST(PostprocessTest, NamesOfTheLogsAndOutputs) {
     EXPECT_NE(read_text_file(progress.text()).value_or("").find("<E> from the short name\n"), std::string::npos);
   }
   {
-    // An input ending in ".err" is the error log itself; only the final ".err" changes.
+    // An input ending in ".err" is the error log itself, and the run log of this run
+    // counts as well; the progress file goes beside the run log, as for any input.
     folder f;
     const std::string err = f.dir.file("x.err.d") + sep + "run.err";
     port::make_directory(f.dir.file("x.err.d"));
     write_file(err, "<W> warned\n");
     f.input = err;
     run_setup s;
+    s.log_lines = {"<E> an error of this run"};
     const run_outcome o = run(s, f);
-    EXPECT_EQ(o.status, 13);
-    EXPECT_EQ(o.progress_path, f.dir.file("x.err.d") + sep + "run.log");
-    EXPECT_NE(o.progress.find("<W> warned\n"), std::string::npos);
+    EXPECT_EQ(o.status, 12);
+    EXPECT_EQ(o.confirm, "2,out.jt\n");
+    EXPECT_EQ(o.progress_path, f.rep + sep + "run.log");
+    EXPECT_NE(o.progress.find("#ERR_LOG_FILE_START\n<W> warned\n\n#ERR_LOG_FILE_END\n#ERR_LOG_FILE_START\n"),
+              std::string::npos);
+    EXPECT_NE(o.progress.find("<I> <E> an error of this run\n"), std::string::npos);
+    EXPECT_NE(o.summary.find("INFO    Warnings Occurred while Writing JT data\n"), std::string::npos);
+    EXPECT_FALSE(port::path_exists(f.dir.file("x.err.d") + sep + "run.log"));
   }
 }
 
@@ -645,22 +711,34 @@ TEST(PostprocessTest, AnOutputThatIsAnotherFileOfTheRunsRegisterIsNotWritten) {
       << o.errors;
 }
 
-// A clock that gives the start, then 30 seconds later for every further reading.
-std::int64_t dst_start = 0;
-int dst_readings = 0;
-std::int64_t thirty_seconds_clock() { return dst_readings++ == 0 ? dst_start : dst_start + 30; }
+// A clock that gives the start, then the start and a step for every further reading.
+std::int64_t clock_start = 0;
+std::int64_t clock_step = 0;
+int clock_readings = 0;
+std::int64_t stepping_clock() { return clock_readings++ == 0 ? clock_start : clock_start + clock_step; }
 
-TEST(PostprocessTest, TheProcessingTimeIsTheDifferenceOfTheInstantsAcrossADaylightSavingChange) {
-  // 10 seconds before the change to summer time (2026-03-08 07:00 UTC) and before the
-  // change back (2026-11-01 06:00 UTC): the local texts skip or repeat an hour.
-  for (const std::int64_t change : {std::int64_t{1772953200}, std::int64_t{1793512800}}) {
-    SCOPED_TRACE(change);
+TEST(PostprocessTest, TheProcessingTimeIsTheDifferenceOfTheInstantsAndNeverNegative) {
+  const struct {
+    std::int64_t start;
+    std::int64_t step;
+    const char* seconds;
+  } cases[] = {
+      // 10 seconds before the change to summer time (2026-03-08 07:00 UTC) and before the
+      // change back (2026-11-01 06:00 UTC): the local texts skip or repeat an hour.
+      {1772953200 - 10, 30, "30"},
+      {1793512800 - 10, 30, "30"},
+      // A clock set back during the run.
+      {1796000000, -14, "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
     testing_support::scoped_time_zone zone("EST5EDT,M3.2.0,M11.1.0");
     folder f;
     scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules("QL_ZEMA_LOG_PROCESS_FILE", std::nullopt);
-    dst_start = change - 10;
-    dst_readings = 0;
-    set_run_clock(thirty_seconds_clock);
+    clock_start = c.start;
+    clock_step = c.step;
+    clock_readings = 0;
+    set_run_clock(stepping_clock);
     CATIExchangeLogError* log = nullptr;
     init_error_log(f.input, &log);
     testing::internal::CaptureStdout();
@@ -671,9 +749,78 @@ TEST(PostprocessTest, TheProcessingTimeIsTheDifferenceOfTheInstantsAcrossADaylig
     testing::internal::GetCapturedStdout();
     set_run_clock(nullptr);
     const std::string summary = read_text_file(progress.text() + ".summary").value_or("");
-    EXPECT_NE(summary.find("INFO  Start Time was " + run_time_text(change - 10) + "\n"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("INFO  Processing Time in seconds: 30\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("INFO  Start Time was " + run_time_text(c.start) + "\n"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(std::string("INFO  Processing Time in seconds: ") + c.seconds + "\n"), std::string::npos)
+        << summary;
   }
+}
+
+TEST(PostprocessTest, AProgressOrSummaryFileOnAFullDeviceEndsTheRunWithItsFailure) {
+  const struct {
+    const char* device;  // in the folder; the progress file is p.log
+    const char* said;
+  } cases[] = {{"p.log", "Progress file "}, {"p.log.summary", "Summary file "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    folder f;
+    if (!port::make_device_node(f.dir.file(c.device), port::test_device::full_device))
+      GTEST_SKIP() << "no device nodes here: they take the superuser, and Windows has none in a folder";
+    run_setup s;
+    s.progress_file = "p.log";
+    const run_outcome o = run(s, f);
+    // The failure is found before any text states the status, and every one states it.
+    EXPECT_EQ(o.status, 4);
+    EXPECT_EQ(o.confirm, "20,out.jt\n");
+    EXPECT_NE(o.errors.find(c.said + f.dir.file(c.device) + " could not be written: "), std::string::npos) << o.errors;
+    EXPECT_NE(o.console.find("  * Failed Setting CATReport "), std::string::npos) << o.console;
+    if (o.summary != "<none>") {
+      EXPECT_NE(o.summary.find("STAT Error Code = 4; \"Failed Setting CATReport\"\n"), std::string::npos);
+    }
+    if (o.progress != "<none>") {
+      EXPECT_NE(o.progress.find("  * Failed Setting CATReport "), std::string::npos);
+      EXPECT_EQ(o.progress.find("#SUMMARY_FILE_START"), std::string::npos);
+    }
+    EXPECT_NE(o.summary == "<none>", o.progress == "<none>");
+  }
+}
+
+TEST(PostprocessTest, TheConfirmFileAppearsOnlyWithItsLine) {
+  // Watched while a long read-leg log is merged: the confirm file is either not there or
+  // holds its whole line, never less, and it is never there before the end.
+  folder f;
+  const std::string big = f.dir.file("read_leg.log");
+  {
+    port::unique_file out(port::open_file(big, "wb"));
+    ASSERT_TRUE(out);
+    const std::string line = std::string(90, 'r') + "\n";
+    for (int i = 0; i < 200000; ++i) ASSERT_GE(std::fputs(line.c_str(), out.get()), 0);
+  }
+  scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules("QL_ZEMA_LOG_PROCESS_FILE", std::nullopt);
+  const std::string confirm = f.tmp + sep + "ql_confirm5";
+  const std::string progress_path = f.rep + sep + "part.log";
+  CATIExchangeLogError* log = nullptr;
+  testing::internal::CaptureStdout();
+  init_error_log(f.input, &log);
+  std::atomic<bool> done{false};
+  int status = 0;
+  std::thread run([&] {
+    CATUnicodeString progress;
+    postprocess_logs(&log, &status, f.input, big, progress, "3DXML", "JT", 5, "out.jt", 0);
+    done = true;
+  });
+  int watched_during_merge = 0;
+  std::vector<std::string> seen;
+  while (!done) {
+    const bool merging = port::path_exists(progress_path);
+    if (const std::optional<std::string> text = read_text_file(confirm)) seen.push_back(*text);
+    else if (merging && !done) ++watched_during_merge;
+  }
+  run.join();
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(watched_during_merge, 0);
+  for (const std::string& text : seen) EXPECT_EQ(text, "0,out.jt\n");
+  EXPECT_EQ(read_text_file(confirm), "0,out.jt\n");
+  EXPECT_FALSE(port::path_exists(confirm + "_tmp"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <csignal>
 
+#include "port/background_process.h"
 #include "port/env.h"
 #include "port/path.h"
 #include "tests/support/test_support.h"
@@ -81,6 +82,22 @@ TEST(RunCommandLineTest, AChildEndedByASignalIsNeverASuccess) {
     EXPECT_EQ(out.value, 3);
   }
   EXPECT_EQ(port::run_command_line(child + " 3").signal, 0);
+}
+
+TEST(BackgroundProcessTest, RunsWhileTheTestWatchesItAndEndsAtOnceWhenKilled) {
+  scratch_dir dir;
+  const std::string child = sibling_program("ql_test_child");
+  port::background_process quick({child, "3"}, dir.file("quick.txt"));
+  ASSERT_TRUE(quick.started());
+  EXPECT_EQ(quick.wait(), 3);
+  EXPECT_FALSE(quick.running());
+  port::background_process waiting({child, "wait"}, dir.file("waiting.txt"));
+  ASSERT_TRUE(waiting.started());
+  EXPECT_TRUE(waiting.running());
+  waiting.kill();
+  EXPECT_NE(waiting.wait(), 0);
+  EXPECT_FALSE(waiting.running());
+  EXPECT_FALSE(port::background_process({dir.file("no_such_program.exe")}, dir.file("none.txt")).started());
 }
 
 TEST(RunCommandLineTest, AMissingProgramIsAStartFailureNumberedTwo) {

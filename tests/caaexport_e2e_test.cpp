@@ -20,6 +20,7 @@ using testing_support::has_line_starting;
 using testing_support::missing_in_order;
 using testing_support::normalise_run_text;
 using testing_support::text_lines;
+using testing_support::xml_hostile_name_piece;
 
 struct export_case {
   const char* name;
@@ -48,6 +49,7 @@ struct export_case {
   std::vector<std::pair<std::string, std::string>> files_after = {};  ///< files and their bytes after the run
   std::vector<std::pair<std::string, std::string>> hard_links = {};   ///< links made before the run, and their files
   std::vector<std::pair<std::string, std::string>> symbolic_links = {};
+  text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
 };
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
@@ -502,6 +504,32 @@ const export_case cases[] = {
      .summary = {stat_bad_args},
      .earlier_files = {{"{rep}{sep}model.err", "a log of an earlier run\n"}},
      .symbolic_links = {{"{dir}{sep}p.log", "{rep}{sep}model.err"}}},
+    // What the run shows states the status it ends with: a progress file that takes no
+    // write is found before the box and the summary are written. The reader library
+    // writes its own lines into that file during the conversion, so the conversion fails
+    // too, and the run ends with its errors.
+    {.name = "AProgressFileOnAFullDevice",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "3"},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .console = {"Progress file {dir}{sep}p.log could not be written: <any>", "  * Completed with Errors <any>"},
+     .summary = {stat_errors},
+     .progress_file = "{dir}{sep}p.log",
+     .progress_written = false,
+     .full_devices = {"{dir}{sep}p.log"}},
+    // Every XML progress file is well-formed, whatever the names in it.
+    {.name = "NamesThatXmlMustEscapeInTheXmlForm",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .input_name = "m" + xml_hostile_name_piece + ".3dxml",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading 3DXML data from {dir}{sep}o&amp;<any>", "<ql_info>  Input: {dir}{sep}m&amp;<any>",
+                  "  Name=\"{dir}{sep}o&amp;<any>", "</ql_progress>"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}m" + xml_hostile_name_piece + ".log",
+     .err_file = "{rep}{sep}m" + xml_hostile_name_piece + ".err",
+     .output_name = "o" + xml_hostile_name_piece + ".jt"},
     {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
      .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},
@@ -528,6 +556,9 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   testing_support::write_file(r.scratch.file("cfg") + port::path_sep_text + "ql_cfile.Ei",
                               r.expand("TYPE2\n-i\n{in}\n# the output\n  -o\n{out}\nconfirm\n3\n"));
   for (const std::string& folder : c.folders) port::make_directory(r.expand(folder));
+  for (const std::string& device : c.full_devices)
+    if (!port::make_device_node(r.expand(device), port::test_device::full_device))
+      GTEST_SKIP() << "no device nodes here: they take the superuser, and Windows has none in a folder";
   std::optional<std::filesystem::path> home;
   if (c.from_scratch_dir) {
     home = std::filesystem::current_path();

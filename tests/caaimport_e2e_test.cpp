@@ -21,9 +21,11 @@ using testing_support::has_line_starting;
 using testing_support::missing_in_order;
 using testing_support::normalise_run_text;
 using testing_support::text_lines;
+using testing_support::xml_hostile_name_piece;
 
 struct import_case {
   const char* name;
+  std::string input_name = "part.jt";
   text_lines words = {"-i", "{in}", "-o3dxml", "{out}", "confirm", "2"};
   env_settings env = {};
   int exit_code;
@@ -40,10 +42,11 @@ struct import_case {
   bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}part.err";
   std::optional<std::string> report_file = std::nullopt;  ///< the batch report file, when there is one
-  std::string input_name = "part.jt";
   std::vector<std::pair<std::string, std::string>> earlier_files = {};  ///< left by an earlier run
   std::vector<std::pair<std::string, std::string>> hard_links = {};     ///< links made before the run, and their files
   std::vector<std::pair<std::string, std::string>> files_after = {};    ///< files and their bytes after the run
+  text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
+  text_lines files_gone = {};    ///< files that do not exist after the run
 };
 
 // The confirm file of the cases, in the scratch folder's TEMP folder.
@@ -277,6 +280,7 @@ const import_case cases[] = {
     // A confirm file that is the input: neither the earlier run's removal nor the
     // confirm line reaches it.
     {.name = "AConfirmFileThatIsTheInputIsRefusedAndNotWritten",
+     .input_name = confirm_name,
      .exit_code = 1,
      .confirm = "input bytes",
      .console = {"<E>  Confirm File is the Input File : {in}",
@@ -284,8 +288,7 @@ const import_case cases[] = {
      .no_calls = {"jt.create"},
      .summary = {stat(1, "Invalid Input Arguments")},
      .progress_file = "{rep}{sep}ql_confirm2.log",
-     .err_file = "{rep}{sep}ql_confirm2.err",
-     .input_name = confirm_name},
+     .err_file = "{rep}{sep}ql_confirm2.err"},
     {.name = "NoReadLogMeansNoReadSection",
      .env = {{"QL_SIM_READ_LOG", "none"}},
      .exit_code = 0,
@@ -339,6 +342,43 @@ const import_case cases[] = {
                   "<ql_info> *** ZEMA RPT FILE END *** </ql_info>"},
      .output_written = true,
      .report_file = batch_report},
+    // What the run shows states the status it ends with: a progress file that takes no
+    // write is found before the box and the summary are written.
+    {.name = "AProgressFileOnAFullDevice",
+     .words = {"-i", "{in}", "-o3dxml", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "2"},
+     .exit_code = 4,
+     .confirm = "20,{out}",
+     .console = {"Progress file {dir}{sep}p.log could not be written: <any>", "  * Failed Setting CATReport <any>"},
+     .summary = {stat(4, "Failed Setting CATReport")},
+     .output_written = true,
+     .progress_file = "{dir}{sep}p.log",
+     .progress_written = false,
+     .full_devices = {"{dir}{sep}p.log"}},
+    // An input that is an error log: the run's own log counts as well, and the progress
+    // and summary files go where they go for any input.
+    {.name = "AnErrInputWithAFailedDescriptionQuery",
+     .input_name = "part.err",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.GetDescription"}},
+     .exit_code = 12,
+     .confirm = "2,{out}",
+     .log = {"<E> Could not GetDescription() on input document"},
+     .summary = {"INFO    Errors Occurred while Writing 3DXML data", stat(12, "Completed with Errors")},
+     .progress = {"#ERR_LOG_FILE_START", "input bytes", "#ERR_LOG_FILE_END", "#ERR_LOG_FILE_START",
+                  "<E> Could not GetDescription() on input document", "#ERR_LOG_FILE_END"},
+     .output_written = true,
+     .files_gone = {"{dir}{sep}part.log", "{dir}{sep}part.log.summary"}},
+    // Every XML progress file is well-formed, whatever the names in it.
+    {.name = "ANameThatXmlMustEscapeInTheXmlForm",
+     .input_name = "p" + xml_hostile_name_piece + ".jt",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading JT data from {dir}{sep}p&amp;<any>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
+                  "<ql_info>  Input: {dir}{sep}p&amp;<any>", "</ql_progress>"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}p" + xml_hostile_name_piece + ".log",
+     .err_file = "{rep}{sep}p" + xml_hostile_name_piece + ".err"},
 };
 
 class CaaimportRun : public testing::TestWithParam<import_case> {};
@@ -346,6 +386,9 @@ class CaaimportRun : public testing::TestWithParam<import_case> {};
 TEST_P(CaaimportRun, AsACallerSeesIt) {
   const import_case& c = GetParam();
   caa_run r(c.input_name, "out.3dxml");
+  for (const std::string& device : c.full_devices)
+    if (!port::make_device_node(r.expand(device), port::test_device::full_device))
+      GTEST_SKIP() << "no device nodes here: they take the superuser, and Windows has none in a folder";
   if (c.report_file) testing_support::write_file(r.expand("{rep}{sep}part.rpt"), *c.report_file);
   for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), content);
   for (const auto& [link, file] : c.hard_links) std::filesystem::create_hard_link(r.expand(file), r.expand(link));
@@ -359,6 +402,7 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
       if (l.rfind("v5.option ", 0) == 0) options.push_back(l);
     EXPECT_EQ(options, r.expand(*c.options));
   }
+  for (const std::string& name : c.files_gone) EXPECT_FALSE(port::path_exists(r.expand(name))) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
@@ -398,6 +442,43 @@ TEST(CaaimportRun, AConfirmFileOfAnEarlierRunNeverStays) {
   // of the run) leaves none.
   testing_support::write_file(confirm, "0,out.3dxml\n");
   EXPECT_EQ(r.run("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"CATReport", std::nullopt}}).exit_code, 12);
+  EXPECT_FALSE(port::path_exists(confirm));
+}
+
+// A scheduler that polls for the confirm file finds it only with its whole line: never
+// while the logs are merged, never after a run that was killed.
+TEST(CaaimportRun, TheConfirmFileAppearsOnlyWithItsLineAtTheEndOfALongMerge) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");
+  const std::string progress = r.expand("{rep}{sep}part.log");
+  const auto run = r.start("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"QL_SIM_READ_LOG", "large"}});
+  ASSERT_TRUE(run->started());
+  int watched_during_merge = 0;
+  std::vector<std::string> seen;
+  while (run->running()) {
+    const bool merging = port::path_exists(progress);
+    if (const std::optional<std::string> line = testing_support::read_text_file(confirm)) seen.push_back(*line);
+    else if (merging) ++watched_during_merge;
+  }
+  EXPECT_EQ(run->wait(), 0);
+  EXPECT_GT(watched_during_merge, 0);
+  for (const std::string& line : seen) EXPECT_EQ(line, r.expand("0,{out}\n"));
+  EXPECT_EQ(testing_support::read_text_file(confirm), r.expand("0,{out}\n"));
+  EXPECT_FALSE(port::path_exists(confirm + "_tmp"));
+}
+
+TEST(CaaimportRun, ARunKilledDuringTheMergeLeavesNoConfirmFile) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");
+  const std::string progress = r.expand("{rep}{sep}part.log");
+  testing_support::write_file(confirm, "0,earlier.3dxml\n");
+  const auto run = r.start("caaimport", {"{in}", "{out}", "confirm", "2"}, {{"QL_SIM_READ_LOG", "large"}});
+  ASSERT_TRUE(run->started());
+  while (run->running() && !port::path_exists(progress)) {
+  }
+  ASSERT_TRUE(run->running()) << "the run ended before its merge could be watched";
+  run->kill();
+  EXPECT_NE(run->wait(), 0);
   EXPECT_FALSE(port::path_exists(confirm));
 }
 

@@ -51,6 +51,10 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
   EXPECT_EQ(xml_problem(head + "<ql_progress>\n<ql_info> a &amp; b </ql_info>\n<ql_foot N=\"x\"\n  M=\"y\"/>\n"
                                "</ql_progress>\n"),
             "");
+  EXPECT_EQ(xml_problem(head + "<!-- c --><p:r xmlns:p=\"u\" xml:lang=\"en\"><p:a p:b='&#x41;'>caf\xC3\xA9</p:a>"
+                               "<![CDATA[ <x> & ]]></p:r>\n"),
+            "");
+  EXPECT_EQ(xml_problem("<ql_progress/>\n"), "no XML prolog");
   const struct {
     std::string body;
     std::string problem;
@@ -61,6 +65,19 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
       {"<ql_progress>\n", "<ql_progress> is never closed"},
       {"<ql_progress>\n</ql_progress>\n<ql_progress>\n</ql_progress>\n", "a second root element <ql_progress>"},
       {"<ql_progress>\n<ql_foot Name=\"a<b\"/>\n</ql_progress>\n", "a raw character in an attribute of <ql_foot"},
+      // What a namespace-aware parser refuses besides.
+      {"<ql_progress>\n<ql_info a=\"1\" a=\"2\"> x </ql_info>\n</ql_progress>\n", "the attribute a twice in <ql_info>"},
+      {"<ql_progress>\n<ql_info 1a=\"1\"> x </ql_info>\n</ql_progress>\n", "a bad attribute in <ql_info"},
+      {"<ql_progress>\n<p:info/>\n</ql_progress>\n", "an undeclared prefix in <p:info>"},
+      {"<ql_progress>\n<ql_info x:a=\"1\"/>\n</ql_progress>\n", "an undeclared prefix in x:a of <ql_info>"},
+      {"<ql_progress xmlns:xml=\"u\">\n</ql_progress>\n", "a forbidden namespace declaration xmlns:xml in <ql_progress>"},
+      {"<ql_progress xmlns:p=\"u\" xmlns:q=\"u\">\n<ql_info p:a=\"1\" q:a=\"2\"/>\n</ql_progress>\n",
+       "the attribute q:a twice in <ql_info>"},
+      {"<ql_progress>\n<ql_info> caf\xE9 </ql_info>\n</ql_progress>\n", "invalid UTF-8 at byte 50"},
+      {"<ql_progress>\n<ql_info> a\x01 </ql_info>\n</ql_progress>\n", "a character XML does not allow at byte 48"},
+      {"<ql_progress>\n<ql_info> &#0; </ql_info>\n</ql_progress>\n", "a raw '&' in a text"},
+      {"<ql_progress>\n<ql_info> a ]]> b </ql_info>\n</ql_progress>\n", "]]> in a text"},
+      {"<ql_progress>\n<ql_info> a </ql_info>\n", "<ql_progress> is never closed"},
   };
   for (const auto& f : faults) EXPECT_EQ(xml_problem(head + f.body), f.problem) << f.body;
 }

@@ -11,6 +11,7 @@
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "runtime/progress.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ read_log_form sim_read_log_form() {
                                 {"errors", read_log_form::errors},
                                 {"warnings", read_log_form::warnings},
                                 {"none", read_log_form::none},
-                                {"eof_mark", read_log_form::eof_mark}},
+                                {"eof_mark", read_log_form::eof_mark},
+                                {"large", read_log_form::large}},
                                read_log_form::text);
 }
 
@@ -158,9 +160,11 @@ read_log_write sim_write_read_log(const std::string& path, const std::string& so
   const std::string start = "Read started " + sim_time_text();
   std::string body = "Reading " + source_type + " data from " + what;
   if (form == read_log_form::xml) {
+    // Element texts are escaped, with their 8-bit characters as UTF-8, as the runtime
+    // writes every XML text.
     std::fprintf(f.get(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> %s </ql_info>\n<ql_info> %s </ql_info>\n"
                           "</ql_progress>\n",
-                 start.c_str(), body.c_str());
+                 xml_attribute_text(start).c_str(), xml_attribute_text(body).c_str());
     return port::close_file(std::move(f)) ? read_log_write::written : read_log_write::failed;
   }
   std::fprintf(f.get(), "%s\n%s\n", start.c_str(), body.c_str());
@@ -170,5 +174,9 @@ read_log_write sim_write_read_log(const std::string& path, const std::string& so
   if (form == read_log_form::errors || form == read_log_form::eof_mark) std::fprintf(f.get(), "ERROR: a body of %s could not be read\n", what.c_str());
   if (form == read_log_form::warnings)
     std::fprintf(f.get(), "Warnings Occurred Reading %s data\n", source_type.c_str());
+  if (form == read_log_form::large) {
+    const std::string line = "Read body " + std::string(90, 'b') + "\n";
+    for (int i = 0; i < 400000; ++i) std::fputs(line.c_str(), f.get());
+  }
   return port::close_file(std::move(f)) ? read_log_write::written : read_log_write::failed;
 }

@@ -36,7 +36,8 @@
 //   QL_SIM_READ_LOG     the log of the reading side: text (default), xml, errors
 //                       (text with an error line), warnings (text with a warning
 //                       line), none (no log), eof_mark (as errors, after a line
-//                       holding a byte 0x1A)
+//                       holding a byte 0x1A), large (text with about 40 MB of
+//                       further lines, a merge that takes a while)
 //   QL_SIM_CAPTURE_DIR  when set, every call of a stand-in appends one line to
 //                       caa.calls there
 //
@@ -54,7 +55,7 @@ enum class rep_answer { ok, null, s_false, fail, nointerface };
 enum class brep_content { data, empty, hidden };
 
 /// The form of a reading side's log.
-enum class read_log_form { text, xml, errors, warnings, none, eof_mark };
+enum class read_log_form { text, xml, errors, warnings, none, eof_mark, large };
 
 /// True when QL_SIM_CAA_FAIL names `call` ("<object>.<call>").
 bool sim_fails(std::string_view call);

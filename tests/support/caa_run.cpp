@@ -44,17 +44,35 @@ text_lines caa_run::expand(const text_lines& texts) const {
   return out;
 }
 
-run_result caa_run::run(const std::string& program, const text_lines& words, const env_settings& env) const {
+namespace {
+
+// The environment of a run of `r` (restored when the result goes away).
+std::vector<std::unique_ptr<scoped_env>> run_environment(const caa_run& r, const env_settings& env) {
   std::vector<std::unique_ptr<scoped_env>> set;
   for (const char* name : run_variables) set.push_back(std::make_unique<scoped_env>(name, std::nullopt));
-  set.push_back(std::make_unique<scoped_env>("CATReport", report));
-  set.push_back(std::make_unique<scoped_env>("TEMP", temp));
-  set.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", dir));
+  set.push_back(std::make_unique<scoped_env>("CATReport", r.report));
+  set.push_back(std::make_unique<scoped_env>("TEMP", r.temp));
+  set.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", r.dir));
   for (const auto& [name, value] : env)
-    set.push_back(std::make_unique<scoped_env>(name, value ? std::optional<std::string>(expand(*value)) : std::nullopt));
+    set.push_back(std::make_unique<scoped_env>(name, value ? std::optional<std::string>(r.expand(*value)) : std::nullopt));
+  return set;
+}
+
+}  // namespace
+
+run_result caa_run::run(const std::string& program, const text_lines& words, const env_settings& env) const {
+  const auto set = run_environment(*this, env);
   text_lines all = {sibling_program(program)};
   for (const std::string& w : words) all.push_back(expand(w));
   return run_program(all);
+}
+
+std::unique_ptr<port::background_process> caa_run::start(const std::string& program, const text_lines& words,
+                                                         const env_settings& env) const {
+  const auto set = run_environment(*this, env);
+  text_lines all = {sibling_program(program)};
+  for (const std::string& w : words) all.push_back(expand(w));
+  return std::make_unique<port::background_process>(all, scratch.file("console.txt"));
 }
 
 std::optional<text_lines> caa_run::file_lines(const std::string& name) const {

@@ -3,16 +3,25 @@
 // scratch folder (input file, CATReport folder, TEMP folder, capture folder), with every
 // steering variable of the in-process stand-ins cleared unless the case sets it, and the
 // files a caller looks at afterwards.
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "port/background_process.h"
+#include "port/files.h"
+#include "port/path.h"
 #include "tests/support/test_support.h"
+#include "tests/support/xml_check.h"
 
 namespace testing_support {
 
 using text_lines = std::vector<std::string>;
+
+/// A piece of a file name that XML texts must escape, with a character that is no UTF-8
+/// ('<' cannot stand in a Windows file name).
+inline const std::string xml_hostile_name_piece = port::path_sep == '/' ? "&<q\xE9" : "&q\xE9";
 using env_settings = std::vector<std::pair<const char*, std::optional<std::string>>>;
 
 /// One scratch folder laid out for a CAA run.
@@ -30,6 +39,11 @@ class caa_run {
   /// (nothing: unset), CATReport and TEMP pointing into the folder unless `env` says
   /// otherwise.
   run_result run(const std::string& program, const text_lines& words, const env_settings& env) const;
+
+  /// Starts the same run without waiting for it; its console goes to console.txt in the
+  /// folder.
+  std::unique_ptr<port::background_process> start(const std::string& program, const text_lines& words,
+                                                  const env_settings& env) const;
 
   /// The lines of a file (expanded name), or nothing when it does not exist.
   std::optional<text_lines> file_lines(const std::string& name) const;
@@ -101,9 +115,19 @@ text_lines caa_run_problems(const caa_run& r, const std::string& program, const 
     if (has_line_starting(calls, no)) problems.push_back("calls: unexpected " + no);
   const std::optional<text_lines> confirm = r.file_lines(confirm_file);
   if (c.confirm && confirm != text_lines{r.expand(*c.confirm)}) problems.push_back("confirm file differs");
-  if (r.file_lines(c.progress_file).has_value() != c.progress_written)
+  // A progress file is a regular file (a device in its place is never read: it might
+  // read for ever); in XML form it is well-formed.
+  const bool progress_written = port::regular_file_size(r.expand(c.progress_file)).has_value();
+  if (progress_written != c.progress_written)
     problems.push_back((c.progress_written ? "no progress file " : "a progress file ") + r.expand(c.progress_file));
-  check_order("progress file", file_lines_or_empty(r, c.progress_file), c.progress);
+  if (progress_written) {
+    check_order("progress file", file_lines_or_empty(r, c.progress_file), c.progress);
+    const std::string text = read_text_file(r.expand(c.progress_file)).value_or("");
+    if (text.rfind("<?xml", 0) == 0) {
+      if (const std::string problem = xml_problem(text); !problem.empty())
+        problems.push_back("progress file not well-formed: " + problem);
+    }
+  }
   check_order("summary file",
               lines_of(normalise_run_text(read_text_file(r.expand(c.progress_file + ".summary")).value_or(""))),
               c.summary);

@@ -1,8 +1,6 @@
 #include "tests/support/e2e_support.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/sim_capture.h"
@@ -36,69 +34,6 @@ lines cat(std::initializer_list<lines> parts) {
   lines out;
   for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
-}
-
-std::string xml_problem(const std::string& text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  const std::string prolog = "<?xml version=\"1.0\" ?>";
-  if (text.compare(0, prolog.size(), prolog) != 0) return "no XML prolog";
-  i = prolog.size();
-  std::vector<std::string> open;
-  int roots = 0;
-  auto is_name = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'; };
-  auto entity_ok = [&](std::size_t at) {
-    for (const char* e : {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"})
-      if (text.compare(at, std::strlen(e), e) == 0) return true;
-    return false;
-  };
-  while (i < n) {
-    const char c = text[i];
-    if (c == '<') {
-      const bool closing = i + 1 < n && text[i + 1] == '/';
-      std::size_t j = i + (closing ? 2 : 1);
-      const std::size_t start = j;
-      while (j < n && is_name(text[j])) ++j;
-      const std::string name = text.substr(start, j - start);
-      if (name.empty()) return "a tag without a name";
-      if (closing) {
-        if (j >= n || text[j] != '>') return "a bad closing tag </" + name;
-        if (open.empty() || open.back() != name) return "</" + name + "> closes nothing open";
-        open.pop_back();
-        i = j + 1;
-        continue;
-      }
-      if (open.empty() && ++roots > 1) return "a second root element <" + name + ">";
-      for (;;) {
-        while (j < n && std::isspace(static_cast<unsigned char>(text[j]))) ++j;
-        if (j < n && text[j] == '>') {
-          open.push_back(name);
-          break;
-        }
-        if (j + 1 < n && text[j] == '/' && text[j + 1] == '>') {
-          ++j;
-          break;
-        }
-        const std::size_t attr = j;
-        while (j < n && is_name(text[j])) ++j;
-        if (j == attr || j + 1 >= n || text[j] != '=' || text[j + 1] != '"') return "a bad attribute in <" + name;
-        j += 2;
-        while (j < n && text[j] != '"') {
-          if (text[j] == '<' || (text[j] == '&' && !entity_ok(j))) return "a raw character in an attribute of <" + name;
-          ++j;
-        }
-        if (j++ >= n) return "an unterminated attribute in <" + name;
-      }
-      i = j + 1;
-      continue;
-    }
-    if (c == '&' && !entity_ok(i)) return "a raw '&' in a text";
-    if (open.empty() && !std::isspace(static_cast<unsigned char>(c))) return "text outside the root element";
-    ++i;
-  }
-  if (!open.empty()) return "<" + open.back() + "> is never closed";
-  if (roots != 1) return "no root element";
-  return "";
 }
 
 std::size_t occurrences(const std::string& text, const std::string& what) {

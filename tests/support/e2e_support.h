@@ -15,6 +15,7 @@
 #include "port/files.h"
 #include "port/special_files.h"
 #include "tests/support/test_support.h"
+#include "tests/support/xml_check.h"
 
 namespace testing_support {
 
@@ -25,10 +26,6 @@ std::string installation();
 
 /// The groups of lines one after the other.
 lines cat(std::initializer_list<lines> parts);
-
-/// The first well-formedness fault of an XML progress file (one root, balanced tags,
-/// quoted attributes, no raw '<' or '&' in texts), or an empty text.
-std::string xml_problem(const std::string& text);
 
 /// How often `what` occurs in `text`.
 std::size_t occurrences(const std::string& text, const std::string& what);

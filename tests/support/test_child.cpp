@@ -1,10 +1,13 @@
 // A small program that the process tests start: it exits with the code given as its
-// first argument ("signal": it ends by SIGTERM) and, when QL_TEST_CHILD_OUT is set,
-// writes its remaining arguments to that file, one per line.
+// first argument ("signal": it ends by SIGTERM; "wait": it waits a minute for the test to
+// end it) and, when QL_TEST_CHILD_OUT is set, writes its remaining arguments to that
+// file, one per line.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 int main(int argc, char** argv) {
   const char* out = std::getenv("QL_TEST_CHILD_OUT");
@@ -15,5 +18,6 @@ int main(int argc, char** argv) {
     }
   }
   if (argc > 1 && std::string(argv[1]) == "signal") std::raise(SIGTERM);
+  if (argc > 1 && std::string(argv[1]) == "wait") std::this_thread::sleep_for(std::chrono::minutes(1));
   return argc > 1 ? std::atoi(argv[1]) : 0;
 }
