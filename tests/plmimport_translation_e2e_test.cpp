@@ -254,7 +254,7 @@ import_case percent_for_resolved_write_script(const char* name, const std::strin
   return {.name = name,
           .env = {{"JT_V6_LXF_3DEXR_CMD_NAME", script_name}, hostile_variable},
           .exit_code = 6,
-          .confirm_code = 13,
+          .confirm_code = 2,
           .legs = cat({reader_leg({}), found(), {"Output XML [{conn}]"}, listing(),
                        {"Error: command word 8 holds " + percent_held + " - not started",
                         "Write Data Failure (exit code)", "Catia6 write Failed"}}),
