@@ -66,7 +66,7 @@ int run_lxreader(const std::vector<std::string>& args, const sim_steering& steer
   const bool writes_gco = have_input && steering.reader != reader_result::none;
   const bool wrote_gco =
       writes_gco && write_product_gco(gco, product_content::data, port::base_name(cmd->input), steering.encoding);
-  if (exit_code == exit_by_signal) end_by_signal();
+  end_if_killed(exit_code);
   if (wrote_gco)
     lines.info("lxreader - GCO file " + gco + " written");
   else

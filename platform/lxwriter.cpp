@@ -89,13 +89,13 @@ int run_lxwriter(const std::vector<std::string>& args, const sim_steering& steer
     for (const std::string& o : cmd->options) joined += " " + o;
     lines.info("lxwriter - options:" + joined);
   }
-  const bool killed = exit_code == exit_by_signal;
+  const bool killed = killed_exit(exit_code);
   std::string jt = steering.writer == writer_output::empty ? "" : simulated_jt_content(cmd->gco_file);
   // Killed in the middle of its work: half a JT file.
   if (killed) jt.resize(jt.size() / 2);
   const bool writes_jt = have_gco && steering.writer != writer_output::none;
   const bool wrote_jt = writes_jt && write_jt(cmd->output, jt);
-  if (killed) end_by_signal();
+  end_if_killed(exit_code);
   if (wrote_jt)
     lines.info("lxwriter - JT file " + cmd->output + " written");
   else

@@ -22,7 +22,8 @@
 //   QL_SIM_WRITE_LOG_PATH a path named as the batch log instead; no log written there
 //   QL_SIM_WRITE_EXIT     the write script's exit code       (default 0)
 //   Every exit code may be "signal": the program writes its files (lxwriter half its JT
-//   file), then ends by SIGTERM before it writes a progress line.
+//   file), then ends by SIGTERM before it writes a progress line; or "crash": the same,
+//   ending as a crashed program (0xC0000005 on Windows, SIGSEGV on POSIX).
 //   QL_SIM_CAPTURE_DIR    folder where every run records its arguments, the variables it
 //                         inherited and the read-options file (sim_capture.h)
 //

@@ -96,6 +96,6 @@ int run_read_script(const std::vector<std::string>& args, const sim_steering& st
     std::fprintf(stderr, "3DEXPERIENCE batch read: cannot write into %s\n", c->report_directory.c_str());
     return sim_io_exit;
   }
-  if (steering.read_exit == exit_by_signal) end_by_signal();
+  end_if_killed(steering.read_exit);
   return steering.read_exit;
 }

@@ -30,14 +30,14 @@ bool take_choice(const char* name, choices<T> named, T& target, std::string& err
 bool take_exit_code(const char* name, int& target, std::string& error) {
   const std::optional<std::string> value = port::get_env(name);
   if (!value) return true;
-  if (*value == "signal") {
-    target = exit_by_signal;
+  if (*value == "signal" || *value == "crash") {
+    target = *value == "signal" ? exit_by_signal : exit_by_crash;
     return true;
   }
   const char* end = value->data() + value->size();
   const auto [stop, ec] = std::from_chars(value->data(), end, target);
   if (ec == std::errc() && stop == end && target >= 0 && target <= 255) return true;
-  error = std::string(name) + ": not an exit code from 0 to 255 or \"signal\": \"" + *value + "\"";
+  error = std::string(name) + ": not an exit code from 0 to 255, \"signal\" or \"crash\": \"" + *value + "\"";
   return false;
 }
 

@@ -25,7 +25,9 @@
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
 //                         Each exit code may also be "signal": the program writes what it
 //                         would (lxwriter only the first half of its JT file) and ends by
-//                         SIGTERM before it appends its progress lines.
+//                         SIGTERM before it appends its progress lines; or "crash": the
+//                         same, ending as a crashed program (0xC0000005 on Windows,
+//                         SIGSEGV on POSIX).
 //   QL_SIM_READER_RESULT  what lxreader leaves under the GCO file name it is given:
 //                           gco   the file itself, three entities (default)
 //                           lxf   the same name with the extension "lxf" instead
@@ -90,7 +92,7 @@ enum class batch_log { clean, errors, excused, outside, missing, no_data, commen
 struct sim_steering {
   read_result read = read_result::data;
   gco_encoding encoding = gco_encoding::text;
-  int read_exit = 0;  ///< exit codes: 0 to 255, or exit_by_signal
+  int read_exit = 0;  ///< exit codes: 0 to 255, exit_by_signal or exit_by_crash
   read_script_log read_log = read_script_log::plain;
   writer_output writer = writer_output::jt;
   int writer_exit = 0;

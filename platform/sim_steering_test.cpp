@@ -68,13 +68,15 @@ TEST(SimSteering, EveryNamedResultIsUnderstood) {
     ASSERT_TRUE(e) << error;
     EXPECT_EQ(e->writer, writer_output::empty);
   }
-  for (const char* name : {"QL_SIM_READ_EXIT", "QL_SIM_WRITER_EXIT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_EXIT"}) {
-    scoped_env killed(name, "signal");
-    const auto k = read_steering(error);
-    ASSERT_TRUE(k) << error;
-    const int killed_programs = (k->read_exit == exit_by_signal) + (k->writer_exit == exit_by_signal) +
-                                (k->reader_exit == exit_by_signal) + (k->write_exit == exit_by_signal);
-    EXPECT_EQ(killed_programs, 1) << name;
+  for (const auto& [value, end] : {std::pair{"signal", exit_by_signal}, std::pair{"crash", exit_by_crash}}) {
+    for (const char* name : {"QL_SIM_READ_EXIT", "QL_SIM_WRITER_EXIT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_EXIT"}) {
+      scoped_env killed(name, value);
+      const auto k = read_steering(error);
+      ASSERT_TRUE(k) << error;
+      const int killed_programs =
+          (k->read_exit == end) + (k->writer_exit == end) + (k->reader_exit == end) + (k->write_exit == end);
+      EXPECT_EQ(killed_programs, 1) << name << "=" << value;
+    }
   }
 }
 
@@ -82,7 +84,7 @@ TEST(SimSteering, AValueNotUnderstoodIsRefusedWithTheVariablesName) {
   const std::pair<const char*, const char*> bad[] = {
       {"QL_SIM_READ_RESULT", "Data"}, {"QL_SIM_GCO_ENCODING", "ascii"}, {"QL_SIM_READ_EXIT", "3x"},
       {"QL_SIM_READ_EXIT", "256"},    {"QL_SIM_WRITER_EXIT", "-1"},     {"QL_SIM_WRITER_OUTPUT", "JT"},
-      {"QL_SIM_READER_EXIT", "Signal"}, {"QL_SIM_READ_SCRIPT_LOG", "Echo"}};
+      {"QL_SIM_READER_EXIT", "Signal"}, {"QL_SIM_READ_SCRIPT_LOG", "Echo"}, {"QL_SIM_WRITE_EXIT", "Crash"}};
   for (const auto& [name, value] : bad) {
     clean_steering clean;
     scoped_env v(name, value);

@@ -89,6 +89,6 @@ int run_write_script(const std::vector<std::string>& args, const sim_steering& s
     std::fprintf(stderr, "3DEXPERIENCE batch write: cannot write the log or the output data\n");
     return sim_io_exit;
   }
-  if (steering.write_exit == exit_by_signal) end_by_signal();
+  end_if_killed(steering.write_exit);
   return steering.write_exit;
 }

@@ -6,16 +6,23 @@
 // On POSIX it is split into words by the Windows command-line rules and the first word
 // is started directly with posix_spawn: no shell, no PATH search, so no word of the
 // line can become a command of its own.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace port {
 
+/// True when `exit_code`, read as an unsigned 32-bit code, has the error severity of a
+/// Windows status (0xC0000000 and above, such as 0xC0000005 for an access violation):
+/// the code with which Windows ends a program that crashed.
+constexpr bool is_crash_status(std::uint32_t exit_code) { return exit_code >= 0xC0000000u; }
+
 /// What became of a command line.
 struct process_outcome {
   enum class stage {
-    exited,            ///< the child ran; `value` is its exit code (128 + signal when killed)
+    exited,            ///< the child ran; `value` is its exit code (128 + signal when killed,
+                       ///< the crash status taken as a signed number when it crashed)
     start_failed,      ///< `value`: 2 not found, 7 too long, 8 not executable, 12 no memory,
                        ///< 22 invalid argument, anything else the system's own number
     wait_failed,       ///< `value`: the system's error number
@@ -24,6 +31,9 @@ struct process_outcome {
   stage what = stage::exited;
   int value = 0;
   int signal = 0;  ///< the signal that ended the child (POSIX); 0 when it exited or never ran
+  /// The status of the crash that ended the child (Windows, `is_crash_status`); 0 when it
+  /// exited with another code or never ran.
+  std::uint32_t crash = 0;
 };
 
 /// Starts `command_line`, waits for it without a time-out and reports the outcome.

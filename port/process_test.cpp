@@ -100,6 +100,30 @@ TEST(BackgroundProcessTest, RunsWhileTheTestWatchesItAndEndsAtOnceWhenKilled) {
   EXPECT_FALSE(port::background_process({dir.file("no_such_program.exe")}, dir.file("none.txt")).started());
 }
 
+TEST(RunCommandLineTest, OnlyAnExitCodeWithTheErrorSeverityOfAWindowsStatusIsACrash) {
+  for (std::uint32_t code : {0u, 1u, 3u, 255u, 0x40000000u, 0x80000003u, 0xBFFFFFFFu})
+    EXPECT_FALSE(port::is_crash_status(code)) << std::hex << code;
+  for (std::uint32_t code : {0xC0000000u, 0xC0000005u, 0xC000001Du, 0xC0000409u, 0xFFFFFFFFu})
+    EXPECT_TRUE(port::is_crash_status(code)) << std::hex << code;
+}
+
+TEST(RunCommandLineTest, AChildThatCrashesIsTold) {
+  const std::string child = "\"" + sibling_program("ql_test_child") + "\"";
+  const port::process_outcome out = port::run_command_line(child + " crash");
+  EXPECT_EQ(out.what, port::process_outcome::stage::exited);
+  if (port::path_sep == '/') {
+    // A crash on POSIX is a signal.
+    EXPECT_EQ(out.signal, SIGSEGV);
+    EXPECT_EQ(out.value, 128 + SIGSEGV);
+    EXPECT_EQ(out.crash, 0u);
+  } else {
+    EXPECT_EQ(out.signal, 0);
+    EXPECT_EQ(out.crash, 0xC0000005u);
+    EXPECT_EQ(static_cast<std::uint32_t>(out.value), 0xC0000005u);
+  }
+  EXPECT_EQ(port::run_command_line(child + " 3").crash, 0u);
+}
+
 TEST(RunCommandLineTest, AMissingProgramIsAStartFailureNumberedTwo) {
   scratch_dir dir;
   port::process_outcome out = port::run_command_line("\"" + dir.file("no_such_program.exe") + "\" 1");

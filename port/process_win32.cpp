@@ -56,7 +56,7 @@ process_outcome run_command_line(const std::string& command_line, const std::str
   } else {
     DWORD code = 0;
     if (GetExitCodeProcess(pi.hProcess, &code))
-      out = {process_outcome::stage::exited, static_cast<int>(code)};
+      out = {process_outcome::stage::exited, static_cast<int>(code), 0, is_crash_status(code) ? code : 0};
     else
       out = {process_outcome::stage::exit_code_failed, static_cast<int>(GetLastError())};
   }

@@ -8,8 +8,9 @@
 
 int run_process(const std::string& command_line) { return run_child(command_line).result; }
 
-void report_child_signal(const child_end& end) {
-  if (end.killed()) msg_error("Error: Subprocess killed by signal %d\n", end.signal);
+void report_child_killed(const child_end& end) {
+  if (end.signal != 0) msg_error("Error: Subprocess killed by signal %d\n", end.signal);
+  else if (end.crash != 0) msg_error("Error: Subprocess crashed with exception 0x%08X\n", static_cast<unsigned>(end.crash));
 }
 
 child_end run_child(const std::string& command_line) {
@@ -49,9 +50,9 @@ child_end run_child(const std::string& command_line) {
       return {out.value, 0};
     case stage::exit_code_failed:
     case stage::exited: {
-      const child_end end{out.value, out.signal};
+      const child_end end{out.value, out.signal, out.crash};
       if (open && out.value != 0) msg_error("Error: Subprocess failed - %d\n", out.value);
-      if (open) report_child_signal(end);
+      if (open) report_child_killed(end);
       return end;
     }
   }
@@ -88,7 +89,7 @@ std::optional<std::size_t> first_refused_word(const std::vector<std::string>& wo
   return std::nullopt;
 }
 
-void report_refused_word(std::size_t position) {
-  msg_error("Error: command word %d holds a double quote or a control character - not started\n",
-            static_cast<int>(position));
+void report_refused_word(std::size_t position, const std::string& word) {
+  const char* what = command_word_allowed(word) ? "a percent sign" : "a double quote or a control character";
+  msg_error("Error: command word %d holds %s - not started\n", static_cast<int>(position), what);
 }

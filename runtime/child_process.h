@@ -1,6 +1,7 @@
 #pragma once
 // Child programs: starting a command line and waiting for it, and finding programs in
 // the installation (the "bin" folder under QL_INST).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,21 +12,27 @@
 /// channel while the progress stream is open.
 int run_process(const std::string& command_line);
 
-/// How a child ended: `run_process`'s result and the signal that ended it.
+/// How a child ended: `run_process`'s result and the signal or crash that ended it.
 struct child_end {
   int result = 0;  ///< as `run_process` returns it (128 + the signal for a killed child)
-  int signal = 0;  ///< the signal that ended the child; 0 when it exited or never ran
-  /// A child ended by a signal has written nothing usable, whatever it left behind.
-  bool killed() const { return signal != 0; }
+  int signal = 0;  ///< the signal that ended the child (POSIX); 0 when it exited or never ran
+  /// The status of the crash that ended the child (Windows: an exit code of 0xC0000000
+  /// and above, such as 0xC0000005); 0 when it exited otherwise or never ran.
+  std::uint32_t crash = 0;
+  /// A child ended by a signal or a crash has written nothing usable, whatever it left
+  /// behind.
+  bool killed() const { return signal != 0 || crash != 0; }
 };
 
-/// `run_process`, telling also whether a signal ended the child; while the progress
-/// stream is open such an end is reported with "Error: Subprocess killed by signal N".
-/// Only POSIX children end by signals; a Windows child always exits with a code.
+/// `run_process`, telling also whether a signal or a crash ended the child; while the
+/// progress stream is open such an end is reported (`report_child_killed`). POSIX
+/// children end by signals, Windows children by crashes.
 child_end run_child(const std::string& command_line);
 
-/// Reports on the error channel that a signal ended the child.
-void report_child_signal(const child_end& end);
+/// Reports on the error channel what ended a killed child: "Error: Subprocess killed by
+/// signal N" or "Error: Subprocess crashed with exception 0xC0000005" (the status in
+/// eight hexadecimal digits); nothing for a child that exited.
+void report_child_killed(const child_end& end);
 
 /// The value of QL_INST followed by `suffix`; nothing when QL_INST is unset.
 std::optional<std::string> inst_path(const std::string& suffix);
@@ -52,5 +59,7 @@ std::optional<std::size_t> first_refused_word(const std::vector<std::string>& wo
 /// The result a refused command line stands for.
 inline constexpr int refused_command_result = 103;
 
-/// Reports the refused word at `position` on the error channel.
-void report_refused_word(std::size_t position);
+/// Reports the refused `word` at `position` on the error channel: "Error: command word N
+/// holds a double quote or a control character - not started", or, for a word refused
+/// only for its percent sign, "Error: command word N holds a percent sign - not started".
+void report_refused_word(std::size_t position, const std::string& word);

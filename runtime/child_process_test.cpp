@@ -60,6 +60,36 @@ TEST_F(ChildProcessTest, AChildEndedByASignalIsReported) {
   EXPECT_FALSE(run_child(child() + " 143").killed());
 }
 
+TEST_F(ChildProcessTest, AChildThatCrashedIsAKilledChild) {
+  const child_end end = run_child(child() + " crash");
+  EXPECT_TRUE(end.killed());
+  if (port::path_sep == '/') {
+    EXPECT_EQ(text(), "Error: Subprocess failed - 139\nError: Subprocess killed by signal 11\n");
+  } else {
+    EXPECT_EQ(end.crash, 0xC0000005u);
+    EXPECT_EQ(text(), "Error: Subprocess failed - -1073741819\nError: Subprocess crashed with exception 0xC0000005\n");
+  }
+}
+
+TEST_F(ChildProcessTest, WhatEndedAKilledChildIsSaid) {
+  const struct {
+    child_end end;
+    const char* said;
+  } cases[] = {
+      {{.result = 143, .signal = 15}, "Error: Subprocess killed by signal 15\n"},
+      {{.result = -1073741819, .crash = 0xC0000005u}, "Error: Subprocess crashed with exception 0xC0000005\n"},
+      {{.result = -1073741795, .crash = 0xC000001Du}, "Error: Subprocess crashed with exception 0xC000001D\n"},
+      {{.result = 3}, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(reopen_progress_file(), 0);
+    report_child_killed(c.end);
+    EXPECT_EQ(c.end.killed(), *c.said != '\0');
+    EXPECT_EQ(text(), c.said);
+    testing_support::write_file(g_progress.path, "");
+  }
+}
+
 TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
   close_progress_stream();
   EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);
@@ -121,6 +151,18 @@ TEST(CommandWordTest, QuotesAndControlCharactersAreRefused) {
   for (const char* bad : {"a\"b", "a\nb", "a\rb", "a\tb", "\x1b[0m"}) EXPECT_FALSE(command_word_allowed(bad)) << bad;
   EXPECT_EQ(first_refused_word({"prog", "a b", "x\"y", "z\n"}), 2u);
   EXPECT_EQ(first_refused_word({"prog", "a & b"}), std::nullopt);
+}
+
+TEST_F(ChildProcessTest, ARefusedWordIsNamedByItsPositionAndWhatItHolds) {
+  report_refused_word(7, "%QL_WORD%");
+  report_refused_word(3, "say\"hi");
+  report_refused_word(2, "50% \"off\"");
+  report_refused_word(4, "a\nb");
+  EXPECT_EQ(text(),
+            "Error: command word 7 holds a percent sign - not started\n"
+            "Error: command word 3 holds a double quote or a control character - not started\n"
+            "Error: command word 2 holds a double quote or a control character - not started\n"
+            "Error: command word 4 holds a double quote or a control character - not started\n");
 }
 
 TEST(CommandWordTest, APercentSignIsRefusedOnlyWhereTheCommandProcessorRunsTheChild) {

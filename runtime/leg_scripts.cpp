@@ -81,7 +81,7 @@ std::optional<std::string> readable_program_script(const std::string& program_pa
 int refuse_unsafe_words(const std::vector<std::string>& words) {
   const std::optional<std::size_t> refused = first_refused_word(words);
   if (!refused) return 0;
-  report_refused_word(*refused);
+  report_refused_word(*refused, words[*refused]);
   return refused_command_result;
 }
 
@@ -97,7 +97,7 @@ child_end progress_handover(const string_list& words, const std::function<void()
   const child_end end = run_child(command_line);
   if (while_lent) while_lent();
   take_progress_file_back();
-  report_child_signal(end);
+  report_child_killed(end);
   return end;
 }
 

@@ -46,8 +46,8 @@ int refuse_unsafe_words(const std::vector<std::string>& words);
 /// closing tags are dropped and the stream is reopened for appending. A word that may
 /// not stand in a command line is reported, the child is not started, `while_lent` runs
 /// with the stream open and the result is `refused_command_result`. Returns how the child
-/// ended (`run_child`); a signal that ended it is reported on the error channel once the
-/// stream is back.
+/// ended (`run_child`); a signal or a crash that ended it is reported on the error channel
+/// once the stream is back.
 child_end progress_handover(const string_list& words, const std::function<void()>& while_lent = {});
 
 /// Finds the GCO file a leg expects: `name` itself, else `name` with the extension

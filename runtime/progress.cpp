@@ -765,14 +765,11 @@ closing_tags_result drop_child_closing_tags() {
     cut_trailing_closing_tags(g_progress.path, *size);
     return closing_tags_result::copy_failed;
   }
-  if (port::is_symbolic_link(g_progress.path)) {
-    // The link stays: its target takes the filtered bytes.
+  // A link stays and its target takes the filtered bytes; a file that another program
+  // holds open so that it cannot be replaced (Windows) takes them in place.
+  if (port::is_symbolic_link(g_progress.path) || !port::rename_file(tmp, g_progress.path)) {
     if (!copy_back(tmp, g_progress.path)) return closing_tags_result::replace_failed;
     port::remove_file(tmp);
-  } else if (!port::rename_file(tmp, g_progress.path)) {
-    port::remove_file(tmp);
-    cut_trailing_closing_tags(g_progress.path, *size);
-    return closing_tags_result::copy_failed;
   }
   return closing_tags_result::rewritten;
 }

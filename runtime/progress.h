@@ -173,14 +173,16 @@ enum class closing_tags_result {
   rewritten,       ///< the child's closing tags are gone (or there were none)
   left_alone,      ///< not a regular file (a device, a pipe), or the file had failed: untouched
   copy_failed,     ///< the "_tmp" copy could not be made; closing tags at the file's end were cut off in place
-  replace_failed,  ///< the copy could not replace the file; it stays as the "_tmp" file
+  replace_failed,  ///< the copy could not be written back into the file; it stays as the "_tmp" file
 };
 
 /// After a child appended to the file in XML form: removes the child's closing tags
 /// ("</ql_progress>"; a line left blank by that goes) and keeps every other byte. Only a
 /// regular file is rewritten, and only the bytes it held when the call began. The
 /// filtered copy is written beside the file and renamed over it; a progress path that is
-/// a symbolic link keeps its link, and the copy is written back through it.
+/// a symbolic link keeps its link, and the copy is written back through it, as it is
+/// into a file that cannot be replaced by the rename (on Windows, one that another
+/// program holds open without sharing its deletion).
 closing_tags_result drop_child_closing_tags();
 
 /// Reports on the error channel what went wrong in `drop_child_closing_tags` (nothing for

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "port/files.h"
+#include "port/held_open_file.h"
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/file_register.h"
@@ -367,6 +368,24 @@ TEST_F(ProgressFile, TheHandOverRewritesALinkedFileThroughItsLink) {
   ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
   EXPECT_TRUE(port::is_symbolic_link(g_progress.path));
   EXPECT_EQ(testing_support::read_file(target), std::string(xml_prolog) + "<ql_info> a </ql_info>\n");
+  EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+}
+
+TEST_F(ProgressFile, TheHandOverRewritesAFileThatAnotherProgramHoldsOpen) {
+  open(true);
+  close_progress_stream();
+  testing_support::write_file(g_progress.path, std::string(xml_prolog) + "<ql_info> child </ql_info>\n</ql_progress>\n");
+  {
+    // A reader that keeps the file open: on Windows it cannot be replaced meanwhile, and
+    // its bytes are rewritten in place.
+    const port::held_open_file viewer(g_progress.path);
+    ASSERT_TRUE(viewer.held());
+    ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
+    ASSERT_EQ(reopen_progress_file(), 0);
+    msg_error("parent\n");
+    close_progress_stream();
+  }
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> child </ql_info>\n<ql_error> parent </ql_error>\n");
   EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
 }
 

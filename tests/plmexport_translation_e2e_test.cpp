@@ -14,6 +14,7 @@
 #include "platform/script_values.h"
 #include "platform/sim_capture.h"
 #include "port/files.h"
+#include "port/held_open_file.h"
 #include "port/path.h"
 #include "port/process.h"
 #include "port/system.h"
@@ -31,12 +32,16 @@ using testing_support::run_program;
 using testing_support::scratch_dir;
 using testing_support::sibling_program;
 using testing_support::write_file;
+using testing_support::applies_here;
 using testing_support::cat;
 using testing_support::files_in;
 using testing_support::hostile_word;
 using testing_support::installation;
 using testing_support::joined;
+using testing_support::killed_by;
+using testing_support::killed_child;
 using testing_support::lines;
+using testing_support::platforms;
 using testing_support::xml_escaped;
 using testing_support::xml_problem;
 
@@ -45,6 +50,9 @@ const std::string password = "s3cret-pw";
 // The euro sign as the system's texts spell it: UTF-8 on POSIX, code page 1252 on Windows.
 const std::string euro = port::texts_are_utf8 ? "\xe2\x82\xac" : "\x80";
 const std::string context = "VPLMDesigner.Company.Common";
+// A variable's value that would end a quoted word and start a command of its own, were the
+// command processor to expand it into a child's command line.
+const std::string hostile_value = "x\" & echo y>{dir}{sep}hacked7.txt & echo \"z";
 
 TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
   const std::string head = "<?xml version=\"1.0\" ?>\n";
@@ -131,9 +139,8 @@ struct translation_case {
   own_template tmpl = own_template::none;
   std::string progress_name = "progress.log";
   lines earlier = {};        ///< files an earlier run left, written before the run
-  bool posix_only = false;   ///< a child ended by a signal: Windows children always exit
-  bool windows_only = false; ///< a Windows device name: a plain name on POSIX
   bool output_in_dir = true; ///< false: the output path is `output_name` itself
+  platforms runs_on = platforms::all;  ///< a child ended by a signal, or a rule of Windows' names
   /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
   /// whose objects this platform cannot hold does not exist here.
   std::vector<testing_support::in_the_way> blocked = {};
@@ -149,6 +156,7 @@ struct translation_case {
   std::string cfile = {};  ///< the configuration file's text, in {dir} (HOME)
   std::string password_value = password;  ///< the connection file's password
   std::string context_value = context;    ///< and its security context
+  bool progress_held_open = false;  ///< another program holds the progress file open during the run
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -410,6 +418,70 @@ translation_case hand_over_copy_not_made(const char* name, const testing_support
                       {"<ql_error> Failed to copy progress file [{progress}] to [{progress}_tmp] </ql_error>"}}),
           .blocked = {in_the_way},
           .untouched = {"{conn}"}};
+}
+
+// lxwriter ends as `end` steers it ("signal", "crash") after half a JT file and before any
+// progress line: a failed writer, whose part of a JT file goes.
+translation_case writer_killed(const char* name, const char* end) {
+  const killed_child k = killed_by(end);
+  lines l = writer_leg({});
+  l.resize(3);  // killed before it wrote a progress line
+  return {.name = name,
+          .env = {{"QL_SIM_WRITER_EXIT", end}},
+          .exit_code = 15,
+          .confirm_code = 16,
+          .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, l,
+                       {"Error: " + k.said, "End sub-process - exit " + k.exit_code, "Delete {out}",
+                        "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+          .xml = cat({xml_read_section,
+                      {"<ql_error> " + k.said + " </ql_error>", "<ql_error> Failed to create output file : JT </ql_error>",
+                       "<ql_error> Write Data Failure </ql_error>"}}),
+          .output = output_kind::none,
+          .runs_on = k.runs_on};
+}
+
+// The read script ends as `end` steers it ("signal", "crash") after its GCO file: a script
+// that left no GCO file, whose GCO file goes.
+translation_case read_script_killed(const char* name, const char* end) {
+  const killed_child k = killed_by(end);
+  return {.name = name,
+          .env = {{"QL_SIM_READ_EXIT", end}},
+          .exit_code = 6,
+          .confirm_code = 15,
+          .legs = cat({listing(),
+                       {read_command, "Error: Subprocess failed - " + k.exit_code, "Error: " + k.said,
+                        "Delete {out}_rd_opts", "Read Data Failure (exit code)"},
+                       error_section,
+                       {"Delete {rep}{sep}prd-0001.gco", "Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                        "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                        "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+          .xml = cat({{"<ql_error> " + k.said + " </ql_error>", "<ql_error> Read Data Failure (exit code) </ql_error>"},
+                      xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+          .output = output_kind::template_default,
+          .writer_runs = false,
+          .runs_on = k.runs_on};
+}
+
+// A read-script name from V6_JT_3DEXR_LXF_CMD_NAME that Windows resolves to the
+// installation's batch file, since it drops a name's trailing dots and blanks, and a
+// connection value that the command processor would expand: the script is not started.
+translation_case percent_for_resolved_read_script(const char* name, const std::string& script_name) {
+  return {.name = name,
+          .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", script_name}, {"QL_TEST_HOSTILE", hostile_value}},
+          .exit_code = 6,
+          .confirm_code = 15,
+          .legs = cat({listing(),
+                       {"Error: command word 8 holds a percent sign - not started", "Read Data Failure (exit code)",
+                        "Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                        "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                        "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+          .xml = {"<ql_error> command word 8 holds a percent sign - not started </ql_error>",
+                  "<ql_error> Read Data Failure (exit code) </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+          .output = output_kind::template_default,
+          .read_runs = false,
+          .writer_runs = false,
+          .license = "%QL_TEST_HOSTILE%",
+          .runs_on = platforms::windows};
 }
 
 const std::vector<translation_case>& cases() {
@@ -773,40 +845,14 @@ const std::vector<translation_case>& cases() {
        .writer_runs = false,
        .report_files = {"prd-0001.gco"},
        .tmpl = own_template::output_linked},
-      {.name = "AWriterKilledAfterHalfAJtFileEndsWithCodeFifteen",
-       .env = {{"QL_SIM_WRITER_EXIT", "signal"}},
-       .exit_code = 15,
-       .confirm_code = 16,
-       .legs = [] {
-         lines l = writer_leg({});
-         l.resize(3);  // killed before it wrote a progress line
-         return cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"}, l,
-                     {"Error: Subprocess killed by signal 15", "End sub-process - exit 143", "Delete {out}",
-                      "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}});
-       }(),
-       .xml = cat({xml_read_section,
-                   {"<ql_error> Subprocess killed by signal 15 </ql_error>",
-                    "<ql_error> Failed to create output file : JT </ql_error>",
-                    "<ql_error> Write Data Failure </ql_error>"}}),
-       .output = output_kind::none,
-       .posix_only = true},
-      {.name = "AReadScriptKilledAfterItsGcoFileLeavesNoGcoFile",
-       .env = {{"QL_SIM_READ_EXIT", "signal"}},
-       .exit_code = 6,
-       .confirm_code = 15,
-       .legs = cat({listing(),
-                    {read_command, "Error: Subprocess failed - 143", "Error: Subprocess killed by signal 15",
-                     "Delete {out}_rd_opts", "Read Data Failure (exit code)"},
-                    error_section,
-                    {"Delete {rep}{sep}prd-0001.gco", "Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
-                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
-                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
-       .xml = cat({{"<ql_error> Subprocess killed by signal 15 </ql_error>",
-                    "<ql_error> Read Data Failure (exit code) </ql_error>"},
-                   xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
-       .output = output_kind::template_default,
-       .writer_runs = false,
-       .posix_only = true},
+      writer_killed("AWriterKilledAfterHalfAJtFileEndsWithCodeFifteen", "signal"),
+      writer_killed("AWriterThatCrashesAfterHalfAJtFileEndsWithCodeFifteen", "crash"),
+      read_script_killed("AReadScriptKilledAfterItsGcoFileLeavesNoGcoFile", "signal"),
+      read_script_killed("AReadScriptThatCrashesAfterItsGcoFileLeavesNoGcoFile", "crash"),
+      percent_for_resolved_read_script("APercentValueNeverReachesAReadScriptNamedWithATrailingDot",
+                                       "3DEXR2013x_GCO.cmd."),
+      percent_for_resolved_read_script("APercentValueNeverReachesAReadScriptNamedWithATrailingBlank",
+                                       "3DEXR2013x_GCO.cmd "),
       {.name = "HostileWordsRunNothing",
        .options = {"{hostile}"},
        .exit_code = 0,
@@ -915,7 +961,7 @@ const std::vector<translation_case>& cases() {
         translation_case c = no_jt_from_the_writer("TheNulDeviceIsNoOutput", output_kind::device);
         c.output_name = "NUL";
         c.output_in_dir = false;
-        c.windows_only = true;
+        c.runs_on = platforms::windows;
         return c;
       }(),
       [] {
@@ -923,7 +969,7 @@ const std::vector<translation_case>& cases() {
             template_not_copied("NoTemplateIsCopiedOntoTheNulDevice", "{jt}template_empty.jt", output_kind::device);
         c.output_name = "NUL";
         c.output_in_dir = false;
-        c.windows_only = true;
+        c.runs_on = platforms::windows;
         return c;
       }(),
       // "aux.jt" names the device AUX, and so does "aux.jt_rd_opts": the read-options file
@@ -943,7 +989,7 @@ const std::vector<translation_case>& cases() {
        .writer_runs = false,
        .rd_opts_left = true,
        .output_name = "aux.jt",
-       .windows_only = true},
+       .runs_on = platforms::windows},
       [] {
         translation_case c = no_jt_from_the_writer("AJtFileOfNoBytesIsNoOutput", output_kind::empty);
         c.env = {{"QL_SIM_WRITER_OUTPUT", "empty"}};
@@ -975,6 +1021,12 @@ const std::vector<translation_case>& cases() {
        .output_name = "at 50%.jt",
        .batch_name = "at 50%.bat",
        .save_dir = "{dir}{sep}at 50%%"},
+      {.name = "AProgressFileThatAnotherProgramHoldsOpenIsHandedOver",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .progress_held_open = true},
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1072,7 +1124,7 @@ struct case_run : testing_support::placeholders {
     set("HOME", dir.path());
     set("QLX_PROG_FILE", var("{progress}"));
     set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
-    for (const auto& [name, value] : c.env) set(name, value);
+    for (const auto& [name, value] : c.env) set(name, expand(value));
     if (c.tmpl != own_template::none) set("QL_JT_TEMPLATE_FILE_EMPTY", dir.file("tmpl.jt"));
 
     std::vector<std::string> words = {sibling_program("plmexport"), var("{conn}"), "-o", var("{out}")};
@@ -1080,6 +1132,8 @@ struct case_run : testing_support::placeholders {
     words.push_back("confirm");
     words.push_back("7");
     if (xml) words.push_back("progress_xml");
+    const std::unique_ptr<port::held_open_file> viewer =
+        c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
     return run_program(words);
   }
 
@@ -1183,8 +1237,7 @@ class Translation : public ::testing::TestWithParam<std::tuple<translation_case,
 TEST_P(Translation, RunsAsDesigned) {
   const translation_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
-  if (c.posix_only && port::path_sep == '\\') GTEST_SKIP() << "no signals end a Windows child";
-  if (c.windows_only && port::path_sep != '\\') GTEST_SKIP() << "a Windows device name is a plain name here";
+  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or names";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";

@@ -14,19 +14,24 @@
 #include "platform/script_values.h"
 #include "platform/sim_capture.h"
 #include "port/files.h"
+#include "port/held_open_file.h"
 #include "port/path.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using testing_support::applies_here;
 using testing_support::cat;
 using testing_support::files_in;
 using testing_support::hostile_word;
 using testing_support::installation;
 using testing_support::joined;
+using testing_support::killed_by;
+using testing_support::killed_child;
 using testing_support::lines;
 using testing_support::lines_of;
+using testing_support::platforms;
 using testing_support::normalise_run_text;
 using testing_support::read_text_file;
 using testing_support::run_program;
@@ -45,14 +50,6 @@ const std::string long_ticket = "T1CK3T-" + std::string(226, 't') + "-TICKET";
 /// The connection file: all settings, none, without the ticket line, or with all settings
 /// and a byte 0x1A (the old end-of-file mark) on a line before the ticket line.
 enum class connection { full, missing, no_ticket, eof_mark_before_ticket };
-
-/// Where a case applies: a rule of one platform's command processor, signals or device
-/// names is checked only there.
-enum class platforms { all, windows, posix };
-
-bool applies_here(platforms p) {
-  return p == platforms::all || (p == platforms::windows) == (port::path_sep == '\\');
-}
 
 // Environment values for the cases with a percent word: one plain, one that would end
 // the quoted word and start a command of its own.
@@ -104,6 +101,7 @@ struct import_case {
   const char* needs = nullptr;  ///< a folder the case needs; without it the case does not exist here
   std::string progress_name = "progress.log";  ///< the progress file in the scratch folder
   std::string input_name = "pump.jt";          ///< the JT input in the scratch folder
+  bool progress_held_open = false;  ///< another program holds the progress file open during the run
 };
 
 // ---------------------------------------------------------------------------------------
@@ -213,20 +211,65 @@ lines with_repository(lines l, const std::string& shown) {
   return l;
 }
 
+// What a refused word holds, as its error line says.
+const std::string quote_held = "a double quote or a control character";
+const std::string percent_held = "a percent sign";
+
 // The reader leg when the user's word `shown` (as the command line shows it, word 7) is
-// refused: lxreader is not started and no GCO file is found.
-lines reader_word_refused(const std::string& shown) {
+// refused for what it `holds`: lxreader is not started and no GCO file is found.
+lines reader_word_refused(const std::string& shown, const std::string& holds) {
   return cat({{"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
                R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{tmp}{sep}pump.jt.gco" "noheader" "nofooter" )"
                R"("nooptions" "noprogress_xml" )" + shown + R"( "confirm" "7" "append_progress_file" "{progress}")",
-               "Error: command word 7 holds a double quote or a control character - not started",
+               "Error: command word 7 holds " + holds + " - not started",
                "End sub-process - exit 103", "Failed to create lxf file ", "Read Data Failure"},
               not_found});
 }
 
-const lines xml_reader_word_refused = {
-    "<ql_error> command word 6 holds a double quote or a control character - not started </ql_error>",
-    "<ql_error> Failed to create lxf file  </ql_error>"};
+// lxreader ends as `end` steers it ("signal", "crash") after it wrote its GCO file and
+// before any progress line: what it left goes, and nothing is imported.
+import_case reader_killed(const char* name, const char* end) {
+  const killed_child k = killed_by(end);
+  lines l = reader_leg({});
+  l.resize(3);  // killed before it wrote a progress line
+  return {.name = name,
+          .env = {{"QL_SIM_READER_EXIT", end}},
+          .exit_code = 15,
+          .confirm_code = 17,
+          .legs = cat({l,
+                       {"Error: " + k.said, "End sub-process - exit " + k.exit_code, "Delete {tmp}{sep}pump.jt.gco",
+                        "Failed to create lxf file ", "Read Data Failure"},
+                       not_found}),
+          .xml = {"<ql_error> " + k.said + " </ql_error>", "<ql_error> Failed to create lxf file  </ql_error>",
+                  "<ql_error> LXF file not found </ql_error>"},
+          .writer_runs = false,
+          .gco = "",
+          .runs_on = k.runs_on};
+}
+
+// A write-script name from JT_V6_LXF_3DEXR_CMD_NAME that Windows resolves to the
+// installation's batch file, since it drops a name's trailing dots and blanks, and a
+// connection value that the command processor would expand: the script is not started.
+import_case percent_for_resolved_write_script(const char* name, const std::string& script_name) {
+  return {.name = name,
+          .env = {{"JT_V6_LXF_3DEXR_CMD_NAME", script_name}, hostile_variable},
+          .exit_code = 6,
+          .confirm_code = 2,
+          .legs = cat({reader_leg({}), found(), {"Output XML [{conn}]"}, listing(),
+                       {"Error: command word 8 holds " + percent_held + " - not started",
+                        "Write Data Failure (exit code)", "Catia6 write Failed"}}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> command word 8 holds " + percent_held + " - not started </ql_error>",
+                       "<ql_error> Write Data Failure (exit code) </ql_error>"}}),
+          .writer_runs = false,
+          .license = "%QL_TEST_HOSTILE%",
+          .runs_on = platforms::windows};
+}
+
+lines xml_reader_word_refused(const std::string& holds) {
+  return {"<ql_error> command word 6 holds " + holds + " - not started </ql_error>",
+          "<ql_error> Failed to create lxf file  </ql_error>"};
+}
 
 // A link of a file of the run (`other`: its role and path) at the hand-over copy's name:
 // the copy is refused and never written through; in XML form the progress file keeps the
@@ -494,8 +537,8 @@ const std::vector<import_case>& cases() {
        .options = {"say\"hi"},
        .exit_code = 15,
        .confirm_code = 17,
-       .legs = reader_word_refused(R"("say\"hi")"),
-       .xml = xml_reader_word_refused,
+       .legs = reader_word_refused(R"("say\"hi")", quote_held),
+       .xml = xml_reader_word_refused(quote_held),
        .reader_runs = false,
        .writer_runs = false,
        .gco = ""},
@@ -539,23 +582,8 @@ const std::vector<import_case>& cases() {
        .writer_runs = false,
        .gco = "",
        .earlier = {{"pump.jt.lxf", "{conn}"}}},
-      {.name = "AReaderKilledAfterItsGcoFileLeavesNoGcoFile",
-       .env = {{"QL_SIM_READER_EXIT", "signal"}},
-       .exit_code = 15,
-       .confirm_code = 17,
-       .legs = [] {
-         lines l = reader_leg({});
-         l.resize(3);  // killed before it wrote a progress line
-         return cat({l,
-                     {"Error: Subprocess killed by signal 15", "End sub-process - exit 143",
-                      "Delete {tmp}{sep}pump.jt.gco", "Failed to create lxf file ", "Read Data Failure"},
-                     not_found});
-       }(),
-       .xml = {"<ql_error> Subprocess killed by signal 15 </ql_error>",
-               "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
-       .writer_runs = false,
-       .gco = "",
-       .runs_on = platforms::posix},
+      reader_killed("AReaderKilledAfterItsGcoFileLeavesNoGcoFile", "signal"),
+      reader_killed("AReaderThatCrashesAfterItsGcoFileLeavesNoGcoFile", "crash"),
       {.name = "ConfigurationFileWordsActAsOptionsAndNeverNameTheConnectionFile",
        // Word 2 of the file ("settings.xml") holds "xml": only the command line's counts.
        .env = {{"QL_CFILE", "{tmp}"}},
@@ -571,8 +599,8 @@ const std::vector<import_case>& cases() {
        .options = {"%QL_TEST_PLAIN%"},
        .exit_code = 15,
        .confirm_code = 17,
-       .legs = reader_word_refused(R"("%QL_TEST_PLAIN%")"),
-       .xml = xml_reader_word_refused,
+       .legs = reader_word_refused(R"("%QL_TEST_PLAIN%")", percent_held),
+       .xml = xml_reader_word_refused(percent_held),
        .reader_runs = false,
        .writer_runs = false,
        .gco = "",
@@ -582,12 +610,16 @@ const std::vector<import_case>& cases() {
        .options = {"%QL_TEST_HOSTILE%"},
        .exit_code = 15,
        .confirm_code = 17,
-       .legs = reader_word_refused(R"("%QL_TEST_HOSTILE%")"),
-       .xml = xml_reader_word_refused,
+       .legs = reader_word_refused(R"("%QL_TEST_HOSTILE%")", percent_held),
+       .xml = xml_reader_word_refused(percent_held),
        .reader_runs = false,
        .writer_runs = false,
        .gco = "",
        .runs_on = platforms::windows},
+      percent_for_resolved_write_script("APercentValueNeverReachesAWriteScriptNamedWithATrailingDot",
+                                        "GCO_3DEXR2013x.cmd."),
+      percent_for_resolved_write_script("APercentValueNeverReachesAWriteScriptNamedWithATrailingBlank",
+                                        "GCO_3DEXR2013x.cmd "),
       {.name = "PercentWordsReachTheReaderUnchangedOnPosix",
        .env = {plain_variable, hostile_variable},
        .options = {"%QL_TEST_PLAIN%", "%QL_TEST_HOSTILE%"},
@@ -709,6 +741,11 @@ const std::vector<import_case>& cases() {
        .gco = "",
        .runs_on = platforms::windows,
        .input_name = "nul.jt"},
+      {.name = "AProgressFileThatAnotherProgramHoldsOpenIsHandedOver",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .progress_held_open = true},
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -831,6 +868,8 @@ struct case_run : testing_support::placeholders {
     placed = testing_support::put_in_the_way(expanded(*this, c.replaced));
     if (!placed) return {};
     untouched.take(expand(c.untouched));
+    const std::unique_ptr<port::held_open_file> viewer =
+        c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
     return run_program(words());
   }
 

@@ -30,6 +30,15 @@ std::string installation() {
   return port::join_path(port::dir_name(port::dir_name(port::executable_path())), "qlinst");
 }
 
+bool applies_here(platforms p) { return p == platforms::all || (p == platforms::windows) == (sep == '\\'); }
+
+killed_child killed_by(const std::string& end) {
+  if (end == "signal") return {"Subprocess killed by signal 15", "143", platforms::posix};
+  // 0xC0000005 as the signed number the legs print.
+  if (sep == '\\') return {"Subprocess crashed with exception 0xC0000005", "-1073741819", platforms::all};
+  return {"Subprocess killed by signal 11", "139", platforms::all};
+}
+
 lines cat(std::initializer_list<lines> parts) {
   lines out;
   for (const lines& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -157,6 +166,12 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
   std::string missing;
   if (!in_order(have, expected, missing))
     return ::testing::AssertionFailure() << "missing or out of order: " << missing << "\n" << raw;
+  const auto hand_over_failure = [](const std::string& line) {
+    return line.find("Failed to copy ") != std::string::npos && line.find("progress file") != std::string::npos;
+  };
+  if (std::count_if(have.begin(), have.end(), hand_over_failure) !=
+      std::count_if(expected.begin(), expected.end(), hand_over_failure))
+    return ::testing::AssertionFailure() << "a failure of the hand-over that is not expected\n" << raw;
   return ::testing::AssertionSuccess();
 }
 
@@ -173,6 +188,13 @@ std::vector<in_the_way> expanded(const placeholders& vars, const std::vector<in_
   for (const in_the_way& o : objects)
     out.push_back({vars.expand(o.path), vars.expand(o.link_to), o.device, o.hard_link});
   return out;
+}
+
+std::unique_ptr<port::held_open_file> hold_open_new_file(const std::string& path) {
+  write_file(path, "");
+  auto viewer = std::make_unique<port::held_open_file>(path);
+  EXPECT_TRUE(viewer->held()) << path;
+  return viewer;
 }
 
 bool put_in_the_way(const std::vector<in_the_way>& objects) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "port/files.h"
+#include "port/held_open_file.h"
 #include "port/special_files.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
@@ -23,6 +24,23 @@ using lines = std::vector<std::string>;
 
 /// The simulated installation that the build lays out beside the programs.
 std::string installation();
+
+/// Where a case applies: a rule of one platform (its signals, its command processor, its
+/// names) is checked only there.
+enum class platforms { all, windows, posix };
+
+/// True when a case of `p` runs on this platform.
+bool applies_here(platforms p);
+
+/// How a front end tells a simulated program that ended as its exit-code variable steered
+/// it ("signal": by SIGTERM; "crash": on Windows with the status 0xC0000005, on POSIX by
+/// SIGSEGV), and where that end exists.
+struct killed_child {
+  std::string said;       ///< the error line without its "Error: "
+  std::string exit_code;  ///< the exit code as the legs show it
+  platforms runs_on;      ///< no Windows program ends by a signal
+};
+killed_child killed_by(const std::string& end);
 
 /// The groups of lines one after the other.
 lines cat(std::initializer_list<lines> parts);
@@ -82,8 +100,13 @@ std::optional<lines> captured_block(const std::string& capture_dir, const std::s
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
 
 /// Success when the XML progress file `raw` is well formed, closes its root once and
-/// holds the lines `expected` in this order among its lines `have`.
+/// holds the lines `expected` in this order among its lines `have`, and says no failure of
+/// the hand-over ("Failed to copy ...") that `expected` does not hold.
 ::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected);
+
+/// Makes an empty file at `path` and holds it open as another program would
+/// (`port::held_open_file`) until the result is destroyed.
+std::unique_ptr<port::held_open_file> hold_open_new_file(const std::string& path);
 
 /// Success when none of `secrets` appears in any of `texts`.
 ::testing::AssertionResult no_secret_in(std::initializer_list<std::string> texts,
