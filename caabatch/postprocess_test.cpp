@@ -14,7 +14,7 @@
 #include "caabatch/run_header.h"
 #include "port/files.h"
 #include "port/path.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
 

@@ -16,7 +16,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/process.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "port/path.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 
 #include "tests/support/test_support.h"
 

@@ -9,7 +9,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 #include "port/system.h"
 #include "tests/support/caa_run.h"
 

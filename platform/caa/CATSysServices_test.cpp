@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "port/files.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/caa_sim/QLXCATReader.h"
 #include "port/files.h"
 #include "port/path.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 #include "port/system.h"
 #include "tests/support/test_support.h"
 

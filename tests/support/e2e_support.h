@@ -14,7 +14,7 @@
 
 #include "port/files.h"
 #include "port/held_open_file.h"
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
 

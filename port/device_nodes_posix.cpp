@@ -1,4 +1,4 @@
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

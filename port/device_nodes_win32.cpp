@@ -1,6 +1,6 @@
 // No Windows form: device nodes and pipes cannot be placed in a folder there (the
 // reserved names such as NUL stand for the devices in every folder instead).
-#include "port/special_files.h"
+#include "port/device_nodes.h"
 
 namespace port {
 
