@@ -495,6 +495,17 @@ const export_case cases[] = {
      .summary = {stat_bad_args},
      .output_written = true,  // the link stays
      .hard_links = {{"{out}", "{in}"}}},
+    // The progress file's companion counts as well: the progress file given is not
+    // written, and the default one with its summary is.
+    {.name = "ASummaryFileThatIsAHardLinkToTheInputIsRefused",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Summary File is the Input File : {dir}{sep}p.log.summary"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .files_gone = {"{dir}{sep}p.log"},
+     .hard_links = {{"{dir}{sep}p.log.summary", "{in}"}}},
     {.name = "AProgressFileThatIsASymbolicLinkToTheRunLogIsRefused",
      .words = {"{in}", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "3"},
      .exit_code = 1,

@@ -944,6 +944,21 @@ const std::vector<translation_case>& cases() {
        .writer_runs = false,
        .report_files = {"prd-0001.gco"},
        .output_name = "ql_confirm7"},
+      // The read script writes its log where the output is to go: the writer never starts,
+      // and the log is neither removed nor written over.
+      {.name = "AnOutputThatIsTheReadLegLogIsNeverHandedToTheWriter",
+       .exit_code = 15,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    {"Running lxwriter from [{bin}lxwriter.cmd]", "Error - {out} is the read leg log - left as it is",
+                     "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section,
+                   {"<ql_error> {out} is the read leg log - left as it is </ql_error>",
+                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
+       .output = output_kind::kept,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .output_name = "progress.log-v6gco"},
       // A device at the output path (a node of the test's own, made by the superuser; a
       // reserved name on Windows) is no output and stays as it is.
       [] {
