@@ -20,8 +20,9 @@ cp "$repo/scripts/demo" "$repo/scripts/test" "$repo/scripts/setup" "$work/repo/s
 cp "$repo/demo/product.xml" "$work/repo/demo/"
 
 # Stand-ins. cmake: FAKE_BUILD_ERROR makes the build fail with that text. ctest: writes one
-# GoogleTest report with a skipped case where GTEST_OUTPUT asks for it. plmexport: ends
-# with FAKE_PLMEXPORT_EXIT after writing its progress file.
+# GoogleTest report with a skipped case where GTEST_OUTPUT asks for it (FAKE_RETRY: a
+# failed try's report before it). plmexport: ends with FAKE_PLMEXPORT_EXIT after writing
+# its progress file.
 cat >"$work/fake/dpkg-query" <<'EOF'
 #!/bin/bash
 printf installed
@@ -40,7 +41,19 @@ cat >"$work/fake/ctest" <<'EOF'
 #!/bin/bash
 if [ -n "${GTEST_OUTPUT:-}" ]; then
   dir=${GTEST_OUTPUT#xml:}
-  cat >"$dir/unit_test.xml" <<'XML'
+  report=unit_test.xml
+  if [ -n "${FAKE_RETRY:-}" ]; then
+    # A failed first try, then the report of the try that passed, as GoogleTest names it.
+    cat >"$dir/$report" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<testsuites tests="5" failures="1" disabled="0" errors="0" time="0.1" name="AllTests">
+  <testsuite name="A" tests="5" failures="1" disabled="0" skipped="0" errors="0" time="0.1">
+  </testsuite>
+</testsuites>
+XML
+    report=unit_test_1.xml
+  fi
+  cat >"$dir/$report" <<'XML'
 <?xml version="1.0" encoding="UTF-8"?>
 <testsuites tests="5" failures="0" disabled="0" errors="0" time="0.1" name="AllTests">
   <testsuite name="A" tests="3" failures="0" disabled="0" skipped="2" errors="0" time="0.1">
@@ -108,6 +121,10 @@ grep -q "^linux: 2 of 2 tests passed, test cases: 3 passed, 2 skipped " <<<"$out
   fail "test: the preset's summary does not count the skipped cases: $out"
 grep -q "^total: 2 tests passed, 0 failed; test cases: 3 passed, 2 skipped$" <<<"$out" ||
   fail "test: the total does not count the skipped cases: $out"
+FAKE_RETRY=1 run "$work/repo/scripts/test" linux
+[ "$code" -eq 0 ] || fail "test linux after a retry: exit $code: $out"
+grep -q "^total: 2 tests passed, 0 failed; test cases: 3 passed, 2 skipped$" <<<"$out" ||
+  fail "test: a program that ran again counts more than its last try: $out"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
