@@ -390,6 +390,23 @@ translation_case template_onto_a_kept_file(const char* name, const std::string& 
   return c;
 }
 
+// An output path that is another file of the run on the writer road (`refusal`, the
+// error line without "Error - "): lxwriter is not started and the run ends with code 15.
+translation_case writer_onto_a_kept_file(const char* name, const std::string& output_name, const std::string& refusal) {
+  return {.name = name,
+          .exit_code = 15,
+          .confirm_code = 16,
+          .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                       {"Running lxwriter from [{bin}lxwriter.cmd]", "Error - " + refusal,
+                        "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
+          .xml = cat({xml_read_section,
+                      {"<ql_error> " + refusal + " </ql_error>", "<ql_error> Failed to create output file : JT </ql_error>"}}),
+          .output = output_kind::kept,
+          .writer_runs = false,
+          .report_files = {"prd-0001.gco"},
+          .output_name = output_name};
+}
+
 // lxwriter ran and ended with 0, yet what stands at the output path is no JT file (a
 // device, a file of 0 bytes): no output, code 15.
 translation_case no_jt_from_the_writer(const char* name, output_kind output, bool jt_said = true) {
@@ -832,19 +849,13 @@ const std::vector<translation_case>& cases() {
        .output = output_kind::template_default,
        .writer_runs = false,
        .earlier = {"{progress}-v6gco", "{rep}{sep}prd-0001.gco", "{rep}{sep}prd-0001.lxf"}},
-      {.name = "AnOutputThatIsATemplateIsNeverHandedToTheWriter",
-       .exit_code = 15,
-       .confirm_code = 16,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    {"Running lxwriter from [{bin}lxwriter.cmd]", "Error - {out} is the JT template - left as it is",
-                     "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
-       .xml = cat({xml_read_section,
-                   {"<ql_error> {out} is the JT template - left as it is </ql_error>",
-                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
-       .output = output_kind::template_untouched,
-       .writer_runs = false,
-       .report_files = {"prd-0001.gco"},
-       .tmpl = own_template::output_linked},
+      [] {
+        translation_case c = writer_onto_a_kept_file("AnOutputThatIsATemplateIsNeverHandedToTheWriter", "out.jt",
+                                                     "{out} is the JT template - left as it is");
+        c.output = output_kind::template_untouched;
+        c.tmpl = own_template::output_linked;
+        return c;
+      }(),
       writer_killed("AWriterKilledAfterHalfAJtFileEndsWithCodeFifteen", "signal"),
       writer_killed("AWriterThatCrashesAfterHalfAJtFileEndsWithCodeFifteen", "crash"),
       read_script_killed("AReadScriptKilledAfterItsGcoFileLeavesNoGcoFile", "signal"),
@@ -930,35 +941,12 @@ const std::vector<translation_case>& cases() {
       }(),
       template_onto_a_kept_file("TheTemplateIsNeverCopiedOntoTheProgressFile", "progress.log",
                                 "progress file {progress}", {}),
-      {.name = "AnOutputThatIsTheConfirmFileIsNeverWrittenAndTheConfirmFileTakesItsLine",
-       .exit_code = 15,
-       .confirm_code = 16,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    {"Running lxwriter from [{bin}lxwriter.cmd]",
-                     "Error - output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written",
-                     "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
-       .xml = cat({xml_read_section,
-                   {"<ql_error> output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written </ql_error>",
-                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
-       .output = output_kind::kept,
-       .writer_runs = false,
-       .report_files = {"prd-0001.gco"},
-       .output_name = "ql_confirm7"},
+      writer_onto_a_kept_file("AnOutputThatIsTheConfirmFileIsNeverWrittenAndTheConfirmFileTakesItsLine", "ql_confirm7",
+                              "output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written"),
       // The read script writes its log where the output is to go: the writer never starts,
       // and the log is neither removed nor written over.
-      {.name = "AnOutputThatIsTheReadLegLogIsNeverHandedToTheWriter",
-       .exit_code = 15,
-       .confirm_code = 16,
-       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    {"Running lxwriter from [{bin}lxwriter.cmd]", "Error - {out} is the read leg log - left as it is",
-                     "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}}),
-       .xml = cat({xml_read_section,
-                   {"<ql_error> {out} is the read leg log - left as it is </ql_error>",
-                    "<ql_error> Failed to create output file : JT </ql_error>"}}),
-       .output = output_kind::kept,
-       .writer_runs = false,
-       .report_files = {"prd-0001.gco"},
-       .output_name = "progress.log-v6gco"},
+      writer_onto_a_kept_file("AnOutputThatIsTheReadLegLogIsNeverHandedToTheWriter", "progress.log-v6gco",
+                              "{out} is the read leg log - left as it is"),
       // A device at the output path (a node of the test's own, made by the superuser; a
       // reserved name on Windows) is no output and stays as it is.
       [] {
