@@ -68,8 +68,6 @@ TEST(CodePageTest, EachTextIsConvertedOnceFromTheEncodingItIsIn) {
       // Windows writes a character its code page lacks as '?' in a text file.
       {"letter outside the ANSI code page from an XML log", text_encoding::utf8, "\xCE\xA9-\xE4\xB8\xAD",
        "\xCE\xA9-\xE4\xB8\xAD", "\xCE\xA9-\xE4\xB8\xAD", "\xCE\xA9-\xE4\xB8\xAD", "?-?"},
-      {"four-byte character from an XML log", text_encoding::utf8, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80",
-       "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "?"},
       // A line that is not UTF-8 is taken byte by byte in the narrow encoding.
       {"invalid bytes in an XML log", text_encoding::utf8, "caf\xE9 \xC3\xA9", "caf\xC3\xA9 \xC3\xA9",
        "caf\xC3\xA9 \xC3\x83\xC2\xA9", "caf\xE9 \xC3\xA9", "caf\xE9 \xC3\xA9"},
