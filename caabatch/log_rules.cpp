@@ -11,7 +11,6 @@
 #include "platform/caa/CATSysServices.h"
 #include "port/code_page.h"
 #include "runtime/exit_code_rules.h"
-#include "runtime/progress.h"
 
 namespace {
 
