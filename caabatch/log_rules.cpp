@@ -9,8 +9,8 @@
 
 #include "caabatch/caa_paths.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/code_page.h"
 #include "runtime/exit_code_rules.h"
-#include "runtime/progress.h"
 
 namespace {
 
@@ -109,23 +109,15 @@ std::size_t entity_length(std::string_view text, std::size_t at) {
   return closed && legal_xml_char(value) ? i + 1 - at : 0;
 }
 
-// `text` as XML character data: every '&', '<' and '>' escaped (with `keep_entities`, an
-// '&' that starts an entity reference stays), control characters as blanks, and the bytes
-// of 128 or more by the runtime's rule for XML text (`xml_attribute_text`), so that the
-// element lines treat them as every other XML text of the system does.
+// The UTF-8 text `text` (converted where it entered) as XML character data: every '&',
+// '<' and '>' escaped (with `keep_entities`, an '&' that starts an entity reference
+// stays), control characters as blanks.
 std::string xml_text(std::string_view text, bool keep_entities) {
   std::string out;
   out.reserve(text.size() + 16);
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    if (static_cast<unsigned char>(c) >= 128) {
-      std::size_t end = i;
-      while (end < text.size() && static_cast<unsigned char>(text[end]) >= 128) ++end;
-      out += xml_attribute_text(text.substr(i, end - i));  // no markup character in it
-      i = end;
-      continue;
-    }
     switch (c) {
       case '&': out += keep_entities && entity_length(text, i) ? "&" : "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -278,7 +270,9 @@ const char* element_kind(std::string_view text) {
 
 }  // namespace
 
-std::string xml_character_data(std::string_view text) { return xml_text(text, false); }
+std::string xml_character_data(std::string_view text, port::text_encoding from) {
+  return xml_text(port::to_utf8(text, from), false);
+}
 
 std::string xml_character_parts::more(std::string_view part) {
   std::string text = std::move(carry_);
@@ -297,17 +291,18 @@ std::string xml_character_parts::more(std::string_view part) {
   }
   carry_ = text.substr(lead);
   text.resize(lead);
-  return xml_text(text, false);
+  return xml_text(port::to_utf8(text, from_), false);
 }
 
 std::string xml_character_parts::end() {
-  std::string text = xml_text(carry_, false);
+  std::string text = xml_text(port::to_utf8(carry_, from_), false);
   carry_.clear();
   return text;
 }
 
-header_tag_row header_tag_of(std::string_view line) {
-  const std::optional<std::string_view> markup = header_markup(line);
+header_tag_row header_tag_of(std::string_view line, port::text_encoding from) {
+  const std::string utf8 = port::to_utf8(line, from);
+  const std::optional<std::string_view> markup = header_markup(utf8);
   if (!markup) return {};
   if (auto row = whole(*markup, [](markup_reader& m) { return m.open_tag("ql_header"); }))
     return {header_tag::open, *row};
@@ -316,8 +311,9 @@ header_tag_row header_tag_of(std::string_view line) {
   return {};
 }
 
-std::optional<std::string> xml_markup_line(std::string_view line) {
-  markup_reader m{without_line_feeds(line)};
+std::optional<std::string> xml_markup_line(std::string_view line, port::text_encoding from) {
+  const std::string utf8 = port::to_utf8(without_line_feeds(line), from);
+  markup_reader m{utf8};
   std::vector<std::string> open;
   while (!m.done()) {
     if (m.text[m.at] != '<') {
@@ -338,8 +334,9 @@ std::optional<std::string> xml_markup_line(std::string_view line) {
   return m.out;
 }
 
-std::optional<lone_xml_tag> lone_xml_tag_of(std::string_view line) {
-  markup_reader m{without_line_feeds(line)};
+std::optional<lone_xml_tag> lone_xml_tag_of(std::string_view line, port::text_encoding from) {
+  const std::string utf8 = port::to_utf8(without_line_feeds(line), from);
+  markup_reader m{utf8};
   m.blanks();
   std::string name;
   const std::optional<markup_reader::tag_kind> kind = m.tag(name);
@@ -391,8 +388,9 @@ bool xml_declaration_line(std::string_view line) {
   return at == line.size();
 }
 
-std::string to_progress_xml_line(std::string_view line) {
-  line = without_line_feeds(line);
+std::string to_progress_xml_line(std::string_view line, port::text_encoding from) {
+  const std::string utf8 = port::to_utf8(without_line_feeds(line), from);
+  line = utf8;
   if (std::optional<std::string> row = head_row(line)) return *row + "\n";
   const char* kind = element_kind(line);
   return std::string("<ql_") + kind + "> " + xml_text(line, false) + " </ql_" + kind + ">\n";

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/caa/CATUnicodeString.h"
+#include "port/code_page.h"
 
 /// Empties the three lists and fills them, in file order, with the patterns of the rules
 /// file at `path` (none when null or unreadable): the text after the key, without its
@@ -36,22 +37,27 @@ struct log_rules_file {
 };
 log_rules_file find_log_rules_file();
 
-/// `text` as XML character data: every '&', '<' and '>' escaped, control characters
-/// (but TAB) as blanks, and bytes of 128 or more by the runtime's rule for XML text
-/// (`xml_attribute_text`): where the system's texts are UTF-8, a well-formed sequence
-/// stays as it is; other bytes are taken as 8-bit characters.
-std::string xml_character_data(std::string_view text);
+// Each function below takes a text in the encoding `from` that the reader of the log
+// states, and converts it to UTF-8 once (`port::to_utf8`) before anything else: a log
+// that is an XML document is UTF-8, the logs that the programs write themselves are in
+// the system's narrow encoding.
+
+/// `text` as XML character data: UTF-8, every '&', '<' and '>' escaped, control
+/// characters (but TAB) as blanks.
+std::string xml_character_data(std::string_view text, port::text_encoding from = port::text_encoding::narrow);
 
 /// A text too long to be held whole, escaped as `xml_character_data` part by part: a
 /// character cut by the end of a part is completed by the next.
 class xml_character_parts {
  public:
+  explicit xml_character_parts(port::text_encoding from = port::text_encoding::narrow) : from_(from) {}
   /// The escaped part, without the bytes of a character that the part cuts.
   std::string more(std::string_view part);
   /// The bytes still held, escaped.
   std::string end();
 
  private:
+  port::text_encoding from_;
   std::string carry_;
 };
 
@@ -74,12 +80,13 @@ struct header_tag_row {
   header_tag tag = header_tag::none;
   std::string text;
 };
-header_tag_row header_tag_of(std::string_view line);
+header_tag_row header_tag_of(std::string_view line, port::text_encoding from = port::text_encoding::narrow);
 
 /// A line of an XML log (its line feeds at the end dropped) that is well-formed on its
 /// own: text and whole elements, every element that starts on the line ending on it;
 /// escaped as above. Nothing for any other line.
-std::optional<std::string> xml_markup_line(std::string_view line);
+std::optional<std::string> xml_markup_line(std::string_view line,
+                                           port::text_encoding from = port::text_encoding::narrow);
 
 /// A line that is one start or end tag and blanks.
 struct lone_xml_tag {
@@ -87,7 +94,8 @@ struct lone_xml_tag {
   std::string name;
   std::string text;  ///< the line, escaped as above
 };
-std::optional<lone_xml_tag> lone_xml_tag_of(std::string_view line);
+std::optional<lone_xml_tag> lone_xml_tag_of(std::string_view line,
+                                            port::text_encoding from = port::text_encoding::narrow);
 
 /// True when `line` is an XML declaration alone: "<?xml", the version 1.0, the encoding
 /// UTF-8 (in any case) and the standalone flag where they are given, "?>".
@@ -100,7 +108,7 @@ bool xml_declaration_line(std::string_view line);
 /// merely holds such a tag too, or a lone tag of the header block) becomes the text of a
 /// ql_info, ql_warn or ql_error element (a warning or error line that explains the tags,
 /// " = Warning" or " = Error", stays ql_info), as `xml_character_data`.
-std::string to_progress_xml_line(std::string_view line);
+std::string to_progress_xml_line(std::string_view line, port::text_encoding from = port::text_encoding::narrow);
 
 /// A log line too long to be held whole, written as one element line in parts: the
 /// element is chosen by the first part as `to_progress_xml_line` chooses it (a line that
@@ -108,6 +116,7 @@ std::string to_progress_xml_line(std::string_view line);
 /// by the end of a part is completed by the next.
 class long_progress_xml_line {
  public:
+  explicit long_progress_xml_line(port::text_encoding from = port::text_encoding::narrow) : text_(from) {}
   /// The start tag and the first part.
   std::string begin(std::string_view part);
   /// A part in the middle.

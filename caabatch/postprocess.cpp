@@ -18,6 +18,7 @@
 #include "caabatch/progress_xml_copy.h"
 #include "caabatch/run_clock.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
@@ -417,9 +418,15 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   xml_frame frame;
   if (read_leg) {
     if (progress.file) result = 0;
-    auto classify = [&](std::string_view piece) { classify_read_leg_line(piece, src, patterns, now, found); };
+    // The reading side's log is UTF-8 when it is an XML document, and in the system's
+    // narrow encoding otherwise. Its lines meet the rules file's patterns in the narrow
+    // encoding.
+    const port::text_encoding encoding = xml ? port::text_encoding::utf8 : port::text_encoding::narrow;
+    auto classify = [&](std::string_view piece) {
+      classify_read_leg_line(port::to_narrow(piece, encoding), src, patterns, now, found);
+    };
     if (xml) {
-      read_leg_xml_copy copy(frame, read_leg.reader_ahead());
+      read_leg_xml_copy copy(frame, read_leg.reader_ahead(), encoding);
       read_leg.each_line(classify, [&](std::string_view text, bool first, bool last) {
         progress.put(copy.part(text, first, last));
       });
@@ -435,7 +442,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   auto error_log_section = [&](log_stream& err) {
     if (xml) progress.put(frame.open());
     progress.put(xml ? "<ql_info> *** ZEMA ERR LOG START *** </ql_info>\n" : "#ERR_LOG_FILE_START\n");
-    element_lines_copy element(err.reader_ahead());
+    element_lines_copy element(err.reader_ahead(), port::text_encoding::narrow);
     err.each_line([&](std::string_view piece) { classify_err_log_line(piece, patterns, now, found); },
                   [&](std::string_view text, bool first, bool last) {
                     if (xml) progress.put(element.part(text, first, last));
@@ -450,7 +457,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   if (rpt_log && report != 0) {
     if (xml) progress.put(frame.open());
     progress.put(xml ? "<ql_info> *** ZEMA RPT FILE START *** </ql_info>\n" : "#RPT_FILE_START\n");
-    element_lines_copy element(rpt_log.reader_ahead());
+    element_lines_copy element(rpt_log.reader_ahead(), port::text_encoding::narrow);
     rpt_log.each_line([&](std::string_view piece) { read_report_line(piece, found); },
                       [&](std::string_view text, bool first, bool last) {
                         if (xml) progress.put(element.part(text, first, last));
@@ -518,7 +525,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   if (summary_written) {
     if (xml) progress.put(frame.open());
     progress.put(xml ? "<ql_info> *** ZEMA SUMMARY FILE START *** </ql_info>\n" : "#SUMMARY_FILE_START\n");
-    element_lines_copy element;
+    element_lines_copy element({}, port::text_encoding::narrow);
     std::size_t start = 0;
     while (start < summary_content.size()) {
       const std::size_t feed = summary_content.find('\n', start);

@@ -51,7 +51,7 @@ std::string read_leg_xml_copy::part(std::string_view text, bool first, bool last
   }
   if (!dropping_) {
     if (first && last) {
-      out = whole_line(without_line_feeds(text));
+      out = whole_line(port::to_utf8(without_line_feeds(text), from_));
     } else {
       // A line too long to be held whole is text.
       if (first) out = content();
@@ -80,12 +80,14 @@ std::string read_leg_xml_copy::content() {
   return out;
 }
 
+// `line` is UTF-8 already.
 std::string read_leg_xml_copy::whole_line(std::string_view line) {
+  constexpr port::text_encoding utf8 = port::text_encoding::utf8;
   if (lines_ == 0 && !frame_.declared && xml_declaration_line(line)) {
     frame_.declared = true;
     return std::string(line) + "\n";
   }
-  if (const std::optional<lone_xml_tag> tag = lone_xml_tag_of(line)) {
+  if (const std::optional<lone_xml_tag> tag = lone_xml_tag_of(line, utf8)) {
     if (!tag->end && tag->name == "ql_progress" && !frame_.rooted && !started_) {
       const std::string declaration = frame_.declare();
       frame_.rooted = true;
@@ -103,10 +105,10 @@ std::string read_leg_xml_copy::whole_line(std::string_view line) {
       header_open_ = false;
       return content() + tag->text + "\n";
     }
-  } else if (const std::optional<std::string> markup = xml_markup_line(line)) {
+  } else if (const std::optional<std::string> markup = xml_markup_line(line, utf8)) {
     return content() + *markup + "\n";
   }
-  return content() + xml_character_data(line) + "\n";
+  return content() + xml_character_data(line, utf8) + "\n";
 }
 
 // The header block's start passes when the one end tag that the section keeps, the first
@@ -115,19 +117,19 @@ bool read_leg_xml_copy::header_closes_later() {
   if (header_ends_ > 0) return false;
   return next_closes(
       read_on_, [](std::string_view l) { return contains(l, "</ql_header>"); },
-      [](std::string_view l) {
-        const std::optional<lone_xml_tag> tag = lone_xml_tag_of(l);
+      [this](std::string_view l) {
+        const std::optional<lone_xml_tag> tag = lone_xml_tag_of(l, from_);
         return tag && tag->end && tag->name == "ql_header";
       });
 }
 
 std::string element_lines_copy::part(std::string_view text, bool first, bool last) {
   if (first && last) {
-    const header_tag_row row = header_tag_of(text);
+    const header_tag_row row = header_tag_of(text, from_);
     if (row.tag == header_tag::open && !header_open_ &&
         next_closes(
-            read_on_, [](std::string_view l) { return header_tag_of(l).tag != header_tag::none; },
-            [](std::string_view l) { return header_tag_of(l).tag == header_tag::close; })) {
+            read_on_, [this](std::string_view l) { return header_tag_of(l, from_).tag != header_tag::none; },
+            [this](std::string_view l) { return header_tag_of(l, from_).tag == header_tag::close; })) {
       header_open_ = true;
       return row.text + "\n";
     }
@@ -135,7 +137,7 @@ std::string element_lines_copy::part(std::string_view text, bool first, bool las
       header_open_ = false;
       return row.text + "\n";
     }
-    return to_progress_xml_line(text);
+    return to_progress_xml_line(text, from_);
   }
   if (first) return long_line_.begin(text);
   if (last) return long_line_.end(text);

@@ -9,6 +9,7 @@
 // which stand alone on their lines, pass only as pairs within one log: "<ql_header ...>"
 // when the next such tag of the log is its "</ql_header>", and that "</ql_header>".
 // Deciding that reads on in the log (`read_on_in_log`), so memory never grows with a log.
+// Each copy is told the encoding of its log and converts every line to UTF-8 once.
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,7 +46,8 @@ struct xml_frame {
 /// "<ql_info> *** READ LEG START *** </ql_info>" stands before the first line of content.
 class read_leg_xml_copy {
  public:
-  read_leg_xml_copy(xml_frame& frame, read_on_in_log read_on) : frame_(frame), read_on_(std::move(read_on)) {}
+  read_leg_xml_copy(xml_frame& frame, read_on_in_log read_on, port::text_encoding from = port::text_encoding::narrow)
+      : frame_(frame), read_on_(std::move(read_on)), from_(from), long_line_(from) {}
 
   /// What one part of a line of the log gives: a whole line (`first` and `last`), or a
   /// part of a line too long to be held, judged by its first part.
@@ -60,6 +62,7 @@ class read_leg_xml_copy {
 
   xml_frame& frame_;
   read_on_in_log read_on_;
+  port::text_encoding from_;
   int declarations_ = 0, headers_ = 0, header_ends_ = 0, progress_ = 0, read_legs_ = 0;
   std::size_t lines_ = 0;  ///< lines handled before the current one
   bool dropping_ = false;
@@ -73,7 +76,8 @@ class read_leg_xml_copy {
 /// `to_progress_xml_line` gives it, but the tags of the header block as pairs.
 class element_lines_copy {
  public:
-  explicit element_lines_copy(read_on_in_log read_on = {}) : read_on_(std::move(read_on)) {}
+  explicit element_lines_copy(read_on_in_log read_on = {}, port::text_encoding from = port::text_encoding::narrow)
+      : read_on_(std::move(read_on)), from_(from), long_line_(from) {}
 
   /// What one part of a line gives (as in `read_leg_xml_copy::part`).
   std::string part(std::string_view text, bool first, bool last);
@@ -82,6 +86,7 @@ class element_lines_copy {
 
  private:
   read_on_in_log read_on_;
+  port::text_encoding from_;
   bool header_open_ = false;
   long_progress_xml_line long_line_;
 };

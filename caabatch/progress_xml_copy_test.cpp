@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "port/system.h"
 #include "tests/support/xml_check.h"
 
 namespace {
@@ -78,6 +79,73 @@ TEST(ProgressXmlCopyTest, AReadLegLogGivesAWellFormedDocument) {
     const std::string copied = copy_lines(copy, c.lines, current);
     EXPECT_EQ(copied, c.copied);
     EXPECT_EQ(xml_problem(copied + frame.close()), "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every copy into the XML progress file takes its log's lines from the encoding that its
+// reader states: each letter is UTF-8 once, the markup a line keeps included, and a line
+// too long to be held whole keeps a letter that its parts cut.
+TEST(ProgressXmlCopyTest, EachLogsLettersReachTheProgressFileOnce) {
+  using port::text_encoding;
+  const std::string e_utf8 = "\xC3\xA9";
+  // The letter as the system's narrow texts spell it: UTF-8 on POSIX, code page 1252 on Windows.
+  const std::string e_narrow = port::texts_are_utf8 ? e_utf8 : "\xE9";
+  // Bytes that are no UTF-8, taken as the narrow encoding's: Latin-1 on POSIX, the code page on Windows.
+  const std::string invalid_as_utf8 = port::texts_are_utf8 ? "\xC3\xA9 \xC2\x80" : "\xC3\xA9 \xE2\x82\xAC";
+  const struct {
+    const char* name;
+    text_encoding from;
+    std::string line;
+    std::string text;  // the copied line
+  } cases[] = {
+      {"text of an XML log", text_encoding::utf8, "Reading JT data from part " + e_utf8 + ".jt",
+       "Reading JT data from part " + e_utf8 + ".jt"},
+      {"markup of an XML log", text_encoding::utf8, "<ql_info> part " + e_utf8 + " </ql_info>",
+       "<ql_info> part " + e_utf8 + " </ql_info>"},
+      {"attribute of an XML log", text_encoding::utf8, "<ql_head N=\"" + e_utf8 + "\">h</ql_head>",
+       "<ql_head N=\"" + e_utf8 + "\">h</ql_head>"},
+      {"invalid bytes in an XML log", text_encoding::utf8, "\xE9 \x80", invalid_as_utf8},
+      {"text of the run log", text_encoding::narrow, "<I>  Input: part " + e_narrow + ".jt",
+       "<ql_info> &lt;I&gt;  Input: part " + e_utf8 + ".jt </ql_info>"},
+      {"header row of the run log", text_encoding::narrow, "<I> <ql_head> " + e_narrow + " </ql_head>",
+       "<ql_head> " + e_utf8 + " </ql_head>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string copied;
+    if (c.from == text_encoding::utf8) {
+      xml_frame frame{true, true};
+      read_leg_xml_copy copy(frame, {}, c.from);
+      copied = copy.part(c.line + "\n", true, true);
+      const std::string start = "<ql_info> *** READ LEG START *** </ql_info>\n";
+      ASSERT_EQ(copied.rfind(start, 0), 0u) << copied;
+      copied.erase(0, start.size());
+    } else {
+      element_lines_copy copy({}, c.from);
+      copied = copy.part(c.line + "\n", true, true);
+    }
+    EXPECT_EQ(copied, c.text + "\n");
+  }
+
+  // A line in parts, a letter cut between two of them.
+  const std::string whole = "part " + e_utf8 + " end";
+  const std::size_t cut = whole.find('\xA9');
+  for (const text_encoding from : {text_encoding::utf8, text_encoding::narrow}) {
+    if (from == text_encoding::narrow && !port::texts_are_utf8) continue;  // no UTF-8 there
+    SCOPED_TRACE(from == text_encoding::utf8 ? "XML log in parts" : "run log in parts");
+    xml_frame frame{true, true};
+    read_leg_xml_copy read_leg(frame, {}, from);
+    std::string copied = read_leg.part(whole.substr(0, cut), true, false);
+    copied += read_leg.part(whole.substr(cut) + "\n", false, true);
+    EXPECT_NE(copied.find("part " + e_utf8 + " end\n"), std::string::npos) << copied;
+    element_lines_copy element({}, from);
+    copied = element.part(whole.substr(0, cut), true, false);
+    copied += element.part(whole.substr(cut) + "\n", false, true);
+    EXPECT_EQ(copied, "<ql_info> part " + e_utf8 + " end </ql_info>\n");
   }
 }
 

@@ -70,10 +70,12 @@ std::optional<product_file> product_file_of(read_result result) {
   return std::nullopt;
 }
 
-// Written as the outside program writes it: the SAVE_DIR line unquoted.
+// Written as the outside program writes it: the SAVE_DIR line unquoted, the product's
+// path in the system's narrow encoding.
 bool write_assembly_batch_file(const std::string& base) {
   const std::string text = std::string("@echo off\n") + "rem Assembly batch file of the 3DEXPERIENCE export\n" +
-                           save_dir_line_prefix + base + "\n" + "echo Assembly saved to %SAVE_DIR%\n";
+                           save_dir_line_prefix + base + "\n" + "echo Assembly of " + base +
+                           " saved to %SAVE_DIR%\n";
   return write_text_file(base + ".bat", text);
 }
 

@@ -8,6 +8,7 @@
 #include "plmexport/plm_connection.h"
 #include "plmexport/read_options.h"
 #include "plmexport/run_files.h"
+#include "port/code_page.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -74,9 +75,12 @@ std::string save_dir_value(const std::string& output_path) {
 }
 
 // Moves the assembly batch file that the script wrote beside the GCO file next to the
-// output file, pointing its SAVE_DIR at the output's folder and name. The source is
-// deleted only once the whole copy is written and closed; otherwise it stays, the failure
-// goes to the error channel and the run ends with code 12.
+// output file, pointing its SAVE_DIR at the output's folder and name. The SAVE_DIR line
+// is written as the command processor reads it (`port::narrow_to_batch_file`); the
+// script's own lines keep their bytes. The source is deleted only once the whole copy is
+// written and closed; otherwise it stays, the failure goes to the error channel and the
+// run ends with code 12. So also when the command processor could not read the output's
+// name: it would read another folder.
 void move_assembly_batch_file(const std::string& output_path) {
   const std::string source = assembly_batch_path(g_export.expected_gco_file);
   const std::string target = assembly_batch_path(output_path);
@@ -84,12 +88,16 @@ void move_assembly_batch_file(const std::string& output_path) {
   port::unique_file in(port::open_file(source, "r"));
   if (!in) return;
   bool copied = false;
+  const std::optional<std::string> save_dir = port::narrow_to_batch_file(save_dir_value(output_path));
+  if (!save_dir)
+    msg_error("Error - SAVE_DIR %s holds a character that the command processor cannot read - not written\n",
+              save_dir_value(output_path).c_str());
   // The target is made anew, never written through a link found at its name, and never
   // over another file of the run.
   port::unique_file out;
-  if (may_write_run_file(target, run_role::assembly_batch)) out.reset(port::create_file_anew(target, "w"));
+  if (save_dir && may_write_run_file(target, run_role::assembly_batch)) out.reset(port::create_file_anew(target, "w"));
   if (out) {
-    const std::string save_line = "set \"SAVE_DIR=" + save_dir_value(output_path) + "\"\n";
+    const std::string save_line = "set \"SAVE_DIR=" + *save_dir + "\"\n";
     text_reader reader(in.get());
     std::string piece;
     copied = true;

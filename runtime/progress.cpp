@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "port/code_page.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -210,44 +211,18 @@ void append_cp1252(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (u & 0x3F));
 }
 
-// The length of the well-formed UTF-8 sequence that starts at text[i] (a byte of 128 or
-// more), or 0 when none starts there.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = at(i);
-  std::size_t n = 0;
-  unsigned char low = 0x80, high = 0xBF;  // range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() - i < n) return 0;
-  if (at(i + 1) < low || at(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < n; ++k)
-    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-  return n;
-}
-
 // `text` with the XML escapes; control characters become blanks, each reported to
-// `report`. With `to_utf8` the bytes of 128 or more become UTF-8: where the system's
-// texts are UTF-8 already, a well-formed sequence stays as it is and only other bytes
-// are taken as Latin-1; where they are code-page texts (Windows), every such byte is a
-// character of the code page 1252.
+// `report`. With `to_utf8` the text is one of the system's own (a name, a value, a line
+// of a file that the platform's programs write) and becomes UTF-8 first, once
+// (`port::narrow_to_utf8`).
 template <typename Report>
 std::string escaped(std::string_view text, bool to_utf8, Report report) {
+  const std::string utf8 = to_utf8 ? port::narrow_to_utf8(text) : std::string();
+  if (to_utf8) text = utf8;
   std::string out;
   out.reserve(text.size() + 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+  for (const char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -258,18 +233,8 @@ std::string escaped(std::string_view text, bool to_utf8, Report report) {
         if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
           out += ' ';
           report(c);
-        } else if (c >= 128 && to_utf8) {
-          const std::size_t n = port::texts_are_utf8 ? utf8_sequence_length(text, i) : 0;
-          if (n > 0) {
-            out.append(text.substr(i, n));
-            i += n - 1;
-          } else if (port::texts_are_utf8) {
-            append_latin1(out, c);
-          } else {
-            append_cp1252(out, c);
-          }
         } else {
-          out += static_cast<char>(c);
+          out += ch;
         }
     }
   }

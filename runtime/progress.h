@@ -122,10 +122,10 @@ enum class channel { info, error, warning, debug, read, option, header };
 /// directives: prefixes are recognised in it, but it is never interpreted as a format.
 int msg_text(channel ch, const std::string& text);
 
-/// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped. Bytes of 128 or
-/// more become UTF-8: on POSIX a well-formed UTF-8 sequence stays as it is and any other
-/// byte is taken as Latin-1; on Windows each is a character of the code page 1252
-/// (`cp1252_to_utf8`).
+/// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped. `text` is in the
+/// system's narrow encoding and becomes UTF-8 once (`port::narrow_to_utf8`): on POSIX a
+/// well-formed UTF-8 sequence stays as it is and any other byte is taken as Latin-1; on
+/// Windows each byte is a character of the ANSI code page.
 void write_xml_element(std::string_view kind, std::string_view text);
 
 /// `value` as an XML attribute value: escaped, control characters as blanks, UTF-8 as in

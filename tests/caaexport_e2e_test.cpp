@@ -58,6 +58,10 @@ const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"
 // with it.
 const std::string euro = port::path_sep == '\\' ? "\x80" : "\xE2\x82\xAC";
 const std::string euro_name = "m" + euro + ".3dxml";
+// An e with acute accent in the platform's narrow character set, and in UTF-8 (every XML
+// progress file, on both builds).
+const std::string e_acute = port::path_sep == '\\' ? "\xE9" : "\xC3\xA9";
+const std::string e_acute_xml = "\xC3\xA9";
 const std::string stat_bad_args = "STAT Error Code = 1; \"Invalid Input Arguments\"";
 const text_lines conversion_calls = {"3dxml.create", "3dxml.SetLogError", "3dxml.Open {in}", "reader.Initialize",
                                      "3dxml.GetRepresentation ProductStructureRepresentation",
@@ -541,6 +545,21 @@ const export_case cases[] = {
      .progress_file = "{rep}{sep}m" + xml_hostile_name_piece + ".log",
      .err_file = "{rep}{sep}m" + xml_hostile_name_piece + ".err",
      .output_name = "o" + xml_hostile_name_piece + ".jt"},
+    // The reading side's XML log is UTF-8 and the run's own log is in the narrow character
+    // set: each letter reaches the XML progress file once, as the other build shows it.
+    {.name = "AnAccentedNameReachesTheXmlProgressFileOnceFromEveryLog",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .input_name = "m " + e_acute + ".3dxml",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading 3DXML data from {dir}{sep}o " + e_acute_xml + ".jt.lxf </ql_info>",
+                  "<ql_info>  Input: {dir}{sep}m " + e_acute_xml + ".3dxml<any>",
+                  "  Name=\"{dir}{sep}o " + e_acute_xml + ".jt\"", "</ql_progress>"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}m " + e_acute + ".log",
+     .err_file = "{rep}{sep}m " + e_acute + ".err",
+     .output_name = "o " + e_acute + ".jt"},
     {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
      .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},

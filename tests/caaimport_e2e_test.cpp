@@ -53,6 +53,10 @@ struct import_case {
 const std::string confirm_name = std::string("tmp") + port::path_sep_text + "ql_confirm2";
 
 const std::string long_line(2500, 'x');
+// An e with acute accent in the platform's narrow character set, and in UTF-8 (every XML
+// progress file, on both builds).
+const std::string e_acute = port::path_sep == '\\' ? "\xE9" : "\xC3\xA9";
+const std::string e_acute_xml = "\xC3\xA9";
 // A batch report with a long line, a zero byte, a line that merely holds header markup,
 // a header row and a non-ASCII line.
 const std::string batch_report = "Result|a|b|0|c\n" + long_line + "\n" + std::string("x\0y after the zero\n", 19) +
@@ -367,6 +371,20 @@ const import_case cases[] = {
                   "<E> Could not GetDescription() on input document", "#ERR_LOG_FILE_END"},
      .output_written = true,
      .files_gone = {"{dir}{sep}part.log", "{dir}{sep}part.log.summary"}},
+    // The reading side's XML log is UTF-8 and the run's own log is in the narrow character
+    // set: each letter reaches the XML progress file once, as the other build shows it.
+    {.name = "AnAccentedInputPathReachesTheXmlProgressFileOnceFromEveryLog",
+     .input_name = "part " + e_acute + ".jt",
+     .env = {{"QL_SIM_READ_LOG", "xml"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading JT data from {dir}{sep}part " + e_acute_xml + ".jt </ql_info>",
+                  "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
+                  "<ql_info>  Input: {dir}{sep}part " + e_acute_xml + ".jt<any>", "</ql_progress>"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}part " + e_acute + ".log",
+     .err_file = "{rep}{sep}part " + e_acute + ".err"},
     // Every XML progress file is well-formed, whatever the names in it.
     {.name = "ANameThatXmlMustEscapeInTheXmlForm",
      .input_name = "p" + xml_hostile_name_piece + ".jt",

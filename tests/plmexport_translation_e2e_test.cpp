@@ -49,6 +49,10 @@ constexpr char sep = port::path_sep;
 const std::string password = "s3cret-pw";
 // The euro sign as the system's texts spell it: UTF-8 on POSIX, code page 1252 on Windows.
 const std::string euro = port::texts_are_utf8 ? "\xe2\x82\xac" : "\x80";
+// An e with acute accent as the system's texts spell it, and as the command processor
+// reads it from a batch file (the OEM code page 437 or 850 on Windows).
+const std::string e_acute = port::texts_are_utf8 ? "\xc3\xa9" : "\xe9";
+const std::string e_acute_in_batch_file = port::texts_are_utf8 ? "\xc3\xa9" : "\x82";
 const std::string context = "VPLMDesigner.Company.Common";
 // A variable's value that would end a quoted word and start a command of its own, were the
 // command processor to expand it into a child's command line.
@@ -152,7 +156,10 @@ struct translation_case {
   bool confirm_written = true;  ///< false: no confirm file (the failure is on the console)
   bool batch_moved = true;      ///< large-assembly mode: the batch file went beside the output
   std::string batch_name = "out.bat";       ///< large-assembly mode: the moved batch file
-  std::string save_dir = "{dir}{sep}out";   ///< its SAVE_DIR value
+  std::string save_dir = "{dir}{sep}out";   ///< its SAVE_DIR value, as the command processor reads it
+  /// Windows: the command processor, calling the moved batch file, finds the SAVE_DIR
+  /// folder (the output path without its extension, made for the check).
+  bool save_dir_found_by_command_processor = false;
   std::string cfile = {};  ///< the configuration file's text, in {dir} (HOME)
   std::string password_value = password;  ///< the connection file's password
   std::string context_value = context;    ///< and its security context
@@ -1024,6 +1031,41 @@ const std::vector<translation_case>& cases() {
        .output_name = "at 50%.jt",
        .batch_name = "at 50%.bat",
        .save_dir = "{dir}{sep}at 50%%"},
+      // The command processor reads a batch file in its own code page: the SAVE_DIR line
+      // is written in it, and the script's own lines keep their bytes.
+      [] {
+        translation_case c = large_assembly_translation("ASaveDirWithALetterIsWrittenAsTheCommandProcessorReadsIt");
+        c.output_name = "d " + e_acute + sep + "r " + e_acute + ".jt";
+        c.batch_name = "d " + e_acute + sep + "r " + e_acute + ".bat";
+        c.save_dir = "{dir}{sep}d " + e_acute_in_batch_file + "{sep}r " + e_acute_in_batch_file;
+        c.save_dir_found_by_command_processor = true;
+        return c;
+      }(),
+      // A name that the command processor's code page cannot hold would be read as another
+      // folder: the batch file stays where the script wrote it, said so.
+      [] {
+        auto said = [](const std::string& euro_sign) {
+          return "SAVE_DIR {dir}{sep}r " + euro_sign +
+                 " holds a character that the command processor cannot read - not written";
+        };
+        auto failed = [](const std::string& euro_sign) {
+          return "Failed to copy assembly batch file {rep}{sep}prd-0001.bat to {dir}{sep}r " + euro_sign + ".bat - kept";
+        };
+        const std::string xml_euro = "\xe2\x82\xac";  // the XML form's texts are UTF-8
+        translation_case c = large_assembly_translation("ASaveDirTheCommandProcessorCannotReadKeepsTheBatchFile");
+        c.exit_code = 12;
+        c.confirm_code = 14;
+        c.legs = cat({read_run(), found("prd-0001.gco"),
+                      {"Error - " + said(euro), failed(euro), "3DExperience read Failed"},
+                      writer_leg({.extra = {"disable_scale_mirror"}}), {"jt write Failed"}});
+        c.xml = cat({xml_read_section,
+                     {"<ql_error> " + said(xml_euro) + " </ql_error>", "<ql_error> " + failed(xml_euro) + " </ql_error>"},
+                     xml_writer_says("prd-0001.gco", 3)});
+        c.output_name = "r " + euro + ".jt";
+        c.batch_moved = false;
+        c.runs_on = platforms::windows;
+        return c;
+      }(),
       {.name = "AProgressFileThatAnotherProgramHoldsOpenIsHandedOver",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1385,6 +1427,24 @@ TEST_P(Translation, RunsAsDesigned) {
               batch_lines.end())
         << *batch;
     for (const std::string& l : batch_lines) EXPECT_EQ(l.find("set SAVE_DIR="), std::string::npos) << l;
+    // The script's own lines keep their bytes.
+    const std::string product = r.var("{rep}") + sep + "prd-0001";
+    EXPECT_EQ(batch_lines, (lines{"@echo off", "rem Assembly batch file of the 3DEXPERIENCE export",
+                                  "set \"SAVE_DIR=" + r.expand(c.save_dir) + "\"",
+                                  "echo Assembly of " + product + " saved to %SAVE_DIR%"}));
+    if (c.save_dir_found_by_command_processor && applies_here(platforms::windows)) {
+      // A batch file that calls the moved one, as the assembly's scripts do, and looks for
+      // its SAVE_DIR folder.
+      const std::string out = r.var("{out}");
+      ASSERT_TRUE(port::make_directory(out.substr(0, out.rfind('.'))));
+      const std::string check = r.dir.file("save_dir_check.cmd");
+      write_file(check, "@echo off\r\ncall %1\r\nif exist \"%SAVE_DIR%\" (exit /b 0) else (exit /b 1)\r\n");
+      const port::process_outcome checked = port::run_command_line(
+          "cmd.exe /c \"" + port::quote_command_word(check) + " " + port::quote_command_word(r.dir.file(c.batch_name)) +
+          "\"");
+      EXPECT_EQ(checked.what, port::process_outcome::stage::exited);
+      EXPECT_EQ(checked.value, 0) << "the command processor did not find SAVE_DIR";
+    }
   }
 }
 
