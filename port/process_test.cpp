@@ -134,8 +134,9 @@ TEST(ChildLifeTest, AChildEndsWithItsParent) {
     if (c.stop) {
       // The parent went on: its child was killed, and the stop is told.
       EXPECT_EQ(code, 0);
+      constexpr int kill_signal = 9;  // SIGKILL, which only POSIX names
       EXPECT_EQ(read_file(dir.file("parent.txt")).value_or(""),
-                "0 " + std::to_string(128 + SIGKILL) + " " + std::to_string(SIGKILL) + " " +
+                "0 " + std::to_string(128 + kill_signal) + " " + std::to_string(kill_signal) + " " +
                     std::to_string(SIGTERM) + "\n");
     }
   }

@@ -364,10 +364,11 @@ const export_case cases[] = {
              "<W> Warning: Save of Output Document {out} completed with errors"},
      .no_calls = {"reader.doSave"},
      .summary = {stat_errors}},
+    // The reports name the file the run wrote.
     {.name = "TheLibraryRenamesTheOutput",
      .env = {{"QL_SIM_PART_NAME", "{dir}{sep}renamed.jt"}},
      .exit_code = 0,
-     .confirm = "0,{out}",
+     .confirm = "0,{dir}{sep}renamed.jt",
      .calls = {"reader.part_naming {out}", "reader.doSave {dir}{sep}renamed.jt.lxf",
                "reader.doConvert {dir}{sep}renamed.jt.lxf {dir}{sep}renamed.jt JT"},
      .files_left = {"{dir}{sep}renamed.jt"},
