@@ -17,6 +17,7 @@
 
 namespace {
 
+using testing_support::files_in;
 using testing_support::installation;
 using testing_support::read_file;
 using testing_support::read_text_file;
@@ -153,10 +154,14 @@ TEST_P(StoppedRun, LeavesNothingThatTheRerunOrTheCallerTakesForWorkDone) {
   EXPECT_EQ(read_text_file(j.confirm()), confirmed + "0\n");
   const std::optional<std::string> progress = read_file(j.progress());
   const std::optional<std::string> output = read_file(j.output());
+  const std::vector<std::string> files = files_in(j.dir.path());
+  const std::vector<std::string> reported = files_in(j.dir.file("report"));
   // Had the ended run's child lived on, it would write now.
   std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms + 1500));
   EXPECT_EQ(read_file(j.progress()), progress) << "a child of the ended run wrote into the rerun's progress file";
   EXPECT_EQ(read_file(j.output()), output);
+  EXPECT_EQ(files_in(j.dir.path()), files);
+  EXPECT_EQ(files_in(j.dir.file("report")), reported);
   EXPECT_EQ(xml_problem(progress.value_or("")), "");
   if (c.prog == program::plmexport) {
     EXPECT_EQ(read_text_file(j.output()), std::string("QL_SIM_JT\nsource prd-0001.gco\n"));
