@@ -65,6 +65,12 @@ bool remove_earlier_file(const std::string& path, std::string_view role) {
   return false;
 }
 
+bool remove_earlier_output(const std::string& path) {
+  if (!port::is_removable(path) || other_run_file(path, caa_role::output)) return true;
+  put_log_message(&run_log, 0, "Delete %s", path.c_str());
+  return remove_earlier_file(path, caa_role::output);
+}
+
 bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress) {
   const std::string refused = run_file_collision(files);
   if (refused.empty()) return false;

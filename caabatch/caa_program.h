@@ -48,6 +48,12 @@ void remove_stale_confirm(int confirm_number);
 /// register, an error line (level 3) names the file and the result is false.
 bool remove_earlier_file(const std::string& path, std::string_view role);
 
+/// Removes the document that an earlier run left at the output path `path` (a regular
+/// file or a link; a folder stays) before this run converts, so that no road of the run
+/// leaves it there as this run's: the removal is noted in the run log, "Delete <path>"
+/// (level 0); one that fails is said as `remove_earlier_file` says it (false).
+bool remove_earlier_output(const std::string& path);
+
 /// True when two of `files` are one file (`run_file_collision`): the refusing line goes
 /// to standard output (after `console_tag`) and to the run log at level 3. The register
 /// then holds only what the refused run still writes (its output, ".lxf" file and the

@@ -26,11 +26,15 @@
 //   ending as a crashed program (0xC0000005 on Windows, SIGSEGV on POSIX).
 //   QL_SIM_CAPTURE_DIR    folder where every run records its arguments, the variables it
 //                         inherited and the read-options file (sim_capture.h)
+//   QL_SIM_PAUSE          "<read|lxwriter|lxreader|write> <milliseconds>": that program
+//                         waits after recording its run, before it writes anything
 //
 // A steering value it does not understand, an unknown role or unusable arguments end the
 // run with exit code 64 and a line on standard error; files it cannot write, with 74.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/lxreader.h"
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ql_platform_sim: cannot record the run in %s\n", steering->capture_dir->c_str());
     return sim_io_exit;
   }
+  if (pauses(*steering, inv.role)) std::this_thread::sleep_for(std::chrono::milliseconds(steering->pause_ms));
   if (is_read_script_role(inv.role)) return run_read_script(inv.args, *steering);
   if (inv.role == "lxwriter") return run_lxwriter(inv.args, *steering);
   if (inv.role == "lxreader") return run_lxreader(inv.args, *steering);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/sim_exit_codes.h"
+#include "platform/sim_invocation.h"
 #include "port/env.h"
 
 namespace {
@@ -41,7 +42,35 @@ bool take_exit_code(const char* name, int& target, std::string& error) {
   return false;
 }
 
+// Takes QL_SIM_PAUSE: a program's name, a blank and the milliseconds it waits.
+bool take_pause(sim_steering& s, std::string& error) {
+  const std::optional<std::string> value = port::get_env("QL_SIM_PAUSE");
+  if (!value) return true;
+  const std::size_t blank = value->find(' ');
+  if (blank != std::string::npos) {
+    const std::string program = value->substr(0, blank);
+    const char* begin = value->data() + blank + 1;
+    const char* end = value->data() + value->size();
+    int ms = 0;
+    const auto [stop, ec] = std::from_chars(begin, end, ms);
+    const bool known = program == "read" || program == "lxwriter" || program == "lxreader" || program == "write";
+    if (known && ec == std::errc() && stop == end && begin != end && ms >= 0 && ms <= 600000) {
+      s.pause_program = program;
+      s.pause_ms = ms;
+      return true;
+    }
+  }
+  error = "QL_SIM_PAUSE: not \"<read|lxwriter|lxreader|write> <milliseconds>\": \"" + *value + "\"";
+  return false;
+}
+
 }  // namespace
+
+bool pauses(const sim_steering& steering, const std::string& role) {
+  if (steering.pause_program == "read") return is_read_script_role(role);
+  if (steering.pause_program == "write") return is_write_script_role(role);
+  return !steering.pause_program.empty() && steering.pause_program == role;
+}
 
 std::optional<sim_steering> read_steering(std::string& error) {
   sim_steering s;
@@ -86,7 +115,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                              s.log, error) &&
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error) &&
       take_choice<closing_tag>("QL_SIM_CLOSING_TAG", {{"line", closing_tag::line}, {"inline", closing_tag::inline_tag}},
-                               s.close, error);
+                               s.close, error) &&
+      take_pause(s, error);
   if (!ok) return std::nullopt;
   if (std::optional<std::string> name = port::get_env("QL_SIM_WRITE_LOG_NAME")) s.log_name = *name;
   s.log_path = port::get_env("QL_SIM_WRITE_LOG_PATH");

@@ -55,6 +55,10 @@
 //                         the line of their last element
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
+//   QL_SIM_PAUSE          "<program> <milliseconds>": that program (read, lxwriter,
+//                         lxreader or write) waits so long after it recorded its run and
+//                         before it writes anything, so that a test can stop or kill its
+//                         parent meanwhile (0 to 600000 milliseconds)
 #include <optional>
 #include <string>
 
@@ -104,7 +108,12 @@ struct sim_steering {
   int write_exit = 0;
   closing_tag close = closing_tag::line;
   std::optional<std::string> capture_dir;
+  std::string pause_program;  ///< "read", "lxwriter", "lxreader", "write"; empty: none waits
+  int pause_ms = 0;
 };
+
+/// True when the program playing `role` is the one that `steering` makes wait.
+bool pauses(const sim_steering& steering, const std::string& role);
 
 /// Reads the QL_SIM_ variables. A value that is not understood gives nothing and a
 /// message naming the variable in `error`: a test that mistypes a value fails loudly

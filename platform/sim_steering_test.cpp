@@ -14,7 +14,7 @@ struct clean_steering {
   scoped_env a{"QL_SIM_READ_RESULT", std::nullopt}, b{"QL_SIM_GCO_ENCODING", std::nullopt},
       c{"QL_SIM_READ_EXIT", std::nullopt}, d{"QL_SIM_WRITER_OUTPUT", std::nullopt},
       e{"QL_SIM_WRITER_EXIT", std::nullopt}, f{"QL_SIM_CAPTURE_DIR", std::nullopt},
-      g{"QL_SIM_READ_SCRIPT_LOG", std::nullopt};
+      g{"QL_SIM_READ_SCRIPT_LOG", std::nullopt}, h{"QL_SIM_PAUSE", std::nullopt};
 };
 
 TEST(SimSteering, UnsetVariablesGiveTheFullTranslation) {
@@ -29,6 +29,27 @@ TEST(SimSteering, UnsetVariablesGiveTheFullTranslation) {
   EXPECT_EQ(s->writer, writer_output::jt);
   EXPECT_EQ(s->writer_exit, 0);
   EXPECT_FALSE(s->capture_dir);
+  EXPECT_FALSE(pauses(*s, "lxwriter"));
+}
+
+TEST(SimSteering, APauseHoldsTheNamedProgramOnly) {
+  clean_steering clean;
+  const struct {
+    const char* value;
+    const char* role;
+    bool waits;
+  } cases[] = {
+      {"lxwriter 2500", "lxwriter", true},  {"lxwriter 2500", "lxreader", false},
+      {"read 10", "3DEXR2024x_GCO", true},  {"read 10", "GCO_3DEXR2024x", false},
+      {"write 0", "GCO_3DEXR2013x", true},  {"lxreader 600000", "lxreader", true},
+  };
+  for (const auto& c : cases) {
+    scoped_env v("QL_SIM_PAUSE", c.value);
+    std::string error;
+    const auto s = read_steering(error);
+    ASSERT_TRUE(s) << c.value << ": " << error;
+    EXPECT_EQ(pauses(*s, c.role), c.waits) << c.value << " / " << c.role;
+  }
 }
 
 TEST(SimSteering, EveryNamedResultIsUnderstood) {
@@ -84,7 +105,9 @@ TEST(SimSteering, AValueNotUnderstoodIsRefusedWithTheVariablesName) {
   const std::pair<const char*, const char*> bad[] = {
       {"QL_SIM_READ_RESULT", "Data"}, {"QL_SIM_GCO_ENCODING", "ascii"}, {"QL_SIM_READ_EXIT", "3x"},
       {"QL_SIM_READ_EXIT", "256"},    {"QL_SIM_WRITER_EXIT", "-1"},     {"QL_SIM_WRITER_OUTPUT", "JT"},
-      {"QL_SIM_READER_EXIT", "Signal"}, {"QL_SIM_READ_SCRIPT_LOG", "Echo"}, {"QL_SIM_WRITE_EXIT", "Crash"}};
+      {"QL_SIM_READER_EXIT", "Signal"}, {"QL_SIM_READ_SCRIPT_LOG", "Echo"}, {"QL_SIM_WRITE_EXIT", "Crash"},
+      {"QL_SIM_PAUSE", "lxwriter"},     {"QL_SIM_PAUSE", "writer 10"},    {"QL_SIM_PAUSE", "lxwriter 10ms"},
+      {"QL_SIM_PAUSE", "lxwriter -1"},  {"QL_SIM_PAUSE", "lxwriter 600001"}, {"QL_SIM_PAUSE", "lxwriter "}};
   for (const auto& [name, value] : bad) {
     clean_steering clean;
     scoped_env v(name, value);

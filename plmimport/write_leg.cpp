@@ -79,6 +79,11 @@ std::optional<int> run_plm_write_script(const std::string& command_line, const s
   }
   msg_info("CMD LINE : %s\n", masked_command_line.c_str());
   const int exit_code = run_process(command_line);
+  // The output-data file is read on the road of a script that succeeded; on any other
+  // road nothing reads it, and it goes now.
+  if (exit_code != 0 && port::is_removable(output_data_file) &&
+      may_remove_run_file(output_data_file, run_role::output_data))
+    port::remove_file(output_data_file);
   if (!port::get_env("QL_LEAVE_WR_OPTS_FILE") && port::is_removable(write_options_file) &&
       may_remove_run_file(write_options_file, run_role::write_options)) {
     msg_info("Delete %s\n", write_options_file.c_str());

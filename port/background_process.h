@@ -25,6 +25,10 @@ class background_process {
   /// Ends the program at once, with no chance to tidy up (POSIX SIGKILL, Windows
   /// TerminateProcess); nothing when it has ended.
   void kill();
+  /// Asks the program to stop, as a scheduler's time limit or `kill <pid>` does: POSIX
+  /// SIGTERM to the program alone. Windows has no such request for one program: there it
+  /// is `kill`. Nothing when it has ended.
+  void stop();
   /// Waits for the end of the program: its exit code (128 + the signal when a signal
   /// ended it), -1 when it was never started.
   int wait();

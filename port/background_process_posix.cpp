@@ -57,6 +57,10 @@ void background_process::kill() {
   if (running()) ::kill(state_->pid, SIGKILL);
 }
 
+void background_process::stop() {
+  if (running()) ::kill(state_->pid, SIGTERM);
+}
+
 int background_process::wait() {
   if (!started()) return -1;
   int status = 0;

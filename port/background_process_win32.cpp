@@ -54,6 +54,8 @@ void background_process::kill() {
   if (running()) TerminateProcess(state_->info.hProcess, 1);
 }
 
+void background_process::stop() { kill(); }
+
 int background_process::wait() {
   if (!started()) return -1;
   WaitForSingleObject(state_->info.hProcess, INFINITE);

@@ -4,8 +4,15 @@
 // The interface is one command-line text, as the system builds it. On Windows it is
 // handed to CreateProcessA as it is (hidden window, inherited handles, infinite wait).
 // On POSIX it is split into words by the Windows command-line rules and the first word
-// is started directly with posix_spawn: no shell, no PATH search, so no word of the
-// line can become a command of its own.
+// is started directly: no shell, no PATH search, so no word of the line can become a
+// command of its own.
+//
+// A child never outlives the program: on Linux it gets the parent-death signal SIGKILL
+// before it starts its program (and ends at once when the program is already gone); on
+// Windows it runs in a job object that kills it when the program's last handle to the
+// job closes, as it does when the program ends in any way. A program that catches the
+// stop requests (`catch_stop_requests`) ends the running child when it is asked to stop,
+// and starts none afterwards.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,6 +34,8 @@ struct process_outcome {
                        ///< 22 invalid argument, anything else the system's own number
     wait_failed,       ///< `value`: the system's error number
     exit_code_failed,  ///< `value`: the system's error number
+    stopped,           ///< the program was asked to stop before the start: the child was
+                       ///< not started; `value` is the stop signal
   };
   stage what = stage::exited;
   int value = 0;
@@ -34,7 +43,20 @@ struct process_outcome {
   /// The status of the crash that ended the child (Windows, `is_crash_status`); 0 when it
   /// exited with another code or never ran.
   std::uint32_t crash = 0;
+  /// The stop signal (SIGTERM, SIGINT; on Windows those of the console's control events)
+  /// that ended the child or kept it from starting; 0 when no stop came while it ran.
+  int stopped = 0;
 };
+
+/// Catches the requests to stop the program (POSIX: SIGTERM and SIGINT, unless they are
+/// ignored; Windows: the console's control events). A stop ends the child that runs at
+/// once, as a kill does, and no child starts after it; the program itself goes on, so
+/// that it can take the road of a killed child and end with a failure.
+void catch_stop_requests();
+
+/// The signal of the first stop request caught (Windows: SIGINT for Ctrl+C, SIGTERM for
+/// the other control events); 0 when none came.
+int stop_signal();
 
 /// Starts `command_line`, waits for it without a time-out and reports the outcome.
 /// Standard output is flushed first so that console lines keep their order. With an

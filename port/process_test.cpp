@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "port/background_process.h"
 #include "port/env.h"
+#include "port/files.h"
 #include "port/path.h"
 #include "tests/support/test_support.h"
 
@@ -98,6 +101,56 @@ TEST(BackgroundProcessTest, RunsWhileTheTestWatchesItAndEndsAtOnceWhenKilled) {
   EXPECT_NE(waiting.wait(), 0);
   EXPECT_FALSE(waiting.running());
   EXPECT_FALSE(port::background_process({dir.file("no_such_program.exe")}, dir.file("none.txt")).started());
+}
+
+// Waits until `path` exists, for at most half a minute.
+bool appears(const std::string& path) {
+  for (int i = 0; i < 300 && !port::path_exists(path); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return port::path_exists(path);
+}
+
+// A parent killed by its process id alone, or asked to stop, while its child runs: the
+// child ends with it and never writes what it would have written later.
+TEST(ChildLifeTest, AChildEndsWithItsParent) {
+  const bool posix = port::path_sep == '/';
+  const struct {
+    const char* name;
+    bool stop;  ///< SIGTERM to the parent (POSIX); else a kill that gives it no chance
+  } cases[] = {{"killed", false}, {"stopped", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stop && !posix) continue;  // a Windows program is not asked to stop by a signal
+    scratch_dir dir;
+    const std::string late = dir.file("late.txt");
+    const std::string child = sibling_program("ql_test_child");
+    port::background_process parent({child, "parent", child, "late", late, "2000"}, dir.file("parent.txt"));
+    ASSERT_TRUE(parent.started());
+    ASSERT_TRUE(appears(late + ".started"));
+    if (c.stop) parent.stop();
+    else parent.kill();
+    const int code = parent.wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_FALSE(port::path_exists(late)) << "the child outlived its parent";
+    if (c.stop) {
+      // The parent went on: its child was killed, and the stop is told.
+      EXPECT_EQ(code, 0);
+      constexpr int kill_signal = 9;  // SIGKILL, which only POSIX names
+      EXPECT_EQ(read_file(dir.file("parent.txt")).value_or(""),
+                "0 " + std::to_string(128 + kill_signal) + " " + std::to_string(kill_signal) + " " +
+                    std::to_string(SIGTERM) + "\n");
+    }
+  }
+}
+
+TEST(ChildLifeTest, NoChildStartsAfterAStop) {
+  if (port::path_sep != '/') GTEST_SKIP() << "a Windows program is not asked to stop by a signal";
+  scratch_dir dir;
+  const std::string late = dir.file("late.txt");
+  const std::string child = sibling_program("ql_test_child");
+  const testing_support::run_result r =
+      testing_support::run_program({child, "stopped_parent", child, "late", late, "0"});
+  EXPECT_EQ(r.console, "4 " + std::to_string(SIGTERM) + " 0 " + std::to_string(SIGTERM) + "\n");
+  EXPECT_FALSE(port::path_exists(late + ".started"));
 }
 
 TEST(RunCommandLineTest, OnlyAnExitCodeWithTheErrorSeverityOfAWindowsStatusIsACrash) {

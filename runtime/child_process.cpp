@@ -1,5 +1,7 @@
 #include "runtime/child_process.h"
 
+#include <cstdio>
+
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -8,9 +10,22 @@
 
 int run_process(const std::string& command_line) { return run_child(command_line).result; }
 
+namespace {
+
+// The stop is said once, however many children it ends or keeps from starting.
+bool stop_said = false;
+
+}  // namespace
+
 void report_child_killed(const child_end& end) {
   if (end.signal != 0) msg_error("Error: Subprocess killed by signal %d\n", end.signal);
   else if (end.crash != 0) msg_error("Error: Subprocess crashed with exception 0x%08X\n", static_cast<unsigned>(end.crash));
+  if (end.stopped != 0 && !stop_said) {
+    stop_said = true;
+    msg_error("Error: Program stopped by signal %d\n", end.stopped);
+    std::fprintf(stderr, "Error: Program stopped by signal %d\n", end.stopped);
+    std::fflush(stderr);
+  }
 }
 
 child_end run_child(const std::string& command_line) {
@@ -18,6 +33,11 @@ child_end run_child(const std::string& command_line) {
   const port::process_outcome out = port::run_command_line(command_line);
   const bool open = g_progress.stream != nullptr;
   switch (out.what) {
+    case stage::stopped: {
+      const child_end end{128 + out.value, 0, 0, out.value};
+      if (open) report_child_killed(end);
+      return end;
+    }
     case stage::start_failed: {
       int result = 101;
       const char* text = nullptr;
@@ -47,11 +67,13 @@ child_end run_child(const std::string& command_line) {
         msg_error("Error: WaitForSingleObject: Failed\n");
         msg_error("Error: Subprocess failed - %d\n", out.value);
       }
-      return {out.value, 0};
+      return {out.value, 0, 0, out.stopped};
     case stage::exit_code_failed:
     case stage::exited: {
-      const child_end end{out.value, out.signal, out.crash};
-      if (open && out.value != 0) msg_error("Error: Subprocess failed - %d\n", out.value);
+      child_end end{out.value, out.signal, out.crash, out.stopped};
+      // A child that a stop cut short failed, even when it exited with 0 as the stop came.
+      if (end.stopped != 0 && end.result == 0) end.result = 128 + end.stopped;
+      if (open && end.result != 0) msg_error("Error: Subprocess failed - %d\n", end.result);
       if (open) report_child_killed(end);
       return end;
     }

@@ -19,9 +19,12 @@ struct child_end {
   /// The status of the crash that ended the child (Windows: an exit code of 0xC0000000
   /// and above, such as 0xC0000005); 0 when it exited otherwise or never ran.
   std::uint32_t crash = 0;
-  /// A child ended by a signal or a crash has written nothing usable, whatever it left
-  /// behind.
-  bool killed() const { return signal != 0 || crash != 0; }
+  /// The signal that asked the program to stop while the child ran, or before it could
+  /// start (`port::catch_stop_requests`); 0 when none came.
+  int stopped = 0;
+  /// A child ended by a signal or a crash, or by a stop of the program, has written
+  /// nothing usable, whatever it left behind.
+  bool killed() const { return signal != 0 || crash != 0 || stopped != 0; }
 };
 
 /// `run_process`, telling also whether a signal or a crash ended the child; while the
@@ -31,7 +34,9 @@ child_end run_child(const std::string& command_line);
 
 /// Reports on the error channel what ended a killed child: "Error: Subprocess killed by
 /// signal N" or "Error: Subprocess crashed with exception 0xC0000005" (the status in
-/// eight hexadecimal digits); nothing for a child that exited.
+/// eight hexadecimal digits); nothing for a child that exited. A stop of the program is
+/// said once a run, on the error channel and on standard error: "Error: Program stopped
+/// by signal N".
 void report_child_killed(const child_end& end);
 
 /// The value of QL_INST followed by `suffix`; nothing when QL_INST is unset.

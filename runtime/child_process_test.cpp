@@ -90,6 +90,17 @@ TEST_F(ChildProcessTest, WhatEndedAKilledChildIsSaid) {
   }
 }
 
+// The only test that stops: the stop is said once a process.
+TEST_F(ChildProcessTest, AStopIsAKillAndIsSaidOnce) {
+  const child_end stopped{.result = 137, .signal = 9, .stopped = 15};
+  EXPECT_TRUE(stopped.killed());
+  EXPECT_TRUE((child_end{.result = 143, .stopped = 15}).killed());  // kept from starting
+  report_child_killed(stopped);
+  report_child_killed(stopped);
+  EXPECT_EQ(text(), "Error: Subprocess killed by signal 9\nError: Program stopped by signal 15\n"
+                    "Error: Subprocess killed by signal 9\n");
+}
+
 TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
   close_progress_stream();
   EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);

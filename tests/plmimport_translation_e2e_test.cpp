@@ -75,7 +75,6 @@ struct import_case {
   std::string write_script = "GCO_3DEXR2013x";
   std::string gco = "pump.jt.gco";  ///< the GCO file that the write script imports
   lines wr_opts = {};         ///< write-options lines after the two comment lines
-  bool output_data_left = false;
   connection conn = connection::full;
   bool without_reader = false;  ///< an installation without lxreader.cmd
   std::string license = "none";
@@ -411,8 +410,7 @@ const std::vector<import_case>& cases() {
                     {"Error: Subprocess failed - 3", delete_options, "Write Data Failure (exit code)",
                      "Catia6 write Failed"}}),
        .xml = {"<ql_error> lxreader - exit code 4 </ql_error>", "<ql_error> Subprocess failed - 3 </ql_error>",
-               "<ql_error> Write Data Failure (exit code) </ql_error>"},
-       .output_data_left = true},
+               "<ql_error> Write Data Failure (exit code) </ql_error>"}},
       {.name = "AfterReadErrorsAMissingConnectionFileEndsWithCodeTen",
        .env = {{"QL_SIM_READER_EXIT", "4"}},
        .exit_code = 10,
@@ -446,8 +444,7 @@ const std::vector<import_case>& cases() {
                      "Catia6 write Failed"}}),
        .xml = cat({xml_reader_says(),
                    {"<ql_error> Subprocess failed - 3 </ql_error>",
-                    "<ql_error> Write Data Failure (exit code) </ql_error>"}}),
-       .output_data_left = true},
+                    "<ql_error> Write Data Failure (exit code) </ql_error>"}})},
       {.name = "AMissingConnectionFileEndsWithCodeTen",
        .exit_code = 10,
        .confirm_code = 13,
@@ -1031,7 +1028,8 @@ TEST_P(Translation, RunsAsDesigned) {
     }
   }
   EXPECT_EQ(left_with_prefix("qlwriteopts"), 0);
-  EXPECT_EQ(left_with_prefix("qlv6outdata"), c.output_data_left ? 1 : 0);
+  // The exchange files go on every road, a failing write script's included.
+  EXPECT_EQ(left_with_prefix("qlv6outdata"), 0);
   EXPECT_EQ(left_with_prefix("hacked"), 0);
   auto at_tmp = [](const testing_support::in_the_way& b) { return b.path == "{progress}_tmp"; };
   if (std::none_of(c.blocked.begin(), c.blocked.end(), at_tmp) &&

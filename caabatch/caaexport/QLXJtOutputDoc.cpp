@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "caabatch/caa_program.h"
 #include "caabatch/caa_run_files.h"
 #include "caabatch/caa_words.h"
 #include "caabatch/log_error.h"
@@ -381,6 +382,8 @@ HRESULT QLXJtOutputDoc::Save(const CATUnicodeString& path) {
     if (!refused.empty()) {
       put_log_message(&log_, 2, "%s", refused.c_str());
     } else {
+      // The program cleared the path it was given; a part name is another path.
+      if (output.text() != copy) remove_earlier_output(output.text());
       const int saved = gco_->doSave(lxf);
       gco_->listEntities();
       gco_->CloseTmp01();
@@ -392,6 +395,7 @@ HRESULT QLXJtOutputDoc::Save(const CATUnicodeString& path) {
         if (result != S_OK && !other_run_file(output.text(), caa_role::output)) CATDeleteFile(output.c_str());
       }
       if (gco_->isDebugOptionSet() == 0 && !other_run_file(lxf.text(), caa_role::lxf)) CATDeleteFile(lxf.c_str());
+      if (result == S_OK) saved_path_ = output;
     }
     close_progress_stream();
   }

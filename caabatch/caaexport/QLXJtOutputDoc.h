@@ -53,8 +53,12 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   /// another file of the run, or a device, is refused before anything is written (a
   /// warning line says which). A JT file that is no regular file of at least one byte is
   /// no conversion. A failed save or conversion leaves neither the ".lxf" file (unless the
-  /// library's debug option keeps it) nor a JT file at the final path.
+  /// library's debug option keeps it) nor a JT file at the final path; a file that an
+  /// earlier run left at a final path the library chose is removed first (noted as
+  /// "Delete <path>" in the run log).
   HRESULT Save(const CATUnicodeString& path);
+  /// The JT file that the latest successful Save wrote (its final path); empty before.
+  const CATUnicodeString& SavedPath() const { return saved_path_; }
   /// Closes the progress stream and deletes its file (unless it is another file of the
   /// run): S_OK.
   HRESULT CloseProgressFile();
@@ -92,6 +96,7 @@ class CAA_EXPORT QLXJtOutputDoc : public CATBaseUnknown {
   int debug_level_ = 0;
   CATUnicodeString input_path_;
   CATUnicodeString output_path_;
+  CATUnicodeString saved_path_;
   std::vector<bool> program_values_;
   /// The words that Initialize took as keywords or paths (the program name too), and the
   /// program's paths and values: the others are the option words.

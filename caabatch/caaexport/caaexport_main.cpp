@@ -133,6 +133,9 @@ int caaexport_main(int argc, const char* const* argv) {
   int run_status = status_completed;
   int report_switch = 1;
   CATUnicodeString read_leg_log;
+  // The output the run names in its reports: the file the conversion wrote, which the
+  // reader library may have named after the part.
+  CATUnicodeString written = s.output;
   CATIExchangeInputDocument_var input;
   if (!valid) {
     run_status = status_bad_arguments;
@@ -146,6 +149,8 @@ int caaexport_main(int argc, const char* const* argv) {
 
   // The reader's log of an earlier run is never taken for this run's.
   const bool reader_log_usable = !input || remove_earlier_file(reader_log.text(), caa_role::reader_log);
+  // Nor is the document an earlier run left at the output path, on any road of this run.
+  if (valid) remove_earlier_output(without_long_path_prefix(s.output.text()));
 
   if (input) {
     input->SetLogError(run_log);
@@ -175,7 +180,8 @@ int caaexport_main(int argc, const char* const* argv) {
           put_log_message(&run_log, 2, "Warning: Save of Output Document %s completed with errors", s.output.c_str());
           run_status = status_completed_with_errors;
         } else {
-          put_log_message(&run_log, 0, "Save of Output Document %s completed", s.output.c_str());
+          written = output->SavedPath();
+          put_log_message(&run_log, 0, "Save of Output Document %s completed", written.c_str());
           run_status = status_completed;
         }
         input->Close();
@@ -188,7 +194,7 @@ int caaexport_main(int argc, const char* const* argv) {
   }
 
   CATUnicodeString source("3DXML"), target("JT");
-  postprocess_logs(&run_log, &run_status, s.input, read_leg_log, s.progress, source, target, s.confirm, s.output,
+  postprocess_logs(&run_log, &run_status, s.input, read_leg_log, s.progress, source, target, s.confirm, written,
                    report_switch);
   input.reset();
   return run_status;

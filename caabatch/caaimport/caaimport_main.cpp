@@ -95,8 +95,11 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
     read_leg_log = read_leg_log_of(input);
     return status_import_failed;
   }
-  // Only a regular file that holds something is a 3DXML file.
-  if (output->Save(s.output) < 0 || port::regular_file_size(without_long_path_prefix(s.output.text())).value_or(0) == 0) {
+  // Only a regular file that holds something is a 3DXML file; what a failed save left at
+  // the output path (the earlier run's went before the conversion) is no document.
+  const std::string saved = without_long_path_prefix(s.output.text());
+  if (output->Save(s.output) < 0 || port::regular_file_size(saved).value_or(0) == 0) {
+    if (port::is_removable(saved) && !other_run_file(saved, caa_role::output)) port::remove_file(saved);
     read_leg_log = read_leg_log_of(input);
     return status_save_failed;
   }
@@ -176,6 +179,8 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     put_log_message(&run_log, 0, "  Output File : %s", s.output.c_str());
     if (!s.progress.empty())
       put_log_message(&run_log, 0, "  Progress File : %s (Copy of CATReport file)", s.progress.c_str());
+    // A document an earlier run left at the output path never passes for this run's.
+    remove_earlier_output(without_long_path_prefix(s.output.text()));
     run_status = convert(s, words, input, output, read_leg_log);
   }
 

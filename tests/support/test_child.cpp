@@ -2,6 +2,14 @@
 // first argument ("signal": it ends by SIGTERM; "crash": as a crashed program; "wait": it
 // waits a minute for the test to end it) and, when QL_TEST_CHILD_OUT is set, writes its
 // remaining arguments to that file, one per line.
+//
+// Two more forms play a parent and its child:
+//   late <file> <ms>     writes "<file>.started", waits <ms> milliseconds, then writes
+//                        <file>: a child that would outlive a killed parent leaves it
+//   parent <words...>    catches the stop requests as the programs do, runs <words> as a
+//                        command line and prints how it ended: "<stage> <value> <signal>
+//                        <stopped>" (stage 0 exited, 4 stopped before the start)
+//   stopped_parent <words...>  the same, asked to stop (SIGTERM) before it starts them
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,8 +18,36 @@
 #include <thread>
 
 #include "port/crash_end.h"
+#include "port/process.h"
+
+namespace {
+
+void write_text(const std::string& path, const char* text) {
+  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fputs(text, f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "late" && argc == 4) {
+    write_text(std::string(argv[2]) + ".started", "started\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
+    write_text(argv[2], "late\n");
+    return 0;
+  }
+  if (mode == "parent" || mode == "stopped_parent") {
+    port::catch_stop_requests();
+    if (mode == "stopped_parent") std::raise(SIGTERM);
+    std::string line;
+    for (int i = 2; i < argc; ++i) line += (line.empty() ? "" : " ") + port::quote_command_word(argv[i]);
+    const port::process_outcome out = port::run_command_line(line);
+    std::printf("%d %d %d %d\n", static_cast<int>(out.what), out.value, out.signal, out.stopped);
+    return 0;
+  }
   const char* out = std::getenv("QL_TEST_CHILD_OUT");
   if (out) {
     if (std::FILE* f = std::fopen(out, "wb")) {
@@ -19,8 +55,8 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
   }
-  if (argc > 1 && std::string(argv[1]) == "signal") std::raise(SIGTERM);
-  if (argc > 1 && std::string(argv[1]) == "wait") std::this_thread::sleep_for(std::chrono::minutes(1));
-  if (argc > 1 && std::string(argv[1]) == "crash") port::end_as_crashed();
+  if (mode == "signal") std::raise(SIGTERM);
+  if (mode == "wait") std::this_thread::sleep_for(std::chrono::minutes(1));
+  if (mode == "crash") port::end_as_crashed();
   return argc > 1 ? std::atoi(argv[1]) : 0;
 }
