@@ -215,6 +215,47 @@ TEST(LogClassificationTest, StatusDecisionAndConfirmCodes) {
   EXPECT_EQ(first_box_text(99, "JT"), "Unknown Error");
 }
 
+TEST(LogClassificationTest, EveryStatusHasItsTextsAndConfirmCode) {
+  // Source 3DXML, target JT; status 12 without findings.
+  const struct {
+    int status;
+    const char* first_box;
+    const char* message;
+    int confirm;
+  } rows[] = {
+      {0, "Output Completed", "Successful Completion", 0},
+      {1, "Invalid Input Arguments", "Invalid Input Arguments", 13},
+      {2, "Failed Creating Input Class", "Failed Creating Input Class", 22},
+      {3, "Failed Creating TessaryProductStructure", "Failed Creating TessaryProductStructure", 14},
+      {4, "Failed Setting CATReport", "Failed Setting CATReport", 20},
+      {5, "Failed During Initialization of Input Document", "Failed During Initialization of Input Document", 22},
+      {6, "Failed During Initialization of Output Document", "Failed During Initialization of Output Document", 22},
+      {7, "Failed Setting Conversion Options", "Failed Setting Conversion Options", 13},
+      {8, "Failed During Import", "Failed During Import", 14},
+      {9, "Failed Creating", "Failed Saving JT Output", 14},
+      {10, "Failed Creating CATIA PLM session", "Failed Creating JT Session", 14},
+      {11, "Failed Creating Output Class", "Failed Creating Output Class", 14},
+      {12, "Completed with errors", "Completed with Errors", 0},
+      {13, "Failed Closing CATIA PLM session", "Completed with Warnings", 0},
+      {14, "Unknown Error", "Unknown Error", 14},
+      {15, "Translation failure", "Translation failure", 14},
+      {16, "Empty file encountered", "Empty file encountered", 14},
+      {17, "Empty file encountered, hidden data", "Empty file encountered, Hidden data", 14},
+      {18, "Translation failure, template file substituted", "Translation failure, Template substituted", 14},
+      {19, "Preparation error, Body split into faces", "Preparation error, Body split into faces", 1},
+      {20, "Unknown Error", "Read error, Body processed as Open Shell due to failed face read", 1},
+      {21, "Unknown Error", "Write error, Degenerated Body created due to failed face write", 2},
+      {22, "Unknown Error", "Unknown Error", 14},
+      {-1, "Unknown Error", "Unknown Error", 14},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.status);
+    EXPECT_EQ(first_box_text(r.status, "3DXML"), r.first_box);
+    EXPECT_EQ(final_message(r.status, "JT"), r.message);
+    EXPECT_EQ(confirm_code_of(r.status, 0, {}), r.confirm);
+  }
+}
+
 TEST(LogClassificationTest, ExcusedErrorsNeedNoReportErrorsAndNoRealOnes) {
   log_findings f;
   f.error_count = 2;

@@ -52,15 +52,19 @@ INSTANTIATE_TEST_SUITE_P(Encodings, Robustness,
                            return std::string(gco_test::encoding_name(info.param));
                          });
 
-// Reads `bytes` into a model: the result is -1 or the count read, and the read asks the
-// allocator for no more than the file can back.
+// Reads `bytes` into a model: the result is -1 or the count read, and neither that read
+// nor the streaming read asks the allocator for more than the file can back.
 int32_t read_quietly(const std::string& bytes) {
   owned_model m;
   int32_t n = 0;
   const std::size_t asked =
       gco_test::bytes_asked_by([&] { n = read_gco_memory(bytes.data(), bytes.size(), "mutant", m.get()); });
   EXPECT_TRUE(n == -1 || n == m->count);
-  EXPECT_LE(asked, gco_test::backed_bytes(bytes.size())) << "result " << n;
+  EXPECT_LE(asked, gco_test::backed_bytes(bytes.size())) << "model read, result " << n;
+  gco_first_entity first;
+  const std::size_t streamed =
+      gco_test::bytes_asked_by([&] { stream_gco_memory(bytes.data(), bytes.size(), "mutant", &first); });
+  EXPECT_LE(streamed, gco_test::backed_bytes(bytes.size())) << "streaming read";
   return n;
 }
 
