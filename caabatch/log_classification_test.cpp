@@ -75,9 +75,25 @@ TEST(LogClassificationTest, ErrorLogRules) {
       {"x bad [0745]", "errors=1"},
       {"<I> Unsupported entity FATAL", "errors=1 real_errors=1"},  // ignored, still counted by pattern
       {"Suspicious", "warnings=1"},
+      // Every excused message number, by the tag and by a pattern; a number near one is
+      // no excuse.
       {"<E> Problem [0745]", "errors=1"},
+      {"<E> Problem [0704]", "errors=1"},
+      {"<E> Problem [0702]", "errors=1"},
+      {"<E> Problem [0903]", "errors=1"},
       {"<E> Problem [0067]", "errors=1"},
+      {"<E> Problem [0746]", "errors=1 real_errors=1"},
+      {"<E> Problem 0903", "errors=1 real_errors=1"},
+      {"x bad [0704]", "errors=1"},
+      {"x bad [0702]", "errors=1"},
+      {"x bad [0903]", "errors=1"},
+      {"x bad [0067]", "errors=1"},
+      {"x bad [0068]", "errors=1 real_errors=1"},
       {"<E> Tessellated Annotation Error: GetNodeAssociatedAnnotation failed", "errors=1"},
+      // The tag's rule excuses the annotation text anywhere, a pattern's only after the tag.
+      {"<E>  Tessellated Annotation Error: GetNodeAssociatedAnnotation failed", "errors=1"},
+      {"x bad Tessellated Annotation Error: GetNodeAssociatedAnnotation failed", "errors=1 real_errors=1"},
+      {"<E> bad Tessellated Annotation Error: GetNodeAssociatedAnnotation failed", "errors=2 real_errors=1"},
       {"12345678<E> at offset 8", "errors=1 real_errors=1"},
       {"123456789<E> at offset 9", ""},
       {"<E> = Error", ""},
@@ -85,7 +101,13 @@ TEST(LogClassificationTest, ErrorLogRules) {
       {"<E> Unsupported entity", ""},
       {"   <W> anywhere", "warnings=1"},
       {"<W> = Warning", ""},
+      {"<W> excused [0068]", ""},
       {"<W> excused [0164]", ""},
+      {"<W> excused [0165]", ""},
+      {"<W> excused [0222]", ""},
+      {"<W> excused [0904]", ""},
+      {"<W> not excused [0223]", "warnings=1"},
+      {"<W> not excused [0903]", "warnings=1"},
       {"<W> Unsupported entity", ""},
       {"<I>   Input File  : C:\\a.jt\n", "input[INFO  Input File  : C:\\a.jt\n]"},
       {"<I>   Output File : C:\\a.3dxml\n", "output[INFO  Output File : C:\\a.3dxml\n]"},
@@ -146,6 +168,11 @@ TEST(LogClassificationTest, StatusDecisionAndConfirmCodes) {
   excused.error_count = 1;
   log_findings read_and_write = write_errors(2);
   read_and_write.read_errors = 1;
+  // Excused errors that the report file does not call fixed: they are errors all the same.
+  log_findings excused_unfixed = excused;
+  excused_unfixed.report_error_field = 1;
+  log_findings excused_and_read = excused_unfixed;
+  excused_and_read.read_errors = 1;
   const decision_case cases[] = {
       {"clean", 0, {}, false, 0, "Successful Completion", 0},
       {"faces first", 0, with(&log_findings::faces_independent, 1), false, 19, "Preparation error, Body split into faces", 1},
@@ -159,6 +186,9 @@ TEST(LogClassificationTest, StatusDecisionAndConfirmCodes) {
       {"warnings", 0, with(&log_findings::warning_count, 1), false, 13, "Completed with Warnings", 0},
       {"read warnings", 0, with(&log_findings::read_warnings, 1), false, 13, "Completed with Warnings", 0},
       {"excused errors only", 0, excused, true, 0, "Successful Completion", 0},
+      {"excused errors the report does not call fixed", 0, excused_unfixed, false, 12, "Completed with Errors", 2},
+      {"excused errors and read errors", 0, excused_and_read, false, 12, "Completed with Errors", 3},
+      {"failed conversion with excused errors", 12, excused_unfixed, false, 12, "Completed with Errors", 2},
       {"failed conversion without counted errors", 12, {}, false, 12, "Completed with Errors", 14},
       {"failed conversion with counted errors", 12, write_errors(1), false, 12,
        "Completed with Errors", 2},
@@ -183,6 +213,47 @@ TEST(LogClassificationTest, StatusDecisionAndConfirmCodes) {
   EXPECT_EQ(first_box_text(13, "JT"), "Failed Closing CATIA PLM session");
   EXPECT_EQ(first_box_text(20, "JT"), "Unknown Error");
   EXPECT_EQ(first_box_text(99, "JT"), "Unknown Error");
+}
+
+TEST(LogClassificationTest, EveryStatusHasItsTextsAndConfirmCode) {
+  // Source 3DXML, target JT; status 12 without findings.
+  const struct {
+    int status;
+    const char* first_box;
+    const char* message;
+    int confirm;
+  } rows[] = {
+      {0, "Output Completed", "Successful Completion", 0},
+      {1, "Invalid Input Arguments", "Invalid Input Arguments", 13},
+      {2, "Failed Creating Input Class", "Failed Creating Input Class", 22},
+      {3, "Failed Creating TessaryProductStructure", "Failed Creating TessaryProductStructure", 14},
+      {4, "Failed Setting CATReport", "Failed Setting CATReport", 20},
+      {5, "Failed During Initialization of Input Document", "Failed During Initialization of Input Document", 22},
+      {6, "Failed During Initialization of Output Document", "Failed During Initialization of Output Document", 22},
+      {7, "Failed Setting Conversion Options", "Failed Setting Conversion Options", 13},
+      {8, "Failed During Import", "Failed During Import", 14},
+      {9, "Failed Creating", "Failed Saving JT Output", 14},
+      {10, "Failed Creating CATIA PLM session", "Failed Creating JT Session", 14},
+      {11, "Failed Creating Output Class", "Failed Creating Output Class", 14},
+      {12, "Completed with errors", "Completed with Errors", 0},
+      {13, "Failed Closing CATIA PLM session", "Completed with Warnings", 0},
+      {14, "Unknown Error", "Unknown Error", 14},
+      {15, "Translation failure", "Translation failure", 14},
+      {16, "Empty file encountered", "Empty file encountered", 14},
+      {17, "Empty file encountered, hidden data", "Empty file encountered, Hidden data", 14},
+      {18, "Translation failure, template file substituted", "Translation failure, Template substituted", 14},
+      {19, "Preparation error, Body split into faces", "Preparation error, Body split into faces", 1},
+      {20, "Unknown Error", "Read error, Body processed as Open Shell due to failed face read", 1},
+      {21, "Unknown Error", "Write error, Degenerated Body created due to failed face write", 2},
+      {22, "Unknown Error", "Unknown Error", 14},
+      {-1, "Unknown Error", "Unknown Error", 14},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.status);
+    EXPECT_EQ(first_box_text(r.status, "3DXML"), r.first_box);
+    EXPECT_EQ(final_message(r.status, "JT"), r.message);
+    EXPECT_EQ(confirm_code_of(r.status, 0, {}), r.confirm);
+  }
 }
 
 TEST(LogClassificationTest, ExcusedErrorsNeedNoReportErrorsAndNoRealOnes) {

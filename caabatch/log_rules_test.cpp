@@ -298,6 +298,19 @@ TEST(LogRulesTest, ElapsedSecondsBetweenTwoAsctimeTexts) {
       {"Mon Dec 14 23:59:50 2026", "Tue Dec 15 00:00:10 2026", "20", ""},
       {"Tue Dec 15 00:00:10 2026", "Mon Dec 14 23:59:50 2026", "0", ""},  // a clock set back
       {"Mon Dec  7 10:00:00 2026", "Mon Dec  7 10:01:00 2026", "60", ""},
+      // Every month's name, across the end of each month.
+      {"Sat Jan 31 23:59:50 2026", "Sun Feb  1 00:00:10 2026", "20", ""},
+      {"Sat Feb 28 23:59:50 2026", "Sun Mar  1 00:00:10 2026", "20", ""},
+      {"Tue Mar 31 23:59:50 2026", "Wed Apr  1 00:00:10 2026", "20", ""},
+      {"Thu Apr 30 23:59:50 2026", "Fri May  1 00:00:10 2026", "20", ""},
+      {"Sun May 31 23:59:50 2026", "Mon Jun  1 00:00:10 2026", "20", ""},
+      {"Tue Jun 30 23:59:50 2026", "Wed Jul  1 00:00:10 2026", "20", ""},
+      {"Fri Jul 31 23:59:50 2026", "Sat Aug  1 00:00:10 2026", "20", ""},
+      {"Mon Aug 31 23:59:50 2026", "Tue Sep  1 00:00:10 2026", "20", ""},
+      {"Wed Sep 30 23:59:50 2026", "Thu Oct  1 00:00:10 2026", "20", ""},
+      {"Sat Oct 31 23:59:50 2026", "Sun Nov  1 00:00:10 2026", "20", ""},
+      {"Mon Nov 30 23:59:50 2026", "Tue Dec  1 00:00:10 2026", "20", ""},
+      {"Thu Dec 31 23:59:50 2026", "Fri Jan  1 00:00:10 2027", "20", ""},
       {"Mon Dec 14 10:00:00 2026", "Mon Xyz 14 10:00:05 2026", "5", ""},  // an unknown end month keeps the start's
       {"Mon Jan  5 10:00:00 2026", "Mon Jan  5 10:00:00", std::nullopt, "The end time could not be interpreted\n"},
       {"", "Mon Dec 14 23:59:50 2026", std::nullopt, "The start time could not be interpreted\n"},

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <thread>
 
 #include "caabatch/caa_run_files.h"
@@ -283,6 +284,9 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
   run_setup counted = with_lines({"<I> FATAL thing"});
   counted.rules = "CountAsErrorLinesContaining FATAL\nQLStatusCode12,7,First\nQLStatusCode12,9, Second\n";
   run_setup excused = with_lines({"<E> Problem [0745]"});
+  run_setup excused_unfixed = with_lines({"<E> Problem [0903]"});
+  excused_unfixed.report = "Result|a|b|1|c|d|0|e\n";
+  excused_unfixed.report_switch = 1;
   run_setup missing_rules = with_lines({});
   missing_rules.rules = std::nullopt;
   run_setup failed_conversion;
@@ -383,6 +387,8 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
        {"INFO  Output File Name: out.jt\nSTAT Customer Status Number = 9\nSTAT Customer Status Message = Second\n"}},
       {"only excused errors", excused, 0, "0,out.jt\n", {}, {},
        {"INFO    MCAD Write geometry errors were fixed in JT data\nINFO  Log File Name"}},
+      {"excused errors that the report does not call fixed", excused_unfixed, 12, "2,out.jt\n", {}, {},
+       {"INFO    Errors Occurred while Writing JT data\n"}},
       {"no rules file", missing_rules, 0, "0,out.jt\n",
        {"<I> Environment variable QL_ZEMA_LOG_PROCESS_FILE was not set\n"}, {}, {"STAT Error Code = 0;"}},
       {"a failed conversion never confirms 0", failed_conversion, 12, "14,out.jt\n",
@@ -461,6 +467,17 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
       {"caaimport's marker and an open shell", import, 20, "1,out.3dxml\n",
        {"#JT_ZEMA_SERVER_LOG_FILE_START\n", "  * Input Completed "}, {}, {"Open Shell"}},
   };
+  // The console box's message of each status the cases end with.
+  const std::map<int, std::string> box_message = {
+      {0, "Successful Completion"},
+      {1, "Invalid Input Arguments"},
+      {4, "Failed Setting CATReport"},
+      {10, "Failed Creating JT Session"},
+      {12, "Completed with Errors"},
+      {13, "Completed with Warnings"},
+      {20, "Read error, Body processed as Open Shell due to failed face read"},
+      {21, "Write error, Degenerated Body created due to failed face write"},
+  };
   for (const outcome_case& c : cases) {
     SCOPED_TRACE(c.name);
     folder f;
@@ -494,7 +511,8 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
       EXPECT_EQ(errors.find(" could not be created"), std::string::npos) << errors;
     }
     EXPECT_EQ(o.console.find("could not be"), std::string::npos) << o.console;
-    EXPECT_NE(o.console.find("  * " + final_message(c.status, c.setup.target) + " "), std::string::npos) << o.console;
+    ASSERT_EQ(box_message.count(c.status), 1u) << c.status;
+    EXPECT_NE(o.console.find("  * " + box_message.at(c.status) + " "), std::string::npos) << o.console;
   }
 }
 

@@ -25,6 +25,8 @@ long g_gco_alloc_countdown = -1;
 
 void gco_fail_allocation_after(long n) { g_gco_alloc_countdown = n < 0 ? -1 : n; }
 
+std::size_t g_gco_bytes_asked = 0;
+
 namespace gco_detail {
 namespace {
 constexpr std::size_t kSmallBlock = 1024;

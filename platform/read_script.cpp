@@ -39,6 +39,8 @@ bool write_log(const connection_values& c, int exit_code, read_script_log kind) 
   std::string echo;
   if (kind == read_script_log::echo)
     echo = "<E> login " + c.user_name + " password " + c.password + " context " + c.context + " refused\n";
+  // The marker takes characters 240 to 256: cut after 255, neither piece holds it whole.
+  if (kind == read_script_log::cut) echo = "<E> " + std::string(235, 'x') + "#ERR_LOG_FILE_END\n";
   const std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +
                            "Repository " + c.repository + " on " + c.server + " as " + c.user_name + "\n" +
                            "#ERR_LOG_FILE_START\n" + echo +

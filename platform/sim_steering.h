@@ -19,7 +19,9 @@
 //   QL_SIM_READ_EXIT      the read script's exit code (default 0)
 //   QL_SIM_READ_SCRIPT_LOG plain (default): the read script's log as read_script.h shows
 //                         it; echo: its error section also echoes the user name, the
-//                         password and the context it was given
+//                         password and the context it was given; cut: its error section
+//                         also holds a line of 256 characters whose end marker straddles
+//                         the 255th
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
 //                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
@@ -79,7 +81,7 @@ enum class read_result {
 };
 
 /// What the read script's error section holds besides its error line.
-enum class read_script_log { plain, echo };
+enum class read_script_log { plain, echo, cut };
 
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none, empty };

@@ -85,9 +85,11 @@ TEST(SimSteering, EveryNamedResultIsUnderstood) {
   EXPECT_EQ(s->writer_exit, 255);
   {
     scoped_env empty("QL_SIM_WRITER_OUTPUT", "empty");
+    scoped_env cut("QL_SIM_READ_SCRIPT_LOG", "cut");
     const auto e = read_steering(error);
     ASSERT_TRUE(e) << error;
     EXPECT_EQ(e->writer, writer_output::empty);
+    EXPECT_EQ(e->read_log, read_script_log::cut);
   }
   for (const auto& [value, end] : {std::pair{"signal", exit_by_signal}, std::pair{"crash", exit_by_crash}}) {
     for (const char* name : {"QL_SIM_READ_EXIT", "QL_SIM_WRITER_EXIT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_EXIT"}) {

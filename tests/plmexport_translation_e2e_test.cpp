@@ -201,6 +201,12 @@ const lines error_section = {"#ERR_LOG_FILE_START", "<E> 1 body of prd-0001 coul
 const lines echoed_error_section = {"#ERR_LOG_FILE_START", "<E> login demo password ******** context ******** refused",
                                     "<E> 1 body of prd-0001 could not be exported", "#ERR_LOG_FILE_END"};
 
+// The error section of a script whose line of 256 characters holds an end marker across
+// the cut after 255 (QL_SIM_READ_SCRIPT_LOG=cut): neither piece ends the section.
+const std::string marker_across_the_cut = "<E> " + std::string(235, 'x') + "#ERR_LOG_FILE_END";
+const lines cut_error_section = {"#ERR_LOG_FILE_START", marker_across_the_cut,
+                                 "<E> 1 body of prd-0001 could not be exported", "#ERR_LOG_FILE_END"};
+
 // The script's run: its command, the read-options file's deletion and the copied section.
 lines read_run(int exit_code = 0, const lines& section = error_section) {
   lines out = cat({listing(), {read_command}});
@@ -253,6 +259,12 @@ const lines xml_read_section = {"<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\"
 const lines xml_echoed_read_section = {
     "<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\">", "<ql_info> #ERR_LOG_FILE_START </ql_info>",
     "<ql_info> &lt;E&gt; login demo password ******** context ******** refused </ql_info>",
+    "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
+    "<ql_info> #ERR_LOG_FILE_END </ql_info>", "</ql_read_leg>"};
+
+const lines xml_cut_read_section = {
+    "<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\">", "<ql_info> #ERR_LOG_FILE_START </ql_info>",
+    "<ql_info> &lt;E&gt; " + marker_across_the_cut.substr(4, 251) + " </ql_info>", "<ql_info> D </ql_info>",
     "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
     "<ql_info> #ERR_LOG_FILE_END </ql_info>", "</ql_read_leg>"};
 
@@ -899,6 +911,15 @@ const std::vector<translation_case>& cases() {
       echoed_secrets("AContextHoldingThePasswordIsHiddenWhole", password, "VPLM." + password + ".Common"),
       // The echoed line's first piece of 255 characters ends inside the password.
       echoed_secrets("APasswordAcrossThePieceCutIsHiddenWhole", "pw-" + std::string(294, 'p') + "-pw", context),
+      // The section is copied in pieces of 255 characters and a marker counts only whole in
+      // one piece: the lines after a marker cut in two are still copied.
+      {.name = "AnEndMarkerAcrossThePieceCutEndsNoSection",
+       .env = {{"QL_SIM_READ_SCRIPT_LOG", "cut"}},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(0, cut_error_section), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({}), {"jt write Successful"}}),
+       .xml = cat({xml_cut_read_section, xml_writer_says("prd-0001.gco", 3)})},
       {.name = "AProgressFileThatIsALinkKeepsItsLink",
        .exit_code = 0,
        .confirm_code = 0,

@@ -273,82 +273,66 @@ TEST(ModifyAttributes, ModeGOnAMissingListIsError1AndNull) {
   EXPECT_EQ(GetCapturedStdout(), report(1, "modify_attributes"));
 }
 
-TEST(ModifyAttributes, ModeCWithoutAListIsError1ButModeEqualsCopies) {
-  attributes* source = int_list({30313});
-  attributes* target = nullptr;
-  CaptureStdout();
-  modify_attributes(&target, 'c', &source);
-  EXPECT_EQ(GetCapturedStdout(), report(1, "modify_attributes"));
-  EXPECT_EQ(target, nullptr);
-  CaptureStdout();
-  modify_attributes(&target, '=', &source);
-  EXPECT_EQ(GetCapturedStdout(), "");
-  ASSERT_NE(target, nullptr);
-  EXPECT_NE(target, source);
-  EXPECT_EQ(target->entries[0].id, 30313);
-  free_attributes(&source);
-  free_attributes(&target);
+/// The entries of a list as "id=value" words ("null" for no list).
+std::string entries_of(const attributes* list) {
+  if (list == nullptr) return "null";
+  std::string out;
+  for (int32_t k = 0; k < list->count; ++k)
+    out += (k > 0 ? " " : "") + std::to_string(list->entries[k].id) + "=" + std::to_string(list->entries[k].values[0].i);
+  return out;
 }
 
-TEST(ModifyAttributes, ModeCAppendsCopiesAndKeepsTheListRecord) {
-  attributes* list = int_list({1000, 1001});
-  attributes* source = int_list({2000});
-  attributes* before = list;
-  modify_attributes(&list, 'c', &source);
-  EXPECT_EQ(list, before);
-  ASSERT_EQ(list->count, 3);
-  EXPECT_EQ(list->entries[2].id, 2000);
-  free_attributes(&list);
-  free_attributes(&source);
-}
-
-TEST(ModifyAttributes, ModeCFromTheListIntoItself) {
-  attributes* list = int_list({11, 12});
-  modify_attributes(&list, 'c', &list);
-  ASSERT_EQ(list->count, 4);
-  EXPECT_EQ(list->entries[2].id, 11);
-  EXPECT_EQ(list->entries[3].id, 12);
-  EXPECT_EQ(list->entries[3].values[0].i, 101);
-  free_attributes(&list);
-}
-
-TEST(ModifyAttributes, ModeEqualsFromTheListItself) {
-  attributes* list = int_list({8, 9});
-  attributes* before = list;
-  modify_attributes(&list, '=', &list);
-  ASSERT_NE(list, nullptr);
-  EXPECT_NE(list, before);
-  EXPECT_EQ(list->count, 2);
-  free_attributes(&list);
-}
-
-TEST(ModifyAttributes, ModeCMissingSourceIsError7EmptySourceChangesNothing) {
-  attributes* list = int_list({8});
-  attributes* none = nullptr;
-  CaptureStdout();
-  modify_attributes(&list, 'c', &none);
-  EXPECT_EQ(GetCapturedStdout(), report(7, "modify_attributes"));
-  attributes* empty = create_attributes(0);
-  CaptureStdout();
-  modify_attributes(&list, 'c', &empty);
-  EXPECT_EQ(GetCapturedStdout(), "");
-  EXPECT_EQ(list->count, 1);
-  free_attributes(&list);
-  free_attributes(&empty);
-}
-
-TEST(ModifyAttributes, ModeEqualsWithAnInvalidSourceReportsAndKeepsTheList) {
-  attributes* list = int_list({8});
-  attributes* none = nullptr;
-  CaptureStdout();
-  modify_attributes(&list, '=', &none);
-  EXPECT_EQ(GetCapturedStdout(), report(1, "modify_attributes"));
-  EXPECT_EQ(list->count, 1);
-  attributes* target = nullptr;
-  CaptureStdout();
-  modify_attributes(&target, '=', &none);
-  EXPECT_EQ(GetCapturedStdout(), report(1, "modify_attributes") + report(1, "modify_attributes"));
-  free_attributes(&list);
+TEST(ModifyAttributes, ModesCAndEqualsCopyAList) {
+  // Lists of int_list (the values count from 100). 'c' appends copies to the list's own
+  // record; '=' replaces the list by a new copy.
+  enum class from { other, itself, none, empty };
+  enum class record { kept, replaced, none };
+  struct row {
+    const char* name;
+    bool has_list;
+    std::vector<int32_t> list;
+    char mode;
+    from source;
+    std::string console;  ///< the reports, in order
+    std::string after;    ///< the list afterwards
+    record kept;
+  };
+  const std::string e1 = report(1, "modify_attributes");
+  const std::string e7 = report(7, "modify_attributes");
+  const row rows[] = {
+      {"c appends copies", true, {1000, 1001}, 'c', from::other, "", "1000=100 1001=101 2000=100", record::kept},
+      {"c from the list into itself", true, {11, 12}, 'c', from::itself, "", "11=100 12=101 11=100 12=101", record::kept},
+      {"c without a list", false, {}, 'c', from::other, e1, "null", record::none},
+      {"c from a missing source", true, {8}, 'c', from::none, e7, "8=100", record::kept},
+      {"c from an empty source", true, {8}, 'c', from::empty, "", "8=100", record::kept},
+      {"= without a list copies", false, {}, '=', from::other, "", "2000=100", record::replaced},
+      {"= from the list itself", true, {8, 9}, '=', from::itself, "", "8=100 9=101", record::replaced},
+      {"= from a missing source", true, {8}, '=', from::none, e1, "8=100", record::kept},
+      {"= from a missing source without a list", false, {}, '=', from::none, e1 + e1, "null", record::none},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    attributes* list = r.has_list ? int_list(r.list) : nullptr;
+    attributes* before = list;
+    attributes* other = r.source == from::other ? int_list({2000})
+                        : r.source == from::empty ? create_attributes(0)
+                                                  : nullptr;
+    attributes** source = r.source == from::itself ? &list : &other;
+    CaptureStdout();
+    modify_attributes(&list, r.mode, source);
+    EXPECT_EQ(GetCapturedStdout(), r.console);
+    EXPECT_EQ(entries_of(list), r.after);
+    if (r.kept == record::kept) {
+      EXPECT_EQ(list, before);
+    }
+    if (r.kept == record::replaced) {
+      EXPECT_NE(list, nullptr);
+      EXPECT_NE(list, before);
+      EXPECT_NE(list, other);
+    }
+    for (attributes** l : {&list, &other})
+      if (*l != nullptr) free_attributes(l);
+  }
 }
 
 TEST(ModifyAttributes, ModeEAppendsOneEntry) {

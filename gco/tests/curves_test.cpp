@@ -386,7 +386,9 @@ TEST_P(Curves, PsurfacePayloads) {
       continue;
     }
     ASSERT_NE(r.record, nullptr);
-    EXPECT_EQ(r.record->pole_rows[0], r.record->pole_rows[0]);
+    // One block of poles (k, k * k, 0.5, 1) row by row: row 1 follows row 0's three poles.
+    EXPECT_EQ(r.record->pole_rows[1], r.record->pole_rows[0] + 3 * 4);
+    EXPECT_EQ(r.record->pole_rows[0][2 * 4 + 1], 4.0);  // pole 2's y
     EXPECT_EQ(r.record->pole_rows[1][0], 3);  // row 1 starts at pole 3
     EXPECT_EQ(r.record->value, 0.25);
     EXPECT_EQ(r.record->u_knots != nullptr, c.form == 'n') << c.name;

@@ -99,6 +99,12 @@ TEST(TextValues, ALineStartingWithABlankAfterABlankEndIsReadTwice) {
 TEST(TextValues, SignsAndTokensThatDoNotConvert) {
   EXPECT_EQ(ints_of("QLX GCO +5,-6, 7,x,8y,99999999999,-2147483648\n"),
             V({5, -6, 7, kUnchanged, 8, kUnchanged, INT32_MIN}));
+  // The edges of the 32-bit range in every form: a plain number, a sign, white space before
+  // it (a tab: the blanks before a value are separators). One past the edge never wraps.
+  EXPECT_EQ(ints_of("QLX GCO 2147483647,2147483648,-2147483649\n"), V({INT32_MAX, kUnchanged, kUnchanged}));
+  EXPECT_EQ(ints_of("QLX GCO +2147483647,+2147483648,+4294967296\n"), V({INT32_MAX, kUnchanged, kUnchanged}));
+  EXPECT_EQ(ints_of("QLX GCO \t2147483647,\t2147483648,\t-2147483648,\t-2147483649,\t+2147483648\n"),
+            V({INT32_MAX, kUnchanged, INT32_MIN, kUnchanged, kUnchanged}));
 }
 
 TEST(TextValues, ArrayReadsLeaveUnconvertedDestinationsUnchanged) {
@@ -196,13 +202,21 @@ TEST(TextStrings, EmptyStrings) {
 }
 
 TEST(TextStrings, NegativeOrImpossibleLengthsFail) {
-  int32_t status = 0;
-  read_one_string("QLX GCO -3 abc\n", &status);
-  EXPECT_EQ(status, -1);
-  read_one_string("QLX GCO 2000000000 abc\n", &status);
-  EXPECT_EQ(status, -1);
-  read_one_string("QLX GCO 10 abc\n", &status);  // the file ends inside the string
-  EXPECT_EQ(status, -1);
+  // Each fails before memory is asked for more characters than the file holds.
+  const char* const files[] = {
+      "QLX GCO -3 abc\n",
+      "QLX GCO 2000000000 abc\n",
+      "QLX GCO 2147483647 abc\n",
+      "QLX GCO +2147483647,abc\n",
+      "QLX GCO 24 abcdefghij\n",  // 24: more than the bytes left, fewer than the file's
+      "QLX GCO 10 abc\n",         // the file ends inside the string
+  };
+  for (const char* file : files) {
+    int32_t status = 0;
+    const std::size_t asked = gco_test::bytes_asked_by([&] { read_one_string(file, &status); });
+    EXPECT_EQ(status, -1) << file;
+    EXPECT_LE(asked, std::strlen(file)) << file;
+  }
 }
 
 TEST(TextStrings, IntoAFixedAreaKeepsTheFirstCharacters) {
@@ -312,9 +326,14 @@ TEST(BinaryStrings, LengthAndRawBytes) {
   text = nullptr;
   EXPECT_EQ(gco_read_string(r.get(), &text), -1);  // length -1
   EXPECT_EQ(text, nullptr);
-  int32_t status = 0;
-  EXPECT_EQ(read_one_string("qlx gco " + be32(100) + "short", &status), "<none>");
-  EXPECT_EQ(status, -1);
+  // A length beyond the bytes left fails before any memory is asked for it.
+  for (uint32_t length : {100u, 0x7FFFFFFFu}) {
+    int32_t status = 0;
+    const std::string file = "qlx gco " + be32(length) + "short";
+    const std::size_t asked = gco_test::bytes_asked_by([&] { EXPECT_EQ(read_one_string(file, &status), "<none>"); });
+    EXPECT_EQ(status, -1) << length;
+    EXPECT_LE(asked, file.size()) << length;
+  }
 }
 
 TEST(BinaryStrings, IntoAFixedAreaWholeInTheBufferOrAcrossARefill) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gco/gco_alloc.h"
 #include "gco/gco_model.h"
 #include "gco/gco_reader.h"
 #include "gco/read_gco_file.h"
@@ -77,6 +78,19 @@ inline std::string be32(uint32_t v) {
   s[3] = static_cast<char>(v);
   return s;
 }
+
+/// The bytes that `read` asked of the GCO allocator, freed or not.
+template <class Read>
+std::size_t bytes_asked_by(Read read) {
+  g_gco_bytes_asked = 0;
+  read();
+  return g_gco_bytes_asked;
+}
+
+/// The most a read of `file_bytes` bytes may ask of the allocator: a multiple of the file's
+/// size and an allowance for the reader's own state. Legitimate files stay far below it;
+/// a read that sizes memory by a count its file cannot back goes beyond it.
+inline std::size_t backed_bytes(std::size_t file_bytes) { return 64 * file_bytes + 16 * 1024; }
 
 inline const char* encoding_name(gco_encoding e) {
   return e == gco_encoding::text ? "text" : "binary";

@@ -11,6 +11,7 @@
 #include "gco/attributes.h"
 #include "gco/materials.h"
 #include "gco/relations.h"
+#include "gco/writer/seed_files.h"
 #include "gco_test_util.h"
 
 namespace {
@@ -51,10 +52,15 @@ INSTANTIATE_TEST_SUITE_P(Encodings, Robustness,
                            return std::string(gco_test::encoding_name(info.param));
                          });
 
+// Reads `bytes` into a model: the result is -1 or the count read, and the read asks the
+// allocator for no more than the file can back.
 int32_t read_quietly(const std::string& bytes) {
   owned_model m;
-  int32_t n = read_gco_memory(bytes.data(), bytes.size(), "mutant", m.get());
+  int32_t n = 0;
+  const std::size_t asked =
+      gco_test::bytes_asked_by([&] { n = read_gco_memory(bytes.data(), bytes.size(), "mutant", m.get()); });
   EXPECT_TRUE(n == -1 || n == m->count);
+  EXPECT_LE(asked, gco_test::backed_bytes(bytes.size())) << "result " << n;
   return n;
 }
 
@@ -87,11 +93,13 @@ TEST_P(Robustness, EveryTruncationFails) {
   }
 }
 
-TEST_P(Robustness, HugeCountsAreRefusedBeforeAnyAllocation) {
-  // Every int32 of a binary file set to 0x7FFFFFFF in turn (in text: every number).
-  const std::string seed = seed_file(GetParam());
-  if (GetParam() == gco_encoding::binary) {
+// Every int32 of a binary file set to 0x7FFFFFFF and to 0x7FFF in turn (in text: every
+// number made as long). With `counts_only`, only where a count can stand: an int32 of 0 to
+// 65535 in a binary file, before a whole number of digits in a text file.
+void read_with_huge_counts(const std::string& seed, bool counts_only) {
+  if (seed.compare(0, 8, "qlx gco ") == 0) {
     for (std::size_t at = 8; at + 4 <= seed.size(); ++at) {
+      if (counts_only && (seed[at] != 0 || seed[at + 1] != 0)) continue;
       std::string bytes = seed;
       bytes.replace(at, 4, gco_test::be32(0x7FFFFFFFu));
       read_quietly(bytes);
@@ -101,6 +109,11 @@ TEST_P(Robustness, HugeCountsAreRefusedBeforeAnyAllocation) {
   } else {
     for (std::size_t at = 8; at < seed.size(); ++at) {
       if (seed[at] < '0' || seed[at] > '9') continue;
+      if (counts_only) {
+        if (seed[at - 1] != ',' && seed[at - 1] != ' ' && seed[at - 1] != '\n') continue;
+        const std::size_t end = seed.find_first_not_of("0123456789", at);
+        if (end != std::string::npos && seed[end] != ',' && seed[end] != ' ' && seed[end] != '\n') continue;
+      }
       std::string bytes = seed;
       bytes.insert(at, "2147483");
       read_quietly(bytes);
@@ -108,6 +121,16 @@ TEST_P(Robustness, HugeCountsAreRefusedBeforeAnyAllocation) {
       bytes.insert(at, "327");
       read_quietly(bytes);
     }
+  }
+}
+
+TEST_P(Robustness, HugeCountsAreRefusedBeforeAnyAllocation) {
+  read_with_huge_counts(seed_file(GetParam()), false);
+  // The fuzz seeds: every record family.
+  const char* magic = GetParam() == gco_encoding::binary ? "qlx gco " : "QLX GCO ";
+  for (const gco_named_file& f : gco_seed_files()) {
+    SCOPED_TRACE(f.name);
+    if (f.bytes.compare(0, 8, magic) == 0) read_with_huge_counts(f.bytes, true);
   }
 }
 
