@@ -1030,6 +1030,29 @@ const std::vector<translation_case>& cases() {
        .legs = full_legs(),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .progress_held_open = true},
+      // Words of the configuration file reach lxwriter and the read-options file as the
+      // same words before the command line's would: filtered alike, in their order.
+      {.name = "ConfigurationFileWordsReachTheWriterAsCommandLineWordsDo",
+       .options = {"verbose"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.options = {"tess_output", "jtver", "95", "verbose"}}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .writer_options = {"tess_output", "jtver", "95", "verbose"},
+       .rd_opts = {"disable_points", "enable_wireframe"},
+       .cfile = "* site settings\ntess_output\ndisable_points\njtver 95\nzpart p-1\n"},
+      [] {
+        translation_case c = large_assembly_translation("LargeAssemblyModeFromTheConfigurationFileActsAsOnTheCommandLine");
+        c.options = {"verbose"};
+        c.cfile = "tess_output\nlarge_assy_process\n";
+        c.legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                      writer_leg({.options = {"tess_output", "verbose"}, .extra = {"disable_scale_mirror"}}),
+                      {"jt write Successful"}});
+        c.writer_options = {"tess_output", "verbose"};
+        c.rd_opts = {"{out}", "tess_output", "large_assy_process", "verbose", "confirm", "7"};
+        return c;
+      }(),
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .confirm_code = 0,
