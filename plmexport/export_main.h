@@ -18,5 +18,9 @@ void export_print_completion_message();
 /// Writes the completion report and the progress-file footer and closes the stream.
 void export_report_completion(const std::vector<std::string>& args, const std::string& version);
 
-/// Copies the JT template that fits the read-leg outcome to `output_path`.
+/// Copies the JT template that fits the read-leg outcome to `output_path`, whole or not
+/// at all. When no template reaches the output (none named, a missing, unreadable or
+/// non-regular template, a failed copy, an output that is another file of the run or a
+/// device) what an earlier run left at the output path is removed and the run ends with
+/// code 15, as a failed writer.
 void substitute_jt_template(int outcome, const std::string& output_path);

@@ -378,7 +378,27 @@ translation_case batch_file_not_copied(const char* name, const testing_support::
           .batch_moved = false};
 }
 
-// An empty product whose output path is another file of the run (`other`, its role and
+// An empty product whose template (QL_JT_TEMPLATE_FILE_EMPTY = `tmpl`) is no file that
+// can be copied: nothing is substituted, the run ends as a failed copy, and a JT file of
+// an earlier run at the output path goes.
+translation_case template_not_there(const char* name, const std::string& tmpl) {
+  const std::string not_found = "JT Template file " + tmpl + " was not found";
+  return {.name = name,
+          .env = {{"QL_SIM_READ_RESULT", "one_entity"}, {"QL_JT_TEMPLATE_FILE_EMPTY", tmpl}},
+          .exit_code = 15,
+          .confirm_code = 16,
+          .legs = cat({read_run(), found("prd-0001.gco"),
+                       {"3DExperience read found no data in product", "3DExperience read Successful", not_found,
+                        "Delete {out}"}}),
+          .xml = cat({xml_read_section, {"<ql_blank> " + not_found + " </ql_blank>"}}),
+          .output = output_kind::none,
+          .writer_runs = false,
+          .report_files = {"prd-0001.gco"},
+          .earlier = {"{out}"},
+          .console_extra = {not_found}};
+}
+
+// An empty product whose output name is another file of the run (`other`, its role and
 // path; `kept` the files that keep their bytes): the template is not copied over it, and
 // the run ends as a failed copy.
 translation_case template_onto_a_kept_file(const char* name, const std::string& output_name, const std::string& other,
@@ -1053,6 +1073,41 @@ const std::vector<translation_case>& cases() {
         c.rd_opts = {"{out}", "tess_output", "large_assy_process", "verbose", "confirm", "7"};
         return c;
       }(),
+      // No template, no substitution: a missing template, or a folder named as one.
+      template_not_there("AMissingTemplateSubstitutesNothingAndClearsTheEarlierOutput", "{dir}{sep}missing.jt"),
+      [] {
+        translation_case c =
+            template_not_there("AFolderNamedAsTheTemplateSubstitutesNothing", "{dir}{sep}templates");
+        c.blocked = {{"{dir}{sep}templates", ""}};
+        return c;
+      }(),
+      // The template reaches the output whole: copied beside it, then renamed onto the file
+      // the output name reaches; a link the caller made at the output name stays a link.
+      {.name = "TheTemplateLandsInTheFileThatALinkAtTheOutputReaches",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .earlier = {"{dir}{sep}reached.jt"},
+       .blocked = {{"{out}", "{dir}{sep}reached.jt"}}},
+      {.name = "ALinkAtTheTemplateCopysNameIsReplacedNotWrittenThrough",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .earlier = {"{out}", "{dir}{sep}elsewhere.txt"},
+       .replaced = {{"{out}_tmp", "{dir}{sep}elsewhere.txt"}},
+       .untouched = {"{dir}{sep}elsewhere.txt"}},
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .confirm_code = 0,
