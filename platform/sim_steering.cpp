@@ -86,7 +86,12 @@ std::optional<sim_steering> read_steering(std::string& error) {
                              s.log, error) &&
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error) &&
       take_choice<closing_tag>("QL_SIM_CLOSING_TAG", {{"line", closing_tag::line}, {"inline", closing_tag::inline_tag}},
-                               s.close, error);
+                               s.close, error) &&
+      take_choice<progress_after>("QL_SIM_PROGRESS_AFTER",
+                                  {{"kept", progress_after::kept},
+                                   {"removed", progress_after::removed},
+                                   {"folder", progress_after::folder}},
+                                  s.progress, error);
   if (!ok) return std::nullopt;
   if (std::optional<std::string> name = port::get_env("QL_SIM_WRITE_LOG_NAME")) s.log_name = *name;
   s.log_path = port::get_env("QL_SIM_WRITE_LOG_PATH");

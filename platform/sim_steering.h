@@ -53,6 +53,9 @@
 //   QL_SIM_CLOSING_TAG    line (default): lxwriter and lxreader end an XML progress
 //                         file with "</ql_progress>" on a line of its own; inline: on
 //                         the line of their last element
+//   QL_SIM_PROGRESS_AFTER what lxwriter and lxreader do to the progress file they were
+//                         lent, once their lines are appended: kept (default); removed:
+//                         they delete it; folder: they put a folder in its place
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
 #include <optional>
@@ -86,6 +89,9 @@ enum class reader_result { gco, lxf, none };
 /// The batch log of the write script and how the output-data file names it.
 enum class closing_tag { line, inline_tag };
 
+/// What lxwriter and lxreader leave of the progress file they were lent.
+enum class progress_after { kept, removed, folder };
+
 enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark };
 
 /// The steering of one run.
@@ -103,6 +109,7 @@ struct sim_steering {
   std::optional<std::string> log_path;
   int write_exit = 0;
   closing_tag close = closing_tag::line;
+  progress_after progress = progress_after::kept;
   std::optional<std::string> capture_dir;
 };
 

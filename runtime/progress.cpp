@@ -109,9 +109,9 @@ class message {
   std::va_list* args_;
 };
 
-// The progress file stopped accepting writes: said once on standard error, and the
-// stream stays closed for the rest of the run.
-void progress_write_failed() {
+}  // namespace
+
+void progress_file_failed() {
   if (std::FILE* f = g_progress.stream) {
     g_progress.stream = nullptr;
     std::fclose(f);
@@ -123,12 +123,14 @@ void progress_write_failed() {
   std::fflush(stderr);
 }
 
+namespace {
+
 void put(std::string_view s) {
-  if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_write_failed();
+  if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_file_failed();
 }
 
 void flush_stream() {
-  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_write_failed();
+  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
 }
 
 bool prefix_matches(std::string_view text, std::string_view prefix) {
@@ -625,7 +627,7 @@ void progress_put(std::string_view text) {
 void close_progress_stream() {
   if (std::FILE* f = g_progress.stream) {
     g_progress.stream = nullptr;
-    if (std::fclose(f) != 0) progress_write_failed();
+    if (std::fclose(f) != 0) progress_file_failed();
   }
 }
 

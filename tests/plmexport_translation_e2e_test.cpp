@@ -1484,6 +1484,11 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+TEST(ProgressFileLostToTheWriter, EndsAsAProgressFileThatStoppedTakingWrites) {
+  testing_support::expect_progress_file_lost_to_the_child_fails<case_run>(
+      translation_case{.name = "ProgressLostToTheWriter", .exit_code = 2, .confirm_code = 10});
+}
+
 // A progress file that is another file of the run, by its name or a link, is never opened:
 // the run ends as one whose progress file cannot be opened, and the other file keeps its
 // bytes; a confirm file named as the progress file still takes the run's line.

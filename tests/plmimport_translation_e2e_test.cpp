@@ -1093,6 +1093,11 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+TEST(ProgressFileLostToTheReader, EndsAsAProgressFileThatStoppedTakingWrites) {
+  testing_support::expect_progress_file_lost_to_the_child_fails<case_run>(
+      import_case{.name = "ProgressLostToTheReader", .exit_code = 2});
+}
+
 // A progress file that is another file of the run, by its name or a link, is never opened:
 // the run ends as one whose progress file cannot be opened, and the other file keeps its
 // bytes.

@@ -176,6 +176,19 @@ void expect_progress_file_on_a_full_device_fails(const Case& c) {
       c, [](const Run& r) { return "Failed To Write Progress File [" + r.var("{progress}") + "]\n"; });
 }
 
+/// The child lent the progress file removes it or puts a folder in its place
+/// (QL_SIM_PROGRESS_AFTER): the lines still to come cannot reach it, and the run ends as
+/// one whose progress file stopped taking writes, never 0 / 0 in silence.
+template <class Run, class Case>
+void expect_progress_file_lost_to_the_child_fails(Case c) {
+  for (const char* after : {"removed", "folder"}) {
+    SCOPED_TRACE(after);
+    c.env = {{"QL_SIM_PROGRESS_AFTER", after}};
+    expect_progress_file_fails<Run>(
+        c, [](const Run& r) { return "Failed To Write Progress File [" + r.var("{progress}") + "]\n"; });
+  }
+}
+
 /// A case whose progress file is another file of the run: `other` (a placeholder, such as
 /// "{conn}"), of the role `role`.
 template <class Case>
