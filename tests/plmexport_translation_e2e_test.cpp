@@ -1484,6 +1484,18 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+// Every road: a translation, the template road, a missing read script, a missing writer,
+// a writer killed by a signal.
+TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
+  testing_support::expect_appended_xml_stays_one_document<case_run, translation_case>({
+      {.name = "Translation", .exit_code = 0},
+      {.name = "TemplateRoad", .env = {{"QL_SIM_READ_RESULT", "one_entity"}}, .exit_code = 16},
+      {.name = "MissingReadScript", .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}}, .exit_code = 5},
+      {.name = "MissingWriter", .exit_code = 14, .without_writer = true},
+      {.name = "WriterKilled", .env = {{"QL_SIM_WRITER_EXIT", "signal"}}, .exit_code = 15},
+  });
+}
+
 TEST(ProgressFileLostToTheWriter, EndsAsAProgressFileThatStoppedTakingWrites) {
   testing_support::expect_progress_file_lost_to_the_child_fails<case_run>(
       translation_case{.name = "ProgressLostToTheWriter", .exit_code = 2, .confirm_code = 10});
