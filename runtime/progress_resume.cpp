@@ -214,7 +214,7 @@ resumed_progress resume_xml_progress(const std::string& path, const std::functio
     if (const std::optional<std::uint64_t> end = s.root_end()) {
       // A finished document: its closing tag goes, its line end stays.
       if (!port::truncate_file(path, *end)) return r;
-      if (s.before_root_end() != '\n') r.repair = "\n";
+      if (s.before_root_end() != '\n') r.repair.push_back('\n');
       return r;
     }
     const std::optional<line_end>& cut = s.last_line_end();
@@ -224,7 +224,7 @@ resumed_progress resume_xml_progress(const std::string& path, const std::functio
       if (keep < size && !port::truncate_file(path, keep)) return r;
       r.unfinished = keep < size;
       if (keep == 0) r.begin_anew = true;
-      else r.repair = "<ql_progress>\n";
+      else r.repair.append("<ql_progress>\n");
       return r;
     }
     if (cut && !cut->open.empty()) {
@@ -235,9 +235,9 @@ resumed_progress resume_xml_progress(const std::string& path, const std::functio
       // A start tag whose attributes are complete ends there: the root's as a start tag,
       // any other as an empty element.
       const bool root_tag = cut->open.size() == 1;
-      if (cut->in_start_tag) r.repair = root_tag ? ">\n" : "/>\n";
+      if (cut->in_start_tag) r.repair.append(root_tag ? ">\n" : "/>\n");
       const std::size_t still_open = cut->open.size() - (cut->in_start_tag && !root_tag ? 1 : 0);
-      for (std::size_t i = still_open; i-- > 1;) r.repair += "</" + cut->open[i] + ">\n";
+      for (std::size_t i = still_open; i-- > 1;) r.repair.append("</").append(cut->open[i]).append(">\n");
       return r;
     }
   }
