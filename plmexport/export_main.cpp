@@ -147,6 +147,8 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
   }
   // What an earlier run left at the output path is never this run's output.
   if (!other) clear_output({output_path}, std::string(run_role::output));
+  // A failed read without a template keeps its own code: it claims no output.
+  if (!have_template && outcome == read_failed) return;
   release_refused_output(output_path);
   if (have_template) msg_error("JT Template file %s could not be copied to %s\n", path->c_str(), output_path.c_str());
   g_completion.completion_code = 15;

@@ -1081,6 +1081,21 @@ const std::vector<translation_case>& cases() {
         c.blocked = {{"{dir}{sep}templates", ""}};
         return c;
       }(),
+      // A failed read without its default template keeps its code, and the JT file of an
+      // earlier run goes all the same.
+      {.name = "AFailedReadWithoutATemplateKeepsItsCodeAndClearsTheEarlierOutput",
+       .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}, {"QL_JT_TEMPLATE_FILE", "{dir}{sep}missing.jt"}},
+       .exit_code = 5,
+       .confirm_code = 13,
+       .legs = {"Input XML [{conn}]", "Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME",
+                "3DExperience read Failed", "JT Template file {dir}{sep}missing.jt was not found", "Delete {out}"},
+       .xml = {"<ql_error> Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME </ql_error>",
+               "<ql_blank> JT Template file {dir}{sep}missing.jt was not found </ql_blank>"},
+       .output = output_kind::none,
+       .read_runs = false,
+       .writer_runs = false,
+       .earlier = {"{out}"},
+       .console_extra = {"JT Template file {dir}{sep}missing.jt was not found"}},
       // The template reaches the output whole: copied beside it, then renamed onto the file
       // the output name reaches; a link the caller made at the output name stays a link.
       {.name = "TheTemplateLandsInTheFileThatALinkAtTheOutputReaches",
