@@ -1503,11 +1503,11 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
 // a writer killed by a signal.
 TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
   testing_support::expect_appended_xml_stays_one_document<case_run, translation_case>({
-      {.name = "Translation", .exit_code = 0},
-      {.name = "TemplateRoad", .env = {{"QL_SIM_READ_RESULT", "one_entity"}}, .exit_code = 16},
-      {.name = "MissingReadScript", .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}}, .exit_code = 5},
-      {.name = "MissingWriter", .exit_code = 14, .without_writer = true},
-      {.name = "WriterKilled", .env = {{"QL_SIM_WRITER_EXIT", "signal"}}, .exit_code = 15},
+      {.name = "Translation", .exit_code = 0, .confirm_code = 0},
+      {.name = "TemplateRoad", .env = {{"QL_SIM_READ_RESULT", "one_entity"}}, .exit_code = 16, .confirm_code = 0},
+      {.name = "MissingReadScript", .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}}, .exit_code = 5, .confirm_code = 13},
+      {.name = "MissingWriter", .exit_code = 14, .confirm_code = 16, .without_writer = true},
+      {.name = "WriterKilled", .env = {{"QL_SIM_WRITER_EXIT", "signal"}}, .exit_code = 15, .confirm_code = 16},
   });
 }
 
