@@ -37,8 +37,13 @@ bool write_log(const connection_values& c, int exit_code, read_script_log kind) 
   const std::optional<std::string> path = port::get_env("QL_V6_GCO_PROG_FILE");
   if (!path) return true;
   std::string echo;
-  if (kind == read_script_log::echo)
-    echo = "<E> login " + c.user_name + " password " + c.password + " context " + c.context + " refused\n";
+  if (kind != read_script_log::plain) {
+    // The long form puts the password across byte 65,536 of the line.
+    const std::size_t before_password = std::string("<E>  login  password ").size() + c.user_name.size();
+    const std::size_t pad = kind == read_script_log::long_echo && before_password < 65533 ? 65533 - before_password : 0;
+    echo = "<E> " + std::string(pad, 'x') + (pad ? " " : "") + "login " + c.user_name + " password " + c.password +
+           " context " + c.context + " refused\n";
+  }
   const std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +
                            "Repository " + c.repository + " on " + c.server + " as " + c.user_name + "\n" +
                            "#ERR_LOG_FILE_START\n" + echo +

@@ -63,7 +63,9 @@ std::optional<sim_steering> read_steering(std::string& error) {
                                 error) &&
       take_exit_code("QL_SIM_READ_EXIT", s.read_exit, error) &&
       take_choice<read_script_log>("QL_SIM_READ_SCRIPT_LOG",
-                                   {{"plain", read_script_log::plain}, {"echo", read_script_log::echo}}, s.read_log,
+                                   {{"plain", read_script_log::plain},
+                                    {"echo", read_script_log::echo},
+                                    {"long_echo", read_script_log::long_echo}}, s.read_log,
                                    error) &&
       take_choice<writer_output>("QL_SIM_WRITER_OUTPUT",
                                  {{"jt", writer_output::jt}, {"none", writer_output::none},

@@ -19,7 +19,9 @@
 //   QL_SIM_READ_EXIT      the read script's exit code (default 0)
 //   QL_SIM_READ_SCRIPT_LOG plain (default): the read script's log as read_script.h shows
 //                         it; echo: its error section also echoes the user name, the
-//                         password and the context it was given
+//                         password and the context it was given; long_echo: the same
+//                         line, made longer than 64 KiB by x's before "login", with the
+//                         password across byte 65,536 of the line
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
 //                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
@@ -78,7 +80,7 @@ enum class read_result {
 };
 
 /// What the read script's error section holds besides its error line.
-enum class read_script_log { plain, echo };
+enum class read_script_log { plain, echo, long_echo };
 
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none, empty };

@@ -1499,6 +1499,30 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+// A line of the read script's error section longer than the parts it is read in, with
+// the password across two parts: the line is copied whole (text form) or in its pieces of
+// 255 characters (XML form), and the password is hidden all the same.
+TEST(ReadScriptLogLine, LongerThanAPartIsCopiedWithItsSecretsHidden) {
+  translation_case c = echoed_secrets("ALongEchoedLine", password, context);
+  c.env = {{"QL_SIM_READ_SCRIPT_LOG", "long_echo"}};
+  const std::string shown = std::string(65533 - 25, 'x') + " login demo password ******** context ******** refused";
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    EXPECT_EQ(r.run().exit_code, 0);
+    std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    EXPECT_TRUE(testing_support::no_secret_in({progress}, {password, context}));
+    if (xml) {
+      // The pieces joined again.
+      for (std::size_t at; (at = progress.find(" </ql_info>\n<ql_info> ")) != std::string::npos;)
+        progress.erase(at, std::string(" </ql_info>\n<ql_info> ").size());
+      EXPECT_NE(progress.find("&lt;E&gt; " + shown), std::string::npos);
+    } else {
+      EXPECT_NE(progress.find("\n<E> " + shown + "\n"), std::string::npos);
+    }
+  }
+}
+
 // Every road: a translation, the template road, a missing read script, a missing writer,
 // a writer killed by a signal.
 TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
