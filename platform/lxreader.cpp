@@ -77,7 +77,7 @@ int run_lxreader(const std::vector<std::string>& args, const sim_steering& steer
   }
   if (exit_code != 0) lines.error("lxreader - exit code " + std::to_string(exit_code));
 
-  if (cmd->progress && !lines.append_to(*cmd->progress)) {
+  if (cmd->progress && !lines.hand_back(*cmd->progress, steering.progress)) {
     std::fprintf(stderr, "lxreader: cannot append to %s\n", cmd->progress->c_str());
     return sim_io_exit;
   }

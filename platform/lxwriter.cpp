@@ -107,7 +107,7 @@ int run_lxwriter(const std::vector<std::string>& args, const sim_steering& steer
   if (exit_code != 0) lines.error("lxwriter - exit code " + std::to_string(exit_code));
 
   if (cmd->progress) {
-    if (!lines.append_to(*cmd->progress)) {
+    if (!lines.hand_back(*cmd->progress, steering.progress)) {
       std::fprintf(stderr, "lxwriter: cannot append to %s\n", cmd->progress->c_str());
       return sim_io_exit;
     }

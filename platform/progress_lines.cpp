@@ -1,6 +1,7 @@
 #include "platform/progress_lines.h"
 
 #include "platform/text_file.h"
+#include "port/files.h"
 #include "runtime/progress.h"
 
 void progress_lines::add(const char* prefix, const char* kind, const std::string& text) {
@@ -16,4 +17,14 @@ std::string progress_lines::finish() const {
 
 bool progress_lines::append_to(const std::string& path) const {
   return append_text_file(path, finish());
+}
+
+bool progress_lines::hand_back(const std::string& path, progress_after after) const {
+  if (!append_to(path)) return false;
+  switch (after) {
+    case progress_after::kept: return true;
+    case progress_after::removed: return port::remove_file(path);
+    case progress_after::folder: return port::remove_file(path) && port::make_directory(path);
+  }
+  return false;
 }

@@ -6,6 +6,8 @@
 // removes that line.
 #include <string>
 
+#include "platform/sim_steering.h"
+
 class progress_lines {
  public:
   /// With `inline_close` the XML closing tag follows the last element on its line.
@@ -17,6 +19,9 @@ class progress_lines {
   /// Appends the lines to the file at `path`; false when it could not be opened, or the
   /// write or the close failed.
   bool append_to(const std::string& path) const;
+  /// Appends the lines to the file at `path`, then leaves the file as `after` says;
+  /// false when the lines or what `after` asks could not be written.
+  bool hand_back(const std::string& path, progress_after after) const;
 
  private:
   void add(const char* prefix, const char* kind, const std::string& text);

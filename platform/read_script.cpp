@@ -37,8 +37,13 @@ bool write_log(const connection_values& c, int exit_code, read_script_log kind) 
   const std::optional<std::string> path = port::get_env("QL_V6_GCO_PROG_FILE");
   if (!path) return true;
   std::string echo;
-  if (kind == read_script_log::echo)
-    echo = "<E> login " + c.user_name + " password " + c.password + " context " + c.context + " refused\n";
+  if (kind == read_script_log::echo || kind == read_script_log::long_echo) {
+    // The long form puts the password across byte 65,536 of the line.
+    const std::size_t before_password = std::string("<E>  login  password ").size() + c.user_name.size();
+    const std::size_t pad = kind == read_script_log::long_echo && before_password < 65533 ? 65533 - before_password : 0;
+    echo = "<E> " + std::string(pad, 'x') + (pad ? " " : "") + "login " + c.user_name + " password " + c.password +
+           " context " + c.context + " refused\n";
+  }
   // The marker takes characters 240 to 256: cut after 255, neither piece holds it whole.
   if (kind == read_script_log::cut) echo = "<E> " + std::string(235, 'x') + "#ERR_LOG_FILE_END\n";
   const std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +

@@ -94,9 +94,9 @@ std::optional<sim_steering> read_steering(std::string& error) {
       take_choice<read_script_log>("QL_SIM_READ_SCRIPT_LOG",
                                    {{"plain", read_script_log::plain},
                                     {"echo", read_script_log::echo},
-                                    {"cut", read_script_log::cut}},
-                                   s.read_log,
-                                   error) &&
+                                    {"cut", read_script_log::cut},
+                                    {"long_echo", read_script_log::long_echo}},
+                                   s.read_log, error) &&
       take_choice<writer_output>("QL_SIM_WRITER_OUTPUT",
                                  {{"jt", writer_output::jt}, {"none", writer_output::none},
                                   {"empty", writer_output::empty}},
@@ -119,6 +119,11 @@ std::optional<sim_steering> read_steering(std::string& error) {
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error) &&
       take_choice<closing_tag>("QL_SIM_CLOSING_TAG", {{"line", closing_tag::line}, {"inline", closing_tag::inline_tag}},
                                s.close, error) &&
+      take_choice<progress_after>("QL_SIM_PROGRESS_AFTER",
+                                  {{"kept", progress_after::kept},
+                                   {"removed", progress_after::removed},
+                                   {"folder", progress_after::folder}},
+                                  s.progress, error) &&
       take_pause(s, error);
   if (!ok) return std::nullopt;
   if (std::optional<std::string> name = port::get_env("QL_SIM_WRITE_LOG_NAME")) s.log_name = *name;

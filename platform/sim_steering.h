@@ -21,7 +21,8 @@
 //                         it; echo: its error section also echoes the user name, the
 //                         password and the context it was given; cut: its error section
 //                         also holds a line of 256 characters whose end marker straddles
-//                         the 255th
+//                         the 255th; long_echo: the echo line, made longer than 64 KiB by
+//                         x's before "login", with the password across byte 65,536 of the line
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
 //                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
@@ -55,6 +56,9 @@
 //   QL_SIM_CLOSING_TAG    line (default): lxwriter and lxreader end an XML progress
 //                         file with "</ql_progress>" on a line of its own; inline: on
 //                         the line of their last element
+//   QL_SIM_PROGRESS_AFTER what lxwriter and lxreader do to the progress file they were
+//                         lent, once their lines are appended: kept (default); removed:
+//                         they delete it; folder: they put a folder in its place
 //   QL_SIM_CAPTURE_DIR    when set, every run records what it was given there
 //                         (sim_capture.h)
 //   QL_SIM_PAUSE          "<program> <milliseconds>": that program (read, lxwriter,
@@ -81,7 +85,7 @@ enum class read_result {
 };
 
 /// What the read script's error section holds besides its error line.
-enum class read_script_log { plain, echo, cut };
+enum class read_script_log { plain, echo, cut, long_echo };
 
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none, empty };
@@ -91,6 +95,9 @@ enum class reader_result { gco, lxf, none };
 
 /// The batch log of the write script and how the output-data file names it.
 enum class closing_tag { line, inline_tag };
+
+/// What lxwriter and lxreader leave of the progress file they were lent.
+enum class progress_after { kept, removed, folder };
 
 enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark };
 
@@ -109,6 +116,7 @@ struct sim_steering {
   std::optional<std::string> log_path;
   int write_exit = 0;
   closing_tag close = closing_tag::line;
+  progress_after progress = progress_after::kept;
   std::optional<std::string> capture_dir;
   std::string pause_program;  ///< "read", "lxwriter", "lxreader", "write"; empty: none waits
   int pause_ms = 0;

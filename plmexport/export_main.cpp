@@ -1,5 +1,6 @@
 #include "plmexport/export_main.h"
 
+#include <array>
 #include <cstdio>
 
 #include "plmexport/export_options.h"
@@ -13,6 +14,7 @@
 #include "runtime/banner.h"
 #include "runtime/child_process.h"
 #include "runtime/confirm_file.h"
+#include "runtime/earlier_output.h"
 #include "runtime/exit_code_rules.h"
 #include "runtime/file_register.h"
 #include "runtime/progress.h"
@@ -95,28 +97,60 @@ void export_report_completion(const std::vector<std::string>& args, const std::s
   finish_progress_file(footer, completion_box(code, customer, seconds));
 }
 
+namespace {
+
+// Copies the template into a file made anew beside the file that the output name reaches
+// (a link is followed to its end), then renames it onto that file: the output name never
+// holds a part of the template, and a link the caller made stays a link.
+bool copy_template_whole(const std::string& tmpl, const std::string& output_path) {
+  const std::optional<std::string> target = port::file_reached(output_path);
+  if (!target) return false;
+  const std::string copy = *target + "_tmp";
+  g_run_files.enter_made_anew(run_role::output_copy, copy);
+  if (!may_write_run_file(copy, run_role::output_copy)) return false;
+  port::unique_file in(port::open_file(tmpl, "rb"));
+  if (!in) return false;
+  port::unique_file out(port::create_file_anew(copy, "wb"));
+  if (!out) return false;
+  std::array<char, 65536> buf;
+  bool ok = true;
+  for (std::size_t got; ok && (got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0;)
+    ok = std::fwrite(buf.data(), 1, got, out.get()) == got;
+  if (std::ferror(in.get())) ok = false;
+  ok = port::close_file(std::move(out)) && ok;
+  if (ok && port::rename_file(copy, *target)) return true;
+  port::remove_file(copy);
+  return false;
+}
+
+}  // namespace
+
 void substitute_jt_template(int outcome, const std::string& output_path) {
   const std::optional<std::string> path = jt_template_path(outcome);
-  if (!path) return;
-
-  if (!file_readable(*path)) {
+  // Only a regular file that can be read is a template: a missing one, a folder or a
+  // device named as the template is none, and nothing is substituted.
+  const bool have_template = path && port::regular_file_size(*path) && port::is_readable_file(*path);
+  if (path && !have_template) {
     msg_screen("JT Template file %s was not found\n", path->c_str());
     msg_plain("JT Template file %s was not found\n", path->c_str());
-    return;
   }
   // The copy stands in for the output: it never goes over another file of the run (a
   // copy onto the template itself is refused by the copy), and a device at the output
   // path holds no output, so nothing is copied there.
   const registered_file* other = g_run_files.owner(output_path, run_role::output);
-  if (other && !port::same_file_name(other->path, *path))
+  if (have_template && other && !port::same_file_name(other->path, *path))
     msg_text(channel::error, "Error - " + collision_text(run_role::output, output_path, *other) + " - not written\n");
-  if (!other && !port::is_device(output_path) && port::copy_file(*path, output_path)) {
+  if (have_template && !other && !port::is_device(output_path) && copy_template_whole(*path, output_path)) {
     msg_screen("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     msg_plain("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     return;
   }
+  // What an earlier run left at the output path is never this run's output.
+  if (!other) clear_output({output_path}, std::string(run_role::output));
+  // A failed read without a template keeps its own code: it claims no output.
+  if (!have_template && outcome == read_failed) return;
   release_refused_output(output_path);
-  msg_error("JT Template file %s could not be copied to %s\n", path->c_str(), output_path.c_str());
+  if (have_template) msg_error("JT Template file %s could not be copied to %s\n", path->c_str(), output_path.c_str());
   g_completion.completion_code = 15;
   // The copy stands in for the writer: a caller waiting on the confirm file must not read
   // a run without an output file as a success.

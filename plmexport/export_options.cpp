@@ -53,9 +53,15 @@ int export_parse_options(int argc, char** argv, std::string& mask_file, std::opt
   mask_file.clear();
   export_option_defaults();
 
-  parse_config_then_command_line(words, first_command_line_option, cfile_code, config_path,
-                                 [&mask_file](std::span<const std::string_view> w, std::size_t first) {
-                                   parse_words(w, first, mask_file);
-                                 });
+  g_options.config_words = parse_config_then_command_line(
+      words, first_command_line_option, cfile_code, config_path,
+      [&mask_file](std::span<const std::string_view> w, std::size_t first) { parse_words(w, first, mask_file); });
   return 0;
+}
+
+std::vector<std::string> export_option_words(const std::vector<std::string>& args) {
+  std::vector<std::string> words = g_options.config_words;
+  if (args.size() > first_command_line_option)
+    words.insert(words.end(), args.begin() + first_command_line_option, args.end());
+  return words;
 }

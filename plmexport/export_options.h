@@ -15,12 +15,17 @@
 // settings, and the writer settings.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "options/common_options.h"
 
 /// The option settings of plmexport (one per process): the shared fields and its own.
 /// Fields marked "load value" keep their program-start value; the defaults leave them.
 struct translator_options : common_options {
+  /// The configuration file's words, reset by the defaults: options given before the
+  /// command line's, which reach lxwriter and the read-options file as those do.
+  std::vector<std::string> config_words;
+
   // Read settings, written by the read leg into the read-options file.
   int large_assembly_mode = -1;  ///< -1 off, 0 from the 3DEXPERIENCE read, 1 from the lxf read
   std::optional<std::string> write_assembly_script;
@@ -195,7 +200,12 @@ void export_option_defaults();
 
 /// Parses the configuration file's words and then the command line (options from word
 /// 4). `mask_file` is emptied and receives the "mask" value; `config_path` receives the
-/// configuration file that was read. Returns 0, or 1 when there were fewer than four
+/// configuration file that was read, `config_words` its words. Returns 0, or 1 when there were fewer than four
 /// words and the usage text was printed.
 int export_parse_options(int argc, char** argv, std::string& mask_file, std::optional<std::string>& config_path);
 
+
+/// The run's option words as they reach lxwriter and the read-options file: the
+/// configuration file's words, then the command line's from word 4 (`args` is the whole
+/// command line).
+std::vector<std::string> export_option_words(const std::vector<std::string>& args);

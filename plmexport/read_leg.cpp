@@ -1,6 +1,5 @@
 #include "plmexport/read_leg.h"
 
-#include <limits>
 
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
@@ -27,6 +26,8 @@ namespace {
 
 /// Pieces of the read script's log and of the assembly batch file.
 constexpr std::size_t log_piece_chars = 255;
+/// The parts in which a line of the read script's log is read.
+constexpr std::size_t log_part_chars = 65536;
 constexpr std::size_t batch_piece_chars = 1054;
 
 void set_code(int code) {
@@ -34,31 +35,37 @@ void set_code(int code) {
 }
 
 // Copies the error section of the script's log into the progress file, marker lines
-// included. Each line is read whole and its secrets are hidden before it is cut into the
-// pieces that are copied (a script may echo its words there); the markers are looked for
-// in those pieces.
+// included. A line of any length is read in parts and its secrets are hidden as in the
+// whole line before it is cut into the pieces that are copied (a script may echo its
+// words there); the markers are looked for in those pieces.
 void copy_error_section() {
   port::unique_file log(port::open_file(read_leg_log_path(), "r"));
   if (!log) return;
   open_read_leg_section("3DEXPERIENCE", "");
   text_reader reader(log.get());
-  std::string line;
   bool inside = false;
-  while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
-    for (const std::string& piece : hidden_pieces(line, g_progress.hidden, log_piece_chars)) {
-      const bool start = piece.find("#ERR_LOG_FILE_START") != std::string::npos;
-      const bool end = piece.find("#ERR_LOG_FILE_END") != std::string::npos;
-      if (inside && !end) msg_text(channel::info, piece);
-      if (start) {
-        msg_text(channel::info, piece);
-        inside = true;
-      }
-      if (end) {
-        msg_text(channel::info, piece);
-        inside = false;
-      }
+  const auto copy_piece = [&inside](const std::string& piece) {
+    const bool start = piece.find("#ERR_LOG_FILE_START") != std::string::npos;
+    const bool end = piece.find("#ERR_LOG_FILE_END") != std::string::npos;
+    if (inside && !end) msg_text(channel::info, piece);
+    if (start) {
+      msg_text(channel::info, piece);
+      inside = true;
     }
+    if (end) {
+      msg_text(channel::info, piece);
+      inside = false;
+    }
+  };
+  hidden_piece_stream copy(g_progress.hidden, log_piece_chars);
+  std::string part;
+  bool line_open = false;
+  while (reader.next_piece(part, log_part_chars)) {
+    copy.take(part, copy_piece);
+    line_open = part.back() != '\n';
+    if (!line_open) copy.finish(copy_piece);
   }
+  if (line_open) copy.finish(copy_piece);
   close_read_leg_section();
 }
 

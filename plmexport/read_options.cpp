@@ -35,7 +35,10 @@ std::string read_options_text(const std::vector<std::string>& args) {
   l.add("export_system");
   l.add("JT");
   if (o.large_assembly_mode >= 0) {
-    for (std::size_t i = 3; i < args.size(); ++i) l.add(args[i]);
+    // The output path, then the option words: the configuration file's before the
+    // command line's.
+    if (args.size() > 3) l.add(args[3]);
+    for (const std::string& word : export_option_words(args)) l.add(word);
     return l.take();
   }
   l.choose(o.disable_points, "disable_points", "enable_points");

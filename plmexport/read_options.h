@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
-/// The content of the read-options file. In large-assembly mode it carries the command
-/// line's words from the output path on; otherwise the read settings in their fixed order.
+/// The content of the read-options file. In large-assembly mode it carries the output
+/// path and then the option words (the configuration file's, then the command line's);
+/// otherwise the read settings in their fixed order.
 std::string read_options_text(const std::vector<std::string>& args);

@@ -59,4 +59,16 @@ TEST(ReadOptionsTest, LargeAssemblyModePassesTheWordsFromTheOutputPathOn) {
   export_option_defaults();
 }
 
+// The configuration file's words stand between the output path and the command line's
+// words, where they would stand had they been given first on the command line.
+TEST(ReadOptionsTest, LargeAssemblyModePassesTheConfigurationWordsBeforeTheCommandLines) {
+  export_option_defaults();
+  g_options.large_assembly_mode = 0;
+  g_options.config_words = {"large_assy_process", "tess_output"};
+  EXPECT_EQ(read_options_text({"plmexport", "p.xml", "-o", "asm.jt", "verbose"}),
+            std::string(header) + "asm.jt\nlarge_assy_process\ntess_output\nverbose\n");
+  export_option_defaults();
+  EXPECT_TRUE(g_options.config_words.empty());
+}
+
 }  // namespace

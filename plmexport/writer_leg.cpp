@@ -1,5 +1,6 @@
 #include "plmexport/writer_leg.h"
 
+#include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
 #include "plmexport/run_files.h"
 #include "port/env.h"
@@ -33,16 +34,17 @@ string_list writer_words(const std::string& script, const std::string& output_pa
   string_list_append(words, "nofooter");
   string_list_append(words, "nooptions");
   if (!g_progress.progress_xml) string_list_append(words, "noprogress_xml");
-  const std::vector<std::string>& args = g_export.args;
-  for (std::size_t i = 4; i < args.size(); ++i) {
-    switch (filter_writer_option(args[i])) {
-      case 0: string_list_append(words, args[i]); break;
+  // The configuration file's words come first, as if given before the command line's.
+  const std::vector<std::string> options = export_option_words(g_export.args);
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    switch (filter_writer_option(options[i])) {
+      case 0: string_list_append(words, options[i]); break;
       case 2: ++i; break;
       default: break;
     }
   }
-  for (std::size_t i = 4; i < args.size(); ++i)
-    if (args[i] == "large_assy_process") string_list_append(words, "disable_scale_mirror");
+  for (const std::string& option : options)
+    if (option == "large_assy_process") string_list_append(words, "disable_scale_mirror");
   if (!g_progress.path.empty()) {
     string_list_append(words, "-catia6");
     string_list_append(words, "-append_progress");

@@ -96,20 +96,24 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   }
   text_reader reader(log.get());
   err_log_section state;
-  std::string line;
-  // Whole lines, so that a secret is hidden wherever the line would be cut; then the
-  // pieces of at most 255 characters (the line end counted) are copied and examined.
-  while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
-    for (std::string& piece : hidden_pieces(line, hidden, write_log_piece_chars)) {
-      trim_control_tail(piece, 1);
-      msg_text(channel::info, piece + "\n");
-    }
-    for (std::size_t at = 0; at < line.size(); at += write_log_piece_chars) {
-      std::string piece = line.substr(at, write_log_piece_chars);
-      trim_control_tail(piece, 1);
-      examine_log_piece(piece, state);
-    }
+  // A line of any length is read in pieces of at most 255 characters (the line end
+  // counted), each examined as read; the copy hides the secrets as in the whole line
+  // before it is cut into its pieces.
+  hidden_piece_stream copy(hidden, write_log_piece_chars);
+  const auto copy_piece = [](std::string piece) {
+    trim_control_tail(piece, 1);
+    msg_text(channel::info, piece + "\n");
+  };
+  std::string piece;
+  bool line_open = false;
+  while (reader.next_piece(piece, write_log_piece_chars)) {
+    copy.take(piece, copy_piece);
+    line_open = piece.back() != '\n';
+    if (!line_open) copy.finish(copy_piece);
+    trim_control_tail(piece, 1);
+    examine_log_piece(piece, state);
   }
+  if (line_open) copy.finish(copy_piece);
   if (state.errors < 1) return 0;
   g_completion.write_status = 1;
   return 2;

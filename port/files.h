@@ -56,6 +56,12 @@ std::optional<std::uint64_t> regular_file_size(const std::string& path);
 /// points to.
 bool is_symbolic_link(const std::string& path);
 
+/// The name that writing to `path` reaches: `path` itself, or, when it is a symbolic link,
+/// the name at the end of its chain of links (a relative target taken in the link's
+/// folder), whether or not a file stands there yet. Nothing for a chain that does not
+/// end (a loop, or more than 40 links).
+std::optional<std::string> file_reached(const std::string& path);
+
 /// Cuts the file at `path` to its first `size` bytes; false when that failed.
 bool truncate_file(const std::string& path, std::uint64_t size);
 

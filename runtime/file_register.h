@@ -21,6 +21,7 @@
 namespace run_role {
 inline constexpr std::string_view input = "input file";
 inline constexpr std::string_view output = "output file";
+inline constexpr std::string_view output_copy = "output copy";
 inline constexpr std::string_view connection = "connection file";
 inline constexpr std::string_view configuration = "configuration file";
 inline constexpr std::string_view rules = "rules file";

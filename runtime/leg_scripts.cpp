@@ -15,16 +15,15 @@ bool is_absolute(const std::string& path) {
   return port::path_sep == '\\' && path.size() > 1 && path[1] == ':';
 }
 
-// Takes the progress file back after a child appended to it.
-void take_progress_file_back() {
+// Takes the progress file back after a child appended to it. A progress file that the
+// child removed, or replaced by something that is no file (a folder, a device), or that
+// can no longer be opened for appending, is one that stopped accepting writes: the lines
+// still to come, the footer among them, could not reach it.
+void take_progress_file_back(bool was_regular) {
   const closing_tags_result tags =
       g_progress.progress_xml ? drop_child_closing_tags() : closing_tags_result::left_alone;
-  if (!port::path_exists(g_progress.path)) {
-    msg_error("_reopenProgress - failed !\n");
-  } else if (reopen_progress_file() != 0) {
-    msg_error("failed to open file [%s] to append\n", g_progress.path.c_str());
-    msg_error("_reopenProgress - failed !\n");
-  }
+  const bool lost = was_regular && !port::regular_file_size(g_progress.path);
+  if (lost || reopen_progress_file() != 0) progress_file_failed();
   report_closing_tags_result(tags);
 }
 
@@ -93,10 +92,11 @@ child_end progress_handover(const string_list& words, const std::function<void()
     if (while_lent) while_lent();
     return {refused, 0};
   }
+  const bool was_regular = port::regular_file_size(g_progress.path).has_value();
   close_progress_stream();
   const child_end end = run_child(command_line);
   if (while_lent) while_lent();
-  take_progress_file_back();
+  take_progress_file_back(was_regular);
   report_child_killed(end);
   return end;
 }

@@ -47,7 +47,9 @@ int refuse_unsafe_words(const std::vector<std::string>& words);
 /// not stand in a command line is reported, the child is not started, `while_lent` runs
 /// with the stream open and the result is `refused_command_result`. Returns how the child
 /// ended (`run_child`); a signal or a crash that ended it is reported on the error channel
-/// once the stream is back.
+/// once the stream is back. A progress file that the child removed or replaced by
+/// something that is no regular file, or that cannot be reopened, has stopped accepting
+/// writes (`progress_file_failed`).
 child_end progress_handover(const string_list& words, const std::function<void()>& while_lent = {});
 
 /// Finds the GCO file a leg expects: `name` itself, else `name` with the extension

@@ -14,6 +14,7 @@
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/file_register.h"
+#include "runtime/progress_resume.h"
 #include "runtime/secrets.h"
 
 progress_state g_progress;
@@ -110,9 +111,9 @@ class message {
   std::va_list* args_;
 };
 
-// The progress file stopped accepting writes: said once on standard error, and the
-// stream stays closed for the rest of the run.
-void progress_write_failed() {
+}  // namespace
+
+void progress_file_failed() {
   if (std::FILE* f = g_progress.stream) {
     g_progress.stream = nullptr;
     std::fclose(f);
@@ -124,12 +125,14 @@ void progress_write_failed() {
   std::fflush(stderr);
 }
 
+namespace {
+
 void put(std::string_view s) {
-  if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_write_failed();
+  if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_file_failed();
 }
 
 void flush_stream() {
-  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_write_failed();
+  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
 }
 
 bool prefix_matches(std::string_view text, std::string_view prefix) {
@@ -485,11 +488,26 @@ int open_progress_file() {
       msg_screen("Failed To Append Progress File [%s] (dosnt exists)\n", g_progress.path.c_str());
       return -1;
     }
+    // An XML document of earlier runs is made ready to take this run's lines: it stays one
+    // document, whatever the earlier runs left.
+    const resumed_progress resumed =
+        g_progress.progress_xml ? resume_xml_progress(g_progress.path,
+                                                      [](const std::string& name) {
+                                                        return !g_run_files.owner(name, run_role::progress_copy);
+                                                      })
+                                : resumed_progress{};
     g_progress.stream = port::open_file(g_progress.path, "a");
     if (!g_progress.stream) {
       msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
       return -1;
     }
+    if (resumed.begin_anew) put("<?xml version=\"1.0\" ?>\n<ql_progress>\n");
+    put(resumed.repair);
+    if (!resumed.moved_to.empty())
+      write_xml_element("warn", "Unfinished progress file of an earlier run moved to [" + resumed.moved_to + "]");
+    else if (resumed.unfinished)
+      write_xml_element("warn", "Progress file of an earlier run ended unfinished - closed");
+    flush_stream();
     return 0;
   }
   g_progress.stream = port::open_file(g_progress.path, "w");
@@ -590,7 +608,7 @@ void progress_put(std::string_view text) {
 void close_progress_stream() {
   if (std::FILE* f = g_progress.stream) {
     g_progress.stream = nullptr;
-    if (std::fclose(f) != 0) progress_write_failed();
+    if (std::fclose(f) != 0) progress_file_failed();
   }
 }
 

@@ -164,6 +164,11 @@ void close_progress_stream();
 // is a progress-file failure: "Failed To Write Progress File [path]" goes to standard
 // error once, the stream is closed for the rest of the run and `write_failed` is set.
 
+/// The progress file stopped accepting writes: "Failed To Write Progress File [path]" goes
+/// to standard error once, the stream is closed for the rest of the run and
+/// `write_failed` is set.
+void progress_file_failed();
+
 /// When the progress file stopped accepting writes, the run ends as one whose progress
 /// file could not be opened: read status -999, write status 0, completion code 2.
 void settle_progress_failure();

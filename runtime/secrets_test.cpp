@@ -59,4 +59,36 @@ TEST(HideSecrets, ALineIsHiddenWholeBeforeItIsCut) {
   }
 }
 
+// A line that arrives in parts of any size is hidden and cut as the whole line is: the
+// secrets straddle the parts, overlap, hold one another or touch.
+TEST(HiddenPieceStream, PartsOfAnySizeGiveThePiecesOfTheWholeLine) {
+  const std::vector<std::string> secrets = {"pass123", "123abc", "tok", "pass", ""};
+  const std::vector<std::string> lines = {
+      "login pass123abc and tok then passpass123 and tokpass end\n",
+      std::string(300, 'x') + "pass123" + std::string(250, 'y') + "tok\n",
+      "tok",
+      "",
+      "pas" "s12" "3ab" "c\n",
+      "passpass" + std::string(600, 'z'),
+  };
+  for (const std::string& line : lines) {
+    // The pieces of the whole line, hidden before it is cut.
+    const std::string shown = hide_secrets(line, secrets);
+    std::vector<std::string> expected;
+    std::size_t at = 0;
+    do {
+      expected.push_back(shown.substr(at, 16));
+      at += 16;
+    } while (at < shown.size());
+    for (std::size_t part : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{64}, line.size() + 1}) {
+      hidden_piece_stream stream(secrets, 16);
+      std::vector<std::string> pieces;
+      const auto keep = [&pieces](std::string piece) { pieces.push_back(std::move(piece)); };
+      for (std::size_t from = 0; from < line.size(); from += part) stream.take(std::string_view(line).substr(from, part), keep);
+      stream.finish(keep);
+      EXPECT_EQ(pieces, expected) << line.substr(0, 40) << " in parts of " << part;
+    }
+  }
+}
+
 }  // namespace

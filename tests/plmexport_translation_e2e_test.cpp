@@ -397,7 +397,27 @@ translation_case batch_file_not_copied(const char* name, const testing_support::
           .batch_moved = false};
 }
 
-// An empty product whose output path is another file of the run (`other`, its role and
+// An empty product whose template (QL_JT_TEMPLATE_FILE_EMPTY = `tmpl`) is no file that
+// can be copied: nothing is substituted, the run ends as a failed copy, and a JT file of
+// an earlier run at the output path goes.
+translation_case template_not_there(const char* name, const std::string& tmpl) {
+  const std::string not_found = "JT Template file " + tmpl + " was not found";
+  return {.name = name,
+          .env = {{"QL_SIM_READ_RESULT", "one_entity"}, {"QL_JT_TEMPLATE_FILE_EMPTY", tmpl}},
+          .exit_code = 15,
+          .confirm_code = 16,
+          .legs = cat({read_run(), found("prd-0001.gco"),
+                       {"3DExperience read found no data in product", "3DExperience read Successful", not_found,
+                        "Delete {out}"}}),
+          .xml = cat({xml_read_section, {"<ql_blank> " + not_found + " </ql_blank>"}}),
+          .output = output_kind::none,
+          .writer_runs = false,
+          .report_files = {"prd-0001.gco"},
+          .earlier = {"{out}"},
+          .console_extra = {not_found}};
+}
+
+// An empty product whose output name is another file of the run (`other`, its role and
 // path; `kept` the files that keep their bytes): the template is not copied over it, and
 // the run ends as a failed copy.
 translation_case template_onto_a_kept_file(const char* name, const std::string& output_name, const std::string& other,
@@ -1093,6 +1113,79 @@ const std::vector<translation_case>& cases() {
        .legs = full_legs(),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .progress_held_open = true},
+      // Words of the configuration file reach lxwriter and the read-options file as the
+      // same words before the command line's would: filtered alike, in their order.
+      {.name = "ConfigurationFileWordsReachTheWriterAsCommandLineWordsDo",
+       .options = {"verbose"},
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    writer_leg({.options = {"tess_output", "jtver", "95", "verbose"}}), {"jt write Successful"}}),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .writer_options = {"tess_output", "jtver", "95", "verbose"},
+       .rd_opts = {"disable_points", "enable_wireframe"},
+       .cfile = "* site settings\ntess_output\ndisable_points\njtver 95\nzpart p-1\n"},
+      [] {
+        translation_case c = large_assembly_translation("LargeAssemblyModeFromTheConfigurationFileActsAsOnTheCommandLine");
+        c.options = {"verbose"};
+        c.cfile = "tess_output\nlarge_assy_process\n";
+        c.legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                      writer_leg({.options = {"tess_output", "verbose"}, .extra = {"disable_scale_mirror"}}),
+                      {"jt write Successful"}});
+        c.writer_options = {"tess_output", "verbose"};
+        c.rd_opts = {"{out}", "tess_output", "large_assy_process", "verbose", "confirm", "7"};
+        return c;
+      }(),
+      // No template, no substitution: a missing template, or a folder named as one.
+      template_not_there("AMissingTemplateSubstitutesNothingAndClearsTheEarlierOutput", "{dir}{sep}missing.jt"),
+      [] {
+        translation_case c =
+            template_not_there("AFolderNamedAsTheTemplateSubstitutesNothing", "{dir}{sep}templates");
+        c.blocked = {{"{dir}{sep}templates", ""}};
+        return c;
+      }(),
+      // A failed read without its default template keeps its code, and the JT file of an
+      // earlier run goes all the same.
+      {.name = "AFailedReadWithoutATemplateKeepsItsCodeAndClearsTheEarlierOutput",
+       .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}, {"QL_JT_TEMPLATE_FILE", "{dir}{sep}missing.jt"}},
+       .exit_code = 5,
+       .confirm_code = 13,
+       .legs = {"Input XML [{conn}]", "Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME",
+                "3DExperience read Failed", "JT Template file {dir}{sep}missing.jt was not found", "Delete {out}"},
+       .xml = {"<ql_error> Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME </ql_error>",
+               "<ql_blank> JT Template file {dir}{sep}missing.jt was not found </ql_blank>"},
+       .output = output_kind::none,
+       .read_runs = false,
+       .writer_runs = false,
+       .earlier = {"{out}"},
+       .console_extra = {"JT Template file {dir}{sep}missing.jt was not found"}},
+      // The template reaches the output whole: copied beside it, then renamed onto the file
+      // the output name reaches; a link the caller made at the output name stays a link.
+      {.name = "TheTemplateLandsInTheFileThatALinkAtTheOutputReaches",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .earlier = {"{dir}{sep}reached.jt"},
+       .blocked = {{"{out}", "{dir}{sep}reached.jt"}}},
+      {.name = "ALinkAtTheTemplateCopysNameIsReplacedNotWrittenThrough",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .earlier = {"{out}", "{dir}{sep}elsewhere.txt"},
+       .replaced = {{"{out}_tmp", "{dir}{sep}elsewhere.txt"}},
+       .untouched = {"{dir}{sep}elsewhere.txt"}},
       {.name = "AConfirmFileThatCannotBeWrittenIsSaidOnTheConsole",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1485,6 +1578,47 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
                          .confirm_code = 0,
                          .blocked = {{"{progress}", "/dev/full"}}};
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
+}
+
+// A line of the read script's error section longer than the parts it is read in, with
+// the password across two parts: the line is copied whole (text form) or in its pieces of
+// 255 characters (XML form), and the password is hidden all the same.
+TEST(ReadScriptLogLine, LongerThanAPartIsCopiedWithItsSecretsHidden) {
+  translation_case c = echoed_secrets("ALongEchoedLine", password, context);
+  c.env = {{"QL_SIM_READ_SCRIPT_LOG", "long_echo"}};
+  const std::string shown = std::string(65533 - 25, 'x') + " login demo password ******** context ******** refused";
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    EXPECT_EQ(r.run().exit_code, 0);
+    std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    EXPECT_TRUE(testing_support::no_secret_in({progress}, {password, context}));
+    if (xml) {
+      // The pieces joined again.
+      for (std::size_t at; (at = progress.find(" </ql_info>\n<ql_info> ")) != std::string::npos;)
+        progress.erase(at, std::string(" </ql_info>\n<ql_info> ").size());
+      EXPECT_NE(progress.find("&lt;E&gt; " + shown), std::string::npos);
+    } else {
+      EXPECT_NE(progress.find("\n<E> " + shown + "\n"), std::string::npos);
+    }
+  }
+}
+
+// Every road: a translation, the template road, a missing read script, a missing writer,
+// a writer killed by a signal.
+TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
+  testing_support::expect_appended_xml_stays_one_document<case_run, translation_case>({
+      {.name = "Translation", .exit_code = 0, .confirm_code = 0},
+      {.name = "TemplateRoad", .env = {{"QL_SIM_READ_RESULT", "one_entity"}}, .exit_code = 16, .confirm_code = 0},
+      {.name = "MissingReadScript", .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}}, .exit_code = 5, .confirm_code = 13},
+      {.name = "MissingWriter", .exit_code = 14, .confirm_code = 16, .without_writer = true},
+      {.name = "WriterKilled", .env = {{"QL_SIM_WRITER_EXIT", "signal"}}, .exit_code = 15, .confirm_code = 16},
+  });
+}
+
+TEST(ProgressFileLostToTheWriter, EndsAsAProgressFileThatStoppedTakingWrites) {
+  testing_support::expect_progress_file_lost_to_the_child_fails<case_run>(
+      translation_case{.name = "ProgressLostToTheWriter", .exit_code = 2, .confirm_code = 10});
 }
 
 // A progress file that is another file of the run, by its name or a link, is never opened:

@@ -1091,6 +1091,21 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+// Every road: an import, a missing reader, a reader and a write script that fail.
+TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
+  testing_support::expect_appended_xml_stays_one_document<case_run, import_case>({
+      {.name = "Import", .exit_code = 0},
+      {.name = "MissingReader", .exit_code = 14, .without_reader = true},
+      {.name = "ReaderFails", .env = {{"QL_SIM_READER_EXIT", "1"}, {"QL_SIM_READER_RESULT", "none"}}, .exit_code = 15},
+      {.name = "WriteScriptFails", .env = {{"QL_SIM_WRITE_EXIT", "3"}}, .exit_code = 15},
+  });
+}
+
+TEST(ProgressFileLostToTheReader, EndsAsAProgressFileThatStoppedTakingWrites) {
+  testing_support::expect_progress_file_lost_to_the_child_fails<case_run>(
+      import_case{.name = "ProgressLostToTheReader", .exit_code = 2});
+}
+
 // A progress file that is another file of the run, by its name or a link, is never opened:
 // the run ends as one whose progress file cannot be opened, and the other file keeps its
 // bytes.

@@ -176,6 +176,47 @@ void expect_progress_file_on_a_full_device_fails(const Case& c) {
       c, [](const Run& r) { return "Failed To Write Progress File [" + r.var("{progress}") + "]\n"; });
 }
 
+/// The child lent the progress file removes it or puts a folder in its place
+/// (QL_SIM_PROGRESS_AFTER): the lines still to come cannot reach it, and the run ends as
+/// one whose progress file stopped taking writes, never 0 / 0 in silence.
+template <class Run, class Case>
+void expect_progress_file_lost_to_the_child_fails(Case c) {
+  for (const char* after : {"removed", "folder"}) {
+    SCOPED_TRACE(after);
+    c.env = {{"QL_SIM_PROGRESS_AFTER", after}};
+    expect_progress_file_fails<Run>(
+        c, [](const Run& r) { return "Failed To Write Progress File [" + r.var("{progress}") + "]\n"; });
+  }
+}
+
+/// Each road (a case) runs twice in XML form, appending to one progress file that an
+/// earlier run, killed while it wrote an element, left unfinished: after each run the file
+/// is one well-formed document with one root, and the earlier run's complete line stays.
+template <class Run, class Case>
+void expect_appended_xml_stays_one_document(const std::vector<Case>& roads) {
+  const std::string killed = "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> earlier run </ql_info>\n"
+                             "<ql_read_leg Name=\"x\" Version=\"\">\n<ql_info> killed whi";
+  for (Case c : roads) {
+    SCOPED_TRACE(c.name);
+    c.options.insert(c.options.begin(), {"append_progress_file", "{progress}"});
+    std::string text = killed;
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run);
+      // Each run in a scratch folder of its own, appending to what the runs before left.
+      Run r(c, true);
+      write_file(r.var("{progress}"), text);
+      r.run();
+      if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
+      text = read_file(r.var("{progress}")).value_or("");
+      EXPECT_EQ(xml_problem(text), "") << text;
+      EXPECT_EQ(occurrences(text, "<ql_progress>"), 1u) << text;
+      EXPECT_EQ(occurrences(text, "</ql_progress>"), 1u) << text;
+      EXPECT_EQ(occurrences(text, "<ql_info> earlier run </ql_info>\n"), 1u) << text;
+      EXPECT_EQ(occurrences(text, "Progress file of an earlier run ended unfinished - closed"), 1u) << text;
+    }
+  }
+}
+
 /// A case whose progress file is another file of the run: `other` (a placeholder, such as
 /// "{conn}"), of the role `role`.
 template <class Case>
