@@ -86,15 +86,15 @@ bool rename_file(const std::string& from, const std::string& to);
 /// it or another link to it (file identity, not the texts).
 bool same_file(const std::string& a, const std::string& b);
 
-/// True when writing to `a` and to `b` would reach one file: the same text by the file
-/// system's rules (`same_name`); one file by identity when both exist; when one of them
-/// does not exist yet, the same name (by the file system's rules) in the same folder. On
-/// Windows two reserved device names are one file when they name the same device.
+/// True when writing to `a` and to `b` would reach one file: their resolutions
+/// (`resolve_name`: full paths, every link followed to its final target, also one not there
+/// yet) are one name by the file system's rules, or one existing file by identity. Two
+/// devices are one file when they are the same device.
 bool same_file_name(const std::string& a, const std::string& b);
 
-/// True when `a` and `b` are one name in one folder, by the file system's rules, whatever
-/// stands there: the place of a file made anew, which a link found there never extends to
-/// another file. On Windows two reserved device names are one place when they name the
+/// True when `a` and `b` are one place (`resolve_place`: the folder resolved, the name as
+/// the system reads it), whatever stands there: the place of a file made anew, which a link
+/// found there never extends to another file. Two devices are one place when they are the
 /// same device.
 bool same_place(const std::string& a, const std::string& b);
 

@@ -91,6 +91,14 @@ bool same_name(std::string_view a, std::string_view b, name_rules rules) {
   return windows_key(a) == windows_key(b);
 }
 
+bool same_full_name(std::string_view a, std::string_view b, name_rules rules) {
+  if (a.empty() || b.empty() || a.size() != b.size()) return false;
+  if (rules == name_rules::exact) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (folded(static_cast<unsigned char>(a[i])) != folded(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 bool is_device_name(std::string_view path, name_rules rules) {
   if (rules == name_rules::exact) return false;
   std::string_view name = path.substr(last_separator(path, '\\') + 1);

@@ -58,6 +58,12 @@ std::string resolved_name(std::string_view path, name_rules rules = platform_nam
 /// code page 1252 included) or to which separator is used.
 bool same_name(std::string_view a, std::string_view b, name_rules rules = platform_name_rules);
 
+/// True when the full paths `a` and `b`, both resolved already (`resolve_name`), name one
+/// file under `rules`: the same bytes, or under Windows rules the same text without regard
+/// to letter case (the letters of the code page 1252 included); their dots and blanks count.
+/// False when either is empty.
+bool same_full_name(std::string_view a, std::string_view b, name_rules rules = platform_name_rules);
+
 /// Under Windows rules: true when the last name of `path` is a reserved device name (NUL,
 /// CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9) in any letter case, with any extension and
 /// with blanks before it ("out\\nul.jt", "AUX ", "com1.txt"). Always false under exact
