@@ -35,9 +35,9 @@ port::resolved_file reached(const std::string& path, bool made_anew) {
 
 const registered_file* file_register::owner(const std::string& path, std::string_view role) const {
   if (path.empty()) return nullptr;
-  bool made_anew = false;
-  for (const registered_file& f : files_) made_anew = made_anew || (f.role == role && f.path == path && f.made_anew);
-  const port::resolved_file mine = reached(path, made_anew);
+  // Writing `path` reaches what its name means, a link at its name followed: a file made
+  // anew there replaces only the link, but a link there to another file of the run is refused.
+  const port::resolved_file mine = port::resolve_name(path);
   for (const registered_file& f : files_)
     if (f.role != role && (f.path == path || port::same_resolution(mine, reached(f.path, f.made_anew)))) return &f;
   return nullptr;
