@@ -24,7 +24,13 @@ std::string dir_name(std::string_view path, char sep) {
 
 std::string base_name(std::string_view path, char sep) {
   std::size_t at = last_separator(path, sep);
+  if (at == std::string_view::npos && has_drive(path, sep)) at = 1;  // "Z:name" names "name" in drive Z's folder
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+bool has_drive(std::string_view path, char sep) {
+  return sep == '\\' && path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 }  // namespace port

@@ -31,8 +31,13 @@ std::string join_path(std::string_view dir, std::string_view name, char sep = pa
 /// Everything before the last separator; empty when there is none.
 std::string dir_name(std::string_view path, char sep = path_sep);
 
-/// Everything after the last separator; the whole path when there is none.
+/// Everything after the last separator; with a backslash (Windows) everything after the
+/// drive of a drive-relative name without a separator ("Z:a.jt" gives "a.jt"); otherwise
+/// the whole path.
 std::string base_name(std::string_view path, char sep = path_sep);
+
+/// True when `path` begins with a drive ("Z:") and `sep` is a backslash (Windows).
+bool has_drive(std::string_view path, char sep = path_sep);
 
 /// The rules by which a file system tells file names apart.
 enum class name_rules {

@@ -69,7 +69,7 @@ resolved_file resolve_name(std::string_view name) {
     there = there && ::lstat(next.c_str(), &st) == 0;
     done = next;
   }
-  if (done.empty()) done = "/";
+  if (done.empty()) done.push_back('/');  // the root
   struct stat st;
   const bool device = there && ::stat(done.c_str(), &st) == 0 &&
                       (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
