@@ -59,9 +59,9 @@ bool is_symbolic_link(const std::string& path);
 /// Cuts the file at `path` to its first `size` bytes; false when that failed.
 bool truncate_file(const std::string& path, std::uint64_t size);
 
-/// True when `path` names a device rather than a file: on Windows a reserved device name
-/// (`is_device_name`), whether or not anything answers to it; on POSIX a character or
-/// block device, a pipe or a socket.
+/// True when `path` names a device rather than a file, after resolution (`resolve_name`): on
+/// Windows a reserved device name in any folder (also `Z:nul`), whether or not anything
+/// answers to it, or a `\\.\` device; on POSIX a character or block device, a pipe or a socket.
 bool is_device(const std::string& path);
 
 /// True when `path` itself is a regular file or a symbolic link (not followed): the only

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "port/path.h"
+#include "port/resolve_name.h"
 
 namespace port {
 
@@ -99,7 +100,7 @@ bool same_file(const std::string& a, const std::string& b) {
          ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool is_device(const std::string& path) { return is_device_name(path); }
+bool is_device(const std::string& path) { return resolve_name(path).device; }
 
 bool is_removable(const std::string& path) {
   if (is_device_name(path)) return false;
