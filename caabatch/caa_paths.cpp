@@ -15,7 +15,7 @@ int split_path(std::string_view path, path_parts& parts, char sep) {
       dot_seen = true;
       parts.extension = std::string(path.substr(i + 1));
       end = i;
-    } else if (port::is_separator(c, sep)) {
+    } else if (port::is_separator(c, sep) || (i == 1 && port::has_drive(path, sep))) {
       parts.folder = std::string(path.substr(0, i));
       parts.base = std::string(path.substr(i + 1, end - i - 1));
       return 0;

@@ -27,6 +27,8 @@ TEST(CaaPathsTest, SplitPathCutsAtTheLastSeparatorAndTheLastDotAfterIt) {
       {"/data/a.b/c", '/', 0, "/data/a.b", "c", std::nullopt},
       {"a\\b.jt", '/', 0, std::nullopt, "a\\b", "jt"},
       {".err", '/', 0, std::nullopt, "", "err"},
+      {"Z:part.3dxml", '\\', 0, "Z", "part", "3dxml"},  // a drive-relative name: no colon in the base
+      {"Z:part.3dxml", '/', 0, std::nullopt, "Z:part", "3dxml"},
       {"", '/', -1, std::nullopt, "", std::nullopt},
   };
   for (const split_case& c : cases) {

@@ -10,6 +10,7 @@
 #include "plmexport/run_files.h"
 #include "plmexport/writer_leg.h"
 #include "port/files.h"
+#include "port/resolve_name.h"
 #include "port/system.h"
 #include "runtime/banner.h"
 #include "runtime/child_process.h"
@@ -103,9 +104,9 @@ namespace {
 // (a link is followed to its end), then renames it onto that file: the output name never
 // holds a part of the template, and a link the caller made stays a link.
 bool copy_template_whole(const std::string& tmpl, const std::string& output_path) {
-  const std::optional<std::string> target = port::file_reached(output_path);
-  if (!target) return false;
-  const std::string copy = *target + "_tmp";
+  const std::string target = port::resolve_name(output_path).path;
+  if (target.empty()) return false;
+  const std::string copy = target + "_tmp";
   g_run_files.enter_made_anew(run_role::output_copy, copy);
   if (!may_write_run_file(copy, run_role::output_copy)) return false;
   port::unique_file in(port::open_file(tmpl, "rb"));
@@ -118,7 +119,7 @@ bool copy_template_whole(const std::string& tmpl, const std::string& output_path
     ok = std::fwrite(buf.data(), 1, got, out.get()) == got;
   if (std::ferror(in.get())) ok = false;
   ok = port::close_file(std::move(out)) && ok;
-  if (ok && port::rename_file(copy, *target)) return true;
+  if (ok && port::rename_file(copy, target)) return true;
   port::remove_file(copy);
   return false;
 }

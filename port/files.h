@@ -56,18 +56,12 @@ std::optional<std::uint64_t> regular_file_size(const std::string& path);
 /// points to.
 bool is_symbolic_link(const std::string& path);
 
-/// The name that writing to `path` reaches: `path` itself, or, when it is a symbolic link,
-/// the name at the end of its chain of links (a relative target taken in the link's
-/// folder), whether or not a file stands there yet. Nothing for a chain that does not
-/// end (a loop, or more than 40 links).
-std::optional<std::string> file_reached(const std::string& path);
-
 /// Cuts the file at `path` to its first `size` bytes; false when that failed.
 bool truncate_file(const std::string& path, std::uint64_t size);
 
-/// True when `path` names a device rather than a file: on Windows a reserved device name
-/// (`is_device_name`), whether or not anything answers to it; on POSIX a character or
-/// block device, a pipe or a socket.
+/// True when `path` names a device rather than a file, after resolution (`resolve_name`): on
+/// Windows a reserved device name in any folder (also `Z:nul`), whether or not anything
+/// answers to it, or a `\\.\` device; on POSIX a character or block device, a pipe or a socket.
 bool is_device(const std::string& path);
 
 /// True when `path` itself is a regular file or a symbolic link (not followed): the only
@@ -92,15 +86,15 @@ bool rename_file(const std::string& from, const std::string& to);
 /// it or another link to it (file identity, not the texts).
 bool same_file(const std::string& a, const std::string& b);
 
-/// True when writing to `a` and to `b` would reach one file: the same text by the file
-/// system's rules (`same_name`); one file by identity when both exist; when one of them
-/// does not exist yet, the same name (by the file system's rules) in the same folder. On
-/// Windows two reserved device names are one file when they name the same device.
+/// True when writing to `a` and to `b` would reach one file: their resolutions
+/// (`resolve_name`: full paths, every link followed to its final target, also one not there
+/// yet) are one name by the file system's rules, or one existing file by identity. Two
+/// devices are one file when they are the same device.
 bool same_file_name(const std::string& a, const std::string& b);
 
-/// True when `a` and `b` are one name in one folder, by the file system's rules, whatever
-/// stands there: the place of a file made anew, which a link found there never extends to
-/// another file. On Windows two reserved device names are one place when they name the
+/// True when `a` and `b` are one place (`resolve_place`: the folder resolved, the name as
+/// the system reads it), whatever stands there: the place of a file made anew, which a link
+/// found there never extends to another file. Two devices are one place when they are the
 /// same device.
 bool same_place(const std::string& a, const std::string& b);
 

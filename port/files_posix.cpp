@@ -50,22 +50,6 @@ bool is_symbolic_link(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::optional<std::string> file_reached(const std::string& path) {
-  std::string name = path;
-  for (int links = 0; links <= 40; ++links) {
-    struct stat st;
-    if (::lstat(name.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return name;
-    std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(name.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
-    target.resize(static_cast<std::size_t>(n));
-    if (target.empty()) return std::nullopt;
-    const std::size_t slash = name.rfind('/');
-    name = target[0] == '/' || slash == std::string::npos ? target : name.substr(0, slash + 1) + target;
-  }
-  return std::nullopt;
-}
-
 bool truncate_file(const std::string& path, std::uint64_t size) {
   return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "port/path.h"
+#include "port/resolve_name.h"
 
 namespace port {
 
@@ -67,22 +68,6 @@ bool is_symbolic_link(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-std::optional<std::string> file_reached(const std::string& path) {
-  if (!is_symbolic_link(path)) return path;
-  // The system follows the links; the name of the file it ends at is asked of the handle.
-  HANDLE h = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-  char buf[MAX_PATH * 4];
-  const DWORD n = GetFinalPathNameByHandleA(h, buf, sizeof buf, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  CloseHandle(h);
-  if (n == 0 || n >= sizeof buf) return std::nullopt;
-  std::string name(buf, n);
-  if (name.rfind("\\\\?\\UNC\\", 0) == 0) return "\\\\" + name.substr(8);
-  if (name.rfind("\\\\?\\", 0) == 0) return name.substr(4);
-  return name;
-}
-
 bool truncate_file(const std::string& path, std::uint64_t size) {
   HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -115,7 +100,7 @@ bool same_file(const std::string& a, const std::string& b) {
          ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool is_device(const std::string& path) { return is_device_name(path); }
+bool is_device(const std::string& path) { return resolve_name(path).device; }
 
 bool is_removable(const std::string& path) {
   if (is_device_name(path)) return false;

@@ -24,7 +24,13 @@ std::string dir_name(std::string_view path, char sep) {
 
 std::string base_name(std::string_view path, char sep) {
   std::size_t at = last_separator(path, sep);
+  if (at == std::string_view::npos && has_drive(path, sep)) at = 1;  // "Z:name" names "name" in drive Z's folder
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+bool has_drive(std::string_view path, char sep) {
+  return sep == '\\' && path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
 }  // namespace port
@@ -89,6 +95,14 @@ std::string resolved_name(std::string_view path, name_rules rules) {
 bool same_name(std::string_view a, std::string_view b, name_rules rules) {
   if (rules == name_rules::exact) return a == b;
   return windows_key(a) == windows_key(b);
+}
+
+bool same_full_name(std::string_view a, std::string_view b, name_rules rules) {
+  if (a.empty() || b.empty() || a.size() != b.size()) return false;
+  if (rules == name_rules::exact) return a == b;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (folded(static_cast<unsigned char>(a[i])) != folded(static_cast<unsigned char>(b[i]))) return false;
+  return true;
 }
 
 bool is_device_name(std::string_view path, name_rules rules) {

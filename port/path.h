@@ -31,8 +31,13 @@ std::string join_path(std::string_view dir, std::string_view name, char sep = pa
 /// Everything before the last separator; empty when there is none.
 std::string dir_name(std::string_view path, char sep = path_sep);
 
-/// Everything after the last separator; the whole path when there is none.
+/// Everything after the last separator; with a backslash (Windows) everything after the
+/// drive of a drive-relative name without a separator ("Z:a.jt" gives "a.jt"); otherwise
+/// the whole path.
 std::string base_name(std::string_view path, char sep = path_sep);
+
+/// True when `path` begins with a drive ("Z:") and `sep` is a backslash (Windows).
+bool has_drive(std::string_view path, char sep = path_sep);
 
 /// The rules by which a file system tells file names apart.
 enum class name_rules {
@@ -57,6 +62,12 @@ std::string resolved_name(std::string_view path, name_rules rules = platform_nam
 /// Windows rules the same resolved names without regard to letter case (the letters of the
 /// code page 1252 included) or to which separator is used.
 bool same_name(std::string_view a, std::string_view b, name_rules rules = platform_name_rules);
+
+/// True when the full paths `a` and `b`, both resolved already (`resolve_name`), name one
+/// file under `rules`: the same bytes, or under Windows rules the same text without regard
+/// to letter case (the letters of the code page 1252 included); their dots and blanks count.
+/// False when either is empty.
+bool same_full_name(std::string_view a, std::string_view b, name_rules rules = platform_name_rules);
 
 /// Under Windows rules: true when the last name of `path` is a reserved device name (NUL,
 /// CON, PRN, AUX, COM1 to COM9, LPT1 to LPT9) in any letter case, with any extension and

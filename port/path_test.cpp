@@ -20,6 +20,9 @@ TEST(PathTest, DirAndBaseNameSplitAtTheLastSeparatorOfThePlatform) {
       {"file.jt", '/', "", "file.jt"},
       {"/file.jt", '/', "", "file.jt"},
       {"dir/", '/', "dir", ""},
+      {"Z:a.3dxml", '\\', "", "a.3dxml"},                         // a drive-relative name is no stream name
+      {"Z:out\\a.3dxml", '\\', "Z:out", "a.3dxml"},
+      {"Z:a.3dxml", '/', "", "Z:a.3dxml"},                          // on POSIX a colon is a file-name byte
   };
   for (const path_case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -1,6 +1,7 @@
 #include "runtime/earlier_output.h"
 
 #include "port/files.h"
+#include "port/resolve_name.h"
 #include "runtime/file_register.h"
 #include "runtime/progress.h"
 #include "runtime/text_utils.h"
@@ -18,14 +19,19 @@ std::vector<std::string> gco_file_forms(const std::string& name) {
 bool clear_output(const std::vector<std::string>& names, const std::string& role) {
   bool cleared = true;
   for (const std::string& name : names) {
-    // Only files and links are ever removed: a folder, a device or a pipe stays.
-    if (name.empty() || !port::is_removable(name)) continue;
+    if (name.empty()) continue;
+    // A name means the file its links reach: that file is cleared and the links stay, so
+    // the child writes where the name leads. Only files and links are ever removed: a
+    // folder, a device or a pipe stays.
+    const port::resolved_file reached = port::resolve_name(name);
+    const std::string file = reached.path.empty() ? name : reached.path;
+    if (!port::is_removable(file)) continue;
     if (!may_remove_run_file(name, role)) {
       cleared = false;
       continue;
     }
     msg_info("Delete %s\n", name.c_str());
-    if (!port::remove_file(name) && port::path_exists(name)) {
+    if (!port::remove_file(file) && port::path_exists(file)) {
       msg_error("Error - could not delete %s\n", name.c_str());
       cleared = false;
     }

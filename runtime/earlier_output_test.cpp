@@ -36,6 +36,25 @@ TEST_F(ClearOutputTest, FilesOfAnEarlierRunGoAndFoldersStay) {
   EXPECT_EQ(log(), "Delete " + dir.file("a.gco") + "\nDelete " + dir.file("a.lxf") + "\n");
 }
 
+TEST_F(ClearOutputTest, AnOutputThatIsALinkClearsTheFileTheLinkReaches) {
+  // The link and a chain of two: the earlier output is the target, the links stay.
+  write_file(dir.file("target.jt"), "old");
+  std::error_code error;
+  std::filesystem::create_symlink(dir.file("target.jt"), dir.file("hop.jt"), error);
+  if (error) GTEST_SKIP() << "no symbolic links can be made here";
+  std::filesystem::create_symlink(dir.file("hop.jt"), dir.file("out.jt"));
+  EXPECT_TRUE(clear_output({dir.file("out.jt")}, "output file"));
+  EXPECT_FALSE(port::path_exists(dir.file("target.jt")));
+  EXPECT_TRUE(port::is_symbolic_link(dir.file("out.jt")));
+  EXPECT_TRUE(port::is_symbolic_link(dir.file("hop.jt")));
+  // A link to a file of the register: nothing goes.
+  write_file(dir.file("target.jt"), "the run's input");
+  g_run_files.enter(run_role::input, dir.file("target.jt"));
+  EXPECT_FALSE(clear_output({dir.file("out.jt")}, "output file"));
+  EXPECT_EQ(read_file(dir.file("target.jt")), "the run's input");
+  EXPECT_TRUE(port::is_symbolic_link(dir.file("out.jt")));
+}
+
 TEST_F(ClearOutputTest, AFileOfTheRegisterIsNeverRemovedByAnySpellingOrLink) {
   write_file(dir.file("conn.xml"), "keep me");
   ASSERT_TRUE(port::make_directory(dir.file("sub")));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "port/files.h"
+#include "port/resolve_name.h"
 #include "runtime/progress.h"
 
 file_register g_run_files;
@@ -24,11 +24,22 @@ void file_register::forget(std::string_view role) {
   std::erase_if(files_, [role](const registered_file& f) { return f.role == role; });
 }
 
+namespace {
+
+// What writing `path` reaches: the place of a file made anew, else the file its name means.
+port::resolved_file reached(const std::string& path, bool made_anew) {
+  return made_anew ? port::resolve_place(path) : port::resolve_name(path);
+}
+
+}  // namespace
+
 const registered_file* file_register::owner(const std::string& path, std::string_view role) const {
   if (path.empty()) return nullptr;
+  // Writing `path` reaches what its name means, a link at its name followed: a file made
+  // anew there replaces only the link, but a link there to another file of the run is refused.
+  const port::resolved_file mine = port::resolve_name(path);
   for (const registered_file& f : files_)
-    if (f.role != role && (f.made_anew ? port::same_place(path, f.path) : port::same_file_name(path, f.path)))
-      return &f;
+    if (f.role != role && (f.path == path || port::same_resolution(mine, reached(f.path, f.made_anew)))) return &f;
   return nullptr;
 }
 

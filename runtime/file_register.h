@@ -6,13 +6,14 @@
 // removes (its output, the progress file and its companions, the confirm file, options,
 // exchange and batch files, the names of the GCO file), each with its role. Before a
 // file is opened for writing, copied onto or removed, the run asks the register whether
-// the file is another entry's, by file identity: any spelling, a hard or symbolic link,
-// and for a name that is not there yet the same name in the same folder, by the file
-// system's rules (`port::same_file_name`). A file of another entry is never written,
-// emptied or removed: the run takes the failure road of the file it was about to write.
-// A file the run makes anew (an options file, the hand-over's copy) is its place alone:
-// whatever a link found there reaches is replaced, never written, so other files are
-// told from it by name and folder (`port::same_place`).
+// the file is another entry's by what the names mean (`port::resolve_name`): the full path
+// by the platform's rules, every symbolic link followed to its final target also when that
+// target is not there yet; one resolved name, or one existing file by identity (a hard
+// link). A file of another entry is never written, emptied or removed: the run takes the
+// failure road of the file it was about to write. A file the run makes anew (an options
+// file, the hand-over's copy) is its place alone: whatever a link found there reaches is
+// replaced, never written, so it is told from other files by its folder and its own name
+// (`port::resolve_place`).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -80,6 +80,43 @@ TEST_F(FileRegisterTest, EntriesOfOneRoleNeverStandInEachOthersWay) {
   EXPECT_EQ(files.entries().size(), 4u);
 }
 
+TEST_F(FileRegisterTest, ALinkMeansItsFinalTargetAlsoWhenThatIsNotThereYet) {
+  // Links, and chains of links, to the output that is still to be written.
+  const struct {
+    std::vector<std::string> chain;  // each a link to the next, the last to the output
+  } cases[] = {{{"p1.log"}}, {{"p2.log", "p2b"}}, {{"p3.log", "p3b", "p3c"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chain.front());
+    bool made = true;
+    for (std::size_t i = 0; i < c.chain.size(); ++i) {
+      std::error_code error;
+      std::filesystem::create_symlink(i + 1 < c.chain.size() ? dir.file(c.chain[i + 1]) : dir.file("out.jt"),
+                                      dir.file(c.chain[i]), error);
+      made = made && !error;
+    }
+    if (!made) GTEST_SKIP() << "no symbolic links can be made here";
+    EXPECT_EQ(owner(dir.file(c.chain.front()), run_role::progress), "output file");
+    EXPECT_FALSE(port::path_exists(dir.file("out.jt")));
+  }
+}
+
+TEST_F(FileRegisterTest, OtherSpellingsOfAFileNotThereYetAreThatFile) {
+  const std::string sep(1, port::path_sep);
+  std::vector<std::string> spellings = {sub_up("out.jt"), dir.file(".") + sep + "out.jt", dir.file("sub") + sep + sep +
+                                                                                                ".." + sep + "out.jt"};
+  if (port::platform_name_rules == port::name_rules::windows) {
+    // The drive-relative form against the drive's current folder, and the "\\?\" form.
+    const std::string before = port::current_directory();
+    std::filesystem::current_path(dir.path());
+    EXPECT_EQ(owner(dir.path().substr(0, 2) + "out.jt", run_role::progress), "output file");
+    EXPECT_EQ(owner(dir.path().substr(0, 2) + "OUT.JT. ", run_role::progress), "output file");
+    std::filesystem::current_path(before);
+    spellings.push_back("\\\\?\\" + dir.file("out.jt"));
+    EXPECT_EQ(owner("\\\\?\\" + dir.file("out.jt."), run_role::progress), "");
+  }
+  for (const std::string& name : spellings) EXPECT_EQ(owner(name, run_role::progress), "output file") << name;
+}
+
 TEST_F(FileRegisterTest, AFileMadeAnewIsItsPlaceAlone) {
   // A link of the input at the place of a file made anew: writing there would reach the
   // input, yet the input is not the made-anew file's, which only replaces the link.
