@@ -991,6 +991,27 @@ const std::vector<translation_case>& cases() {
                                 "progress file {progress}", {}),
       writer_onto_a_kept_file("AnOutputThatIsTheConfirmFileIsNeverWrittenAndTheConfirmFileTakesItsLine", "ql_confirm7",
                               "output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written"),
+      // A link, or a chain of two, to the confirm file, which is not there yet, means it.
+      [] {
+        translation_case c = template_onto_a_kept_file("TheTemplateIsNeverCopiedThroughALinkToTheConfirmFile", "out.jt",
+                                                       "confirm file {dir}{sep}ql_confirm7", {});
+        c.blocked = {{"{out}", "{dir}{sep}ql_confirm7"}};
+        return c;
+      }(),
+      [] {
+        translation_case c =
+            writer_onto_a_kept_file("AnOutputLinkedToTheConfirmFileByAChainIsNeverWritten", "out.jt",
+                                    "output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written");
+        c.blocked = {{"{out}", "{dir}{sep}hop"}, {"{dir}{sep}hop", "{dir}{sep}ql_confirm7"}};
+        return c;
+      }(),
+      // A link to a path not there yet: lxwriter writes through it, and the link stays.
+      {.name = "AnOutputLinkedToAFreshPathIsWrittenThroughTheLink",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .blocked = {{"{out}", "{dir}{sep}target.jt"}}},
       // The read script writes its log where the output is to go: the writer never starts,
       // and the log is neither removed nor written over.
       writer_onto_a_kept_file("AnOutputThatIsTheReadLegLogIsNeverHandedToTheWriter", "progress.log-v6gco",
@@ -1633,6 +1654,14 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
         .blocked = {connection_link("{progress}", true)}, .untouched = {"{conn}"}},
        "connection file", "{conn}"},
       {{.name = "TheConfirmFile", .exit_code = 2, .confirm_code = 10, .progress_name = "ql_confirm7"},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+      // The confirm file is not there yet: the link still means it.
+      {{.name = "ALinkToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{dir}{sep}ql_confirm7"}}},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+      {{.name = "AChainOfTwoLinksToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{dir}{sep}hop"},
+                    {.path = "{dir}{sep}hop", .link_to = "{dir}{sep}ql_confirm7"}}},
        "confirm file", "{dir}{sep}ql_confirm7"},
   });
 }

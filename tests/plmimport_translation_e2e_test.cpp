@@ -1119,6 +1119,14 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
       {{.name = "TheConnectionFile", .exit_code = 2, .confirm_code = 10, .untouched = {"{conn}"},
         .progress_name = "conn.xml"},
        "connection file", "{conn}"},
+      // The confirm file is not there yet: the link still means it.
+      {{.name = "ALinkToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{tmp}{sep}ql_confirm7"}}},
+       "confirm file", "{tmp}{sep}ql_confirm7"},
+      {{.name = "AChainOfTwoLinksToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{tmp}{sep}hop"},
+                    {.path = "{tmp}{sep}hop", .link_to = "{tmp}{sep}ql_confirm7"}}},
+       "confirm file", "{tmp}{sep}ql_confirm7"},
   });
 }
 
