@@ -143,7 +143,7 @@ struct translation_case {
   own_template tmpl = own_template::none;
   std::string progress_name = "progress.log";
   lines earlier = {};        ///< files an earlier run left, written before the run
-  bool output_in_dir = true; ///< false: the output path is `output_name` itself
+  bool output_in_dir = true; ///< false: the output path is `output_name` itself ("{drive}": the folder's drive)
   platforms runs_on = platforms::all;  ///< a child ended by a signal, or a rule of Windows' names
   /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
   /// whose objects this platform cannot hold does not exist here.
@@ -1037,6 +1037,13 @@ const std::vector<translation_case>& cases() {
         return c;
       }(),
       [] {
+        translation_case c = no_jt_from_the_writer("ADriveRelativeNulIsTheNulDevice", output_kind::device);
+        c.output_name = "{drive}nul";
+        c.output_in_dir = false;
+        c.runs_on = platforms::windows;
+        return c;
+      }(),
+      [] {
         translation_case c =
             template_not_copied("NoTemplateIsCopiedOntoTheNulDevice", "{jt}template_empty.jt", output_kind::device);
         c.output_name = "NUL";
@@ -1229,7 +1236,9 @@ struct case_run : testing_support::placeholders {
 
   case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
     const std::string inst = c.without_writer ? dir.file("inst") : installation();
-    const std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
+    // "{drive}" at the start of an output name outside the folder: the folder's drive ("Z:").
+    std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
+    if (out.rfind("{drive}", 0) == 0) out.replace(0, 7, port::has_drive(dir.path()) ? dir.path().substr(0, 2) : "");
     // In large-assembly mode the report directory is the output's folder.
     const std::string report = c.large_assembly ? port::dir_name(out) : dir.file("report");
     vars = {{"{dir}", dir.path()},
