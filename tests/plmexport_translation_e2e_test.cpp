@@ -141,7 +141,7 @@ struct translation_case {
   bool rd_opts_left = false;
   std::string output_name = "out.jt";
   own_template tmpl = own_template::none;
-  std::string progress_name = "progress.log";
+  std::string progress_name = "progress.log";  ///< "{drive}name": drive-relative, run from the folder
   lines earlier = {};        ///< files an earlier run left, written before the run
   bool output_in_dir = true; ///< false: the output path is `output_name` itself ("{drive}": the folder's drive)
   platforms runs_on = platforms::all;  ///< a child ended by a signal, or a rule of Windows' names
@@ -1245,7 +1245,7 @@ struct case_run : testing_support::placeholders {
             {"{conn}", dir.file("conn.xml")},
             {"{rep}", report},
             {"{out}", out},
-            {"{progress}", dir.file(c.progress_name)},
+            {"{progress}", testing_support::in_folder(dir.path(), c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{jt}", inst + sep + "data" + sep + "jt" + sep},
@@ -1323,6 +1323,7 @@ struct case_run : testing_support::placeholders {
     if (xml) words.push_back("progress_xml");
     const std::unique_ptr<port::held_open_file> viewer =
         c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
+    const testing_support::current_folder here(dir.path(), c.progress_name.rfind("{drive}", 0) == 0);
     return run_program(words);
   }
 
@@ -1663,6 +1664,9 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
         .blocked = {connection_link("{progress}", true)}, .untouched = {"{conn}"}},
        "connection file", "{conn}"},
       {{.name = "TheConfirmFile", .exit_code = 2, .confirm_code = 10, .progress_name = "ql_confirm7"},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+      {{.name = "TheConfirmFileDriveRelative", .exit_code = 2, .confirm_code = 10,
+        .progress_name = "{drive}ql_confirm7"},
        "confirm file", "{dir}{sep}ql_confirm7"},
       // The confirm file is not there yet: the link still means it.
       {{.name = "ALinkToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
