@@ -510,6 +510,49 @@ const export_case cases[] = {
      .no_calls = {"3dxml.create"},
      .summary = {stat_bad_args},
      .earlier_files = {{"{tmp}{sep}ql_confirm3", "0,{out}\n"}}},
+    // A link, or a chain of two, to a file of the run that is not there yet means that file.
+    {.name = "AnOutputThatIsALinkToTheReadersLogIsRefused",
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Output File is the Reader Log File : {out}"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .files_gone = {"{tmp}{sep}viewer_not_required.log"},
+     .symbolic_links = {{"{out}", "{tmp}{sep}viewer_not_required.log"}}},
+    {.name = "AnOutputThatIsAChainOfLinksToTheConfirmFileIsRefused",
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Output File is the Confirm File : {out}"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .output_written = true,  // the link reaches the confirm file, which holds its code
+     .symbolic_links = {{"{out}", "{dir}{sep}hop"}, {"{dir}{sep}hop", "{tmp}{sep}ql_confirm3"}}},
+    {.name = "AProgressFileThatIsALinkToTheOutputIsRefused",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}p.log", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Progress File is the Output File : {dir}{sep}p.log"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .symbolic_links = {{"{dir}{sep}p.log", "{out}"}}},
+    // Named from the current folder, drive-relative where names hold a drive ("Z:out.jt").
+    {.name = "ADriveRelativeOutputThatIsTheReadersLogIsRefused",
+     .words = {"{in}", "{drive}tmp{sep}viewer_not_required.log", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{drive}tmp{sep}viewer_not_required.log",
+     .console = {"  Output File is the Reader Log File : {drive}tmp{sep}viewer_not_required.log"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .from_scratch_dir = true,
+     .files_gone = {"{tmp}{sep}viewer_not_required.log"}},
+    {.name = "ADriveRelativeProgressFileThatIsTheOutputIsRefused",
+     .words = {"{in}", "{out}", "progress_file", "{drive}out.jt", "confirm", "3"},
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"  Progress File is the Output File : {drive}out.jt"},
+     .no_calls = {"3dxml.create"},
+     .summary = {stat_bad_args},
+     .from_scratch_dir = true},
     {.name = "AProgressFileThatIsTheConfirmFileIsRefusedAndNotWritten",
      .words = {"{in}", "{out}", "progress_file", "{tmp}{sep}ql_confirm3", "confirm", "3"},
      .exit_code = 1,
@@ -664,7 +707,7 @@ TEST(CaaexportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
 // library it fails the conversion. Nothing is written into it and nothing removes it.
 TEST(CaaexportRun, ADeviceAtTheOutputsNameIsNoOutput) {
   const bool windows = port::platform_name_rules == port::name_rules::windows;
-  const text_lines devices = windows ? text_lines{"NUL", "{dir}{sep}aux.3dxml", "{dir}{sep}aux.jt"}
+  const text_lines devices = windows ? text_lines{"NUL", "{drive}nul", "{dir}{sep}aux.3dxml", "{dir}{sep}aux.jt"}
                                      : text_lines{"{dir}{sep}null.jt"};
   for (const std::string& device : devices) {
     caa_run r("model.3dxml", "out.jt");

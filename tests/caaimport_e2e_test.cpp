@@ -44,6 +44,7 @@ struct import_case {
   std::optional<std::string> report_file = std::nullopt;  ///< the batch report file, when there is one
   std::vector<std::pair<std::string, std::string>> earlier_files = {};  ///< left by an earlier run
   std::vector<std::pair<std::string, std::string>> hard_links = {};     ///< links made before the run, and their files
+  std::vector<std::pair<std::string, std::string>> symbolic_links = {};
   std::vector<std::pair<std::string, std::string>> files_after = {};    ///< files and their bytes after the run
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
   text_lines files_gone = {};    ///< files that do not exist after the run
@@ -290,6 +291,21 @@ const import_case cases[] = {
      .earlier_files = {{"{tmp}{sep}part.jt_jt_read.log", "Reading JT data of an earlier run\n"}},
      .hard_links = {{"{out}", "{tmp}{sep}part.jt_jt_read.log"}},
      .files_after = {{"{tmp}{sep}part.jt_jt_read.log", "Reading JT data of an earlier run\n"}}},
+    // A link, or a chain of two, to a file of the run that is not there yet means that file.
+    {.name = "AnOutputThatIsALinkToTheJtDocumentsLogIsRefused",
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"<E>  Output File is the Reader Log File : {out}"},
+     .no_calls = {"jt.create"},
+     .symbolic_links = {{"{out}", "{tmp}{sep}part.jt_jt_read.log"}},
+     .files_gone = {"{tmp}{sep}part.jt_jt_read.log"}},
+    {.name = "AnOutputThatIsAChainOfLinksToTheConfirmFileIsRefused",
+     .exit_code = 1,
+     .confirm = "13,{out}",
+     .console = {"<E>  Output File is the Confirm File : {out}"},
+     .no_calls = {"jt.create"},
+     .output_written = true,  // the link reaches the confirm file, which holds its code
+     .symbolic_links = {{"{out}", "{dir}{sep}hop"}, {"{dir}{sep}hop", "{tmp}{sep}ql_confirm2"}}},
     {.name = "AProgressFileThatIsTheConfirmFileIsRefusedAndNotWritten",
      .words = {"{in}", "{out}", "progress_file", "{tmp}{sep}ql_confirm2", "confirm", "2"},
      .exit_code = 1,
@@ -426,6 +442,11 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
   if (c.report_file) testing_support::write_file(r.expand("{rep}{sep}part.rpt"), *c.report_file);
   for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), content);
   for (const auto& [link, file] : c.hard_links) std::filesystem::create_hard_link(r.expand(file), r.expand(link));
+  for (const auto& [link, file] : c.symbolic_links) {
+    std::error_code made;
+    std::filesystem::create_symlink(r.expand(file), r.expand(link), made);
+    if (made) GTEST_SKIP() << "no symbolic links here";
+  }
   const testing_support::run_result run = r.run("caaimport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
   EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");

@@ -141,9 +141,9 @@ struct translation_case {
   bool rd_opts_left = false;
   std::string output_name = "out.jt";
   own_template tmpl = own_template::none;
-  std::string progress_name = "progress.log";
+  std::string progress_name = "progress.log";  ///< "{drive}name": drive-relative, run from the folder
   lines earlier = {};        ///< files an earlier run left, written before the run
-  bool output_in_dir = true; ///< false: the output path is `output_name` itself
+  bool output_in_dir = true; ///< false: the output path is `output_name` itself ("{drive}": the folder's drive)
   platforms runs_on = platforms::all;  ///< a child ended by a signal, or a rule of Windows' names
   /// Put where the run writes, before it ({placeholders} in the paths and targets); a case
   /// whose objects this platform cannot hold does not exist here.
@@ -991,6 +991,27 @@ const std::vector<translation_case>& cases() {
                                 "progress file {progress}", {}),
       writer_onto_a_kept_file("AnOutputThatIsTheConfirmFileIsNeverWrittenAndTheConfirmFileTakesItsLine", "ql_confirm7",
                               "output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written"),
+      // A link, or a chain of two, to the confirm file, which is not there yet, means it.
+      [] {
+        translation_case c = template_onto_a_kept_file("TheTemplateIsNeverCopiedThroughALinkToTheConfirmFile", "out.jt",
+                                                       "confirm file {dir}{sep}ql_confirm7", {});
+        c.blocked = {{"{out}", "{dir}{sep}ql_confirm7"}};
+        return c;
+      }(),
+      [] {
+        translation_case c =
+            writer_onto_a_kept_file("AnOutputLinkedToTheConfirmFileByAChainIsNeverWritten", "out.jt",
+                                    "output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written");
+        c.blocked = {{"{out}", "{dir}{sep}hop"}, {"{dir}{sep}hop", "{dir}{sep}ql_confirm7"}};
+        return c;
+      }(),
+      // A link to a path not there yet: lxwriter writes through it, and the link stays.
+      {.name = "AnOutputLinkedToAFreshPathIsWrittenThroughTheLink",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .blocked = {{"{out}", "{dir}{sep}target.jt"}}},
       // The read script writes its log where the output is to go: the writer never starts,
       // and the log is neither removed nor written over.
       writer_onto_a_kept_file("AnOutputThatIsTheReadLegLogIsNeverHandedToTheWriter", "progress.log-v6gco",
@@ -1011,6 +1032,13 @@ const std::vector<translation_case>& cases() {
       [] {
         translation_case c = no_jt_from_the_writer("TheNulDeviceIsNoOutput", output_kind::device);
         c.output_name = "NUL";
+        c.output_in_dir = false;
+        c.runs_on = platforms::windows;
+        return c;
+      }(),
+      [] {
+        translation_case c = no_jt_from_the_writer("ADriveRelativeNulIsTheNulDevice", output_kind::device);
+        c.output_name = "{drive}nul";
         c.output_in_dir = false;
         c.runs_on = platforms::windows;
         return c;
@@ -1208,14 +1236,16 @@ struct case_run : testing_support::placeholders {
 
   case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
     const std::string inst = c.without_writer ? dir.file("inst") : installation();
-    const std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
+    // "{drive}" at the start of an output name outside the folder: the folder's drive ("Z:").
+    std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
+    if (out.rfind("{drive}", 0) == 0) out.replace(0, 7, port::has_drive(dir.path()) ? dir.path().substr(0, 2) : "");
     // In large-assembly mode the report directory is the output's folder.
     const std::string report = c.large_assembly ? port::dir_name(out) : dir.file("report");
     vars = {{"{dir}", dir.path()},
             {"{conn}", dir.file("conn.xml")},
             {"{rep}", report},
             {"{out}", out},
-            {"{progress}", dir.file(c.progress_name)},
+            {"{progress}", testing_support::in_folder(dir.path(), c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{jt}", inst + sep + "data" + sep + "jt" + sep},
@@ -1293,6 +1323,7 @@ struct case_run : testing_support::placeholders {
     if (xml) words.push_back("progress_xml");
     const std::unique_ptr<port::held_open_file> viewer =
         c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
+    const testing_support::current_folder here(dir.path(), c.progress_name.rfind("{drive}", 0) == 0);
     return run_program(words);
   }
 
@@ -1633,6 +1664,17 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
         .blocked = {connection_link("{progress}", true)}, .untouched = {"{conn}"}},
        "connection file", "{conn}"},
       {{.name = "TheConfirmFile", .exit_code = 2, .confirm_code = 10, .progress_name = "ql_confirm7"},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+      {{.name = "TheConfirmFileDriveRelative", .exit_code = 2, .confirm_code = 10,
+        .progress_name = "{drive}ql_confirm7"},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+      // The confirm file is not there yet: the link still means it.
+      {{.name = "ALinkToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{dir}{sep}ql_confirm7"}}},
+       "confirm file", "{dir}{sep}ql_confirm7"},
+      {{.name = "AChainOfTwoLinksToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{dir}{sep}hop"},
+                    {.path = "{dir}{sep}hop", .link_to = "{dir}{sep}ql_confirm7"}}},
        "confirm file", "{dir}{sep}ql_confirm7"},
   });
 }

@@ -98,7 +98,7 @@ struct import_case {
   lines console_extra = {};     ///< lines that stand once on the console besides the usual ones
   bool confirm_written = true;  ///< false: no confirm file (the failure is on the console)
   const char* needs = nullptr;  ///< a folder the case needs; without it the case does not exist here
-  std::string progress_name = "progress.log";  ///< the progress file in the scratch folder
+  std::string progress_name = "progress.log";  ///< the progress file in the scratch folder ("{drive}name": drive-relative, run from the folder)
   std::string input_name = "pump.jt";          ///< the JT input in the scratch folder
   bool progress_held_open = false;  ///< another program holds the progress file open during the run
 };
@@ -773,7 +773,7 @@ struct case_run : testing_support::placeholders {
             {"{conn}", dir.file("conn.xml")},
             {"{tmp}", dir.path()},
             {"{rep}", dir.file(c.report_name)},
-            {"{progress}", dir.file(c.progress_name)},
+            {"{progress}", testing_support::in_folder(dir.path(), c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{sep}", std::string(1, sep)},
@@ -867,6 +867,7 @@ struct case_run : testing_support::placeholders {
     untouched.take(expand(c.untouched));
     const std::unique_ptr<port::held_open_file> viewer =
         c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
+    const testing_support::current_folder here(dir.path(), c.progress_name.rfind("{drive}", 0) == 0);
     return run_program(words());
   }
 
@@ -1119,6 +1120,20 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
       {{.name = "TheConnectionFile", .exit_code = 2, .confirm_code = 10, .untouched = {"{conn}"},
         .progress_name = "conn.xml"},
        "connection file", "{conn}"},
+      {{.name = "TheConnectionFileDriveRelative", .exit_code = 2, .confirm_code = 10, .untouched = {"{conn}"},
+        .progress_name = "{drive}conn.xml"},
+       "connection file", "{conn}"},
+      {{.name = "TheConfirmFileDriveRelative", .exit_code = 2, .confirm_code = 10,
+        .progress_name = "{drive}ql_confirm7"},
+       "confirm file", "{tmp}{sep}ql_confirm7"},
+      // The confirm file is not there yet: the link still means it.
+      {{.name = "ALinkToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{tmp}{sep}ql_confirm7"}}},
+       "confirm file", "{tmp}{sep}ql_confirm7"},
+      {{.name = "AChainOfTwoLinksToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = {{.path = "{progress}", .link_to = "{tmp}{sep}hop"},
+                    {.path = "{tmp}{sep}hop", .link_to = "{tmp}{sep}ql_confirm7"}}},
+       "confirm file", "{tmp}{sep}ql_confirm7"},
   });
 }
 

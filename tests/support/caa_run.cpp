@@ -30,8 +30,12 @@ caa_run::caa_run(const std::string& input_name, const std::string& output_name) 
 }
 
 std::string caa_run::expand(std::string text) const {
-  const std::pair<const char*, std::string> names[] = {{"{dir}", dir}, {"{in}", input},   {"{out}", output},
-                                                       {"{rep}", report}, {"{tmp}", temp}, {"{sep}", port::path_sep_text}};
+  // "{drive}": the drive of the folder ("Z:"), which makes a relative name drive-relative;
+  // nothing where names hold no drive.
+  const std::string drive = port::has_drive(dir) ? dir.substr(0, 2) : std::string();
+  const std::pair<const char*, std::string> names[] = {{"{dir}", dir},       {"{in}", input},   {"{out}", output},
+                                                       {"{rep}", report},    {"{tmp}", temp},   {"{sep}", port::path_sep_text},
+                                                       {"{drive}", drive}};
   for (const auto& [name, value] : names)
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
       text.replace(at, std::string(name).size(), value);

@@ -229,6 +229,22 @@ bool put_in_the_way(const std::vector<in_the_way>& objects) {
   return ::testing::AssertionSuccess();
 }
 
+std::string in_folder(const std::string& folder, const std::string& name) {
+  const std::string drive = "{drive}";
+  if (name.rfind(drive, 0) != 0) return port::join_path(folder, name);
+  return (port::has_drive(folder) ? folder.substr(0, 2) : std::string()) + name.substr(drive.size());
+}
+
+current_folder::current_folder(const std::string& folder, bool enter) {
+  if (!enter) return;
+  earlier_ = fs::current_path();
+  fs::current_path(folder);
+}
+
+current_folder::~current_folder() {
+  if (earlier_) fs::current_path(*earlier_);
+}
+
 void untouched_files::take(const lines& paths) {
   for (const std::string& path : paths) files_.emplace_back(path, read_file(path));
 }

@@ -3,6 +3,7 @@
 // installation: where the installation is, checks of the progress file and of the lines
 // a run leaves, and a word that a shell or the command processor would split into
 // several commands.
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -133,6 +134,23 @@ bool put_in_the_way(const std::vector<in_the_way>& objects);
 /// Success when every object is still what it was put there as: a folder, a link (a hard
 /// link still one file with its target), a device node.
 ::testing::AssertionResult still_in_the_way(const std::vector<in_the_way>& objects);
+
+/// `name` in `folder`; a name that begins with "{drive}" is drive-relative instead: the
+/// folder's drive ("Z:") and the rest, or the rest alone where names hold no drive. Such a
+/// name means the file in `folder` only while `folder` is the current folder.
+std::string in_folder(const std::string& folder, const std::string& name);
+
+/// Makes `folder` the current folder while it lives, when `enter`; the earlier one after.
+class current_folder {
+ public:
+  current_folder(const std::string& folder, bool enter);
+  ~current_folder();
+  current_folder(const current_folder&) = delete;
+  current_folder& operator=(const current_folder&) = delete;
+
+ private:
+  std::optional<std::filesystem::path> earlier_;
+};
 
 /// The bytes of files that a run must leave as they are, read before the run.
 class untouched_files {
