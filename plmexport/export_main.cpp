@@ -113,11 +113,7 @@ bool copy_template_whole(const std::string& tmpl, const std::string& output_path
   if (!in) return false;
   port::unique_file out(port::create_file_anew(copy, "wb"));
   if (!out) return false;
-  std::array<char, 65536> buf;
-  bool ok = true;
-  for (std::size_t got; ok && (got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0;)
-    ok = std::fwrite(buf.data(), 1, got, out.get()) == got;
-  if (std::ferror(in.get())) ok = false;
+  bool ok = port::copy_bytes(in.get(), out.get());
   ok = port::close_file(std::move(out)) && ok;
   if (ok && port::rename_file(copy, target)) return true;
   port::remove_file(copy);

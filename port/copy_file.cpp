@@ -4,6 +4,15 @@
 
 namespace port {
 
+bool copy_bytes(std::FILE* in, std::FILE* out) {
+  std::array<char, 65536> buf;
+  for (;;) {
+    const std::size_t got = std::fread(buf.data(), 1, buf.size(), in);
+    if (got > 0 && std::fwrite(buf.data(), 1, got, out) != got) return false;
+    if (got < buf.size()) return !std::ferror(in);
+  }
+}
+
 bool copy_file(const std::string& from, const std::string& to) {
   // Opening `to` for writing would empty `from` itself.
   if (same_file(from, to)) return false;
@@ -13,13 +22,7 @@ bool copy_file(const std::string& from, const std::string& to) {
   {
     unique_file out(open_file(to, "wb"));
     if (!out) return false;
-    std::array<char, 65536> buf;
-    ok = true;
-    for (;;) {
-      std::size_t got = std::fread(buf.data(), 1, buf.size(), in.get());
-      if (got > 0 && std::fwrite(buf.data(), 1, got, out.get()) != got) { ok = false; break; }
-      if (got < buf.size()) { ok = !std::ferror(in.get()); break; }
-    }
+    ok = copy_bytes(in.get(), out.get());
     if (std::fclose(out.release()) != 0) ok = false;
   }
   if (!ok) remove_file(to);

@@ -98,6 +98,10 @@ bool same_file_name(const std::string& a, const std::string& b);
 /// same device.
 bool same_place(const std::string& a, const std::string& b);
 
+/// Copies every byte that `in` still holds to `out`; false when a read or a write failed.
+/// Both streams stay open and owned by the caller.
+bool copy_bytes(std::FILE* in, std::FILE* out);
+
 /// Copies the bytes of `from` to `to`, replacing any file there; false when either file
 /// could not be opened or a write failed (a partial `to` is then removed). When both name
 /// the same file the copy fails before anything is opened for writing, and the file stays

@@ -679,11 +679,7 @@ bool copy_back(const std::string& from, const std::string& to) {
   if (!in) return false;
   port::unique_file out(port::open_file(to, "wb"));
   if (!out) return false;
-  std::array<char, 65536> buf;
-  bool ok = true;
-  for (std::size_t got; ok && (got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0;)
-    ok = std::fwrite(buf.data(), 1, got, out.get()) == got;
-  if (std::ferror(in.get())) ok = false;
+  const bool ok = port::copy_bytes(in.get(), out.get());
   return std::fclose(out.release()) == 0 && ok;
 }
 
