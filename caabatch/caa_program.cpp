@@ -7,6 +7,7 @@
 #include "caabatch/postprocess.h"
 #include "platform/caa/CATSysServices.h"
 #include "port/files.h"
+#include "port/resolve_name.h"
 
 void announce_report_folder() {
   std::string report;
@@ -66,9 +67,12 @@ bool remove_earlier_file(const std::string& path, std::string_view role) {
 }
 
 bool remove_earlier_output(const std::string& path) {
-  if (!port::is_removable(path) || other_run_file(path, caa_role::output)) return true;
+  // A link the caller made at the output's name stays: the earlier document is the file
+  // it reaches, where the conversion then writes.
+  const std::string reached = port::resolve_name(path).path;
+  if (reached.empty() || !port::is_removable(reached) || other_run_file(reached, caa_role::output)) return true;
   put_log_message(&run_log, 0, "Delete %s", path.c_str());
-  return remove_earlier_file(path, caa_role::output);
+  return remove_earlier_file(reached, caa_role::output);
 }
 
 bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress) {

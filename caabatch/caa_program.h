@@ -49,7 +49,7 @@ void remove_stale_confirm(int confirm_number);
 bool remove_earlier_file(const std::string& path, std::string_view role);
 
 /// Removes the document that an earlier run left at the output path `path` (a regular
-/// file or a link; a folder stays) before this run converts, so that no road of the run
+/// file; a folder stays; a link stays and the file it reaches goes) before this run converts, so that no road of the run
 /// leaves it there as this run's: the removal is noted in the run log, "Delete <path>"
 /// (level 0); one that fails is said as `remove_earlier_file` says it (false).
 bool remove_earlier_output(const std::string& path);

@@ -206,6 +206,17 @@ const import_case cases[] = {
      .summary = {stat(9, "Failed Saving 3DXML Output")},
      .earlier_files = {{"{out}", "3DXML of an earlier run\n"}},
      .files_gone = {"{out}"}},
+    // Behind a link the caller made at the output's name, the file it reaches is the
+    // document: the earlier run's goes, and the link stays.
+    {.name = "TheSaveFailsWithADocumentOfAnEarlierRunBehindAnOutputLink",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.Save"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .log = {"<I> Delete {out}"},
+     .summary = {stat(9, "Failed Saving 3DXML Output")},
+     .earlier_files = {{"{dir}{sep}reached.3dxml", "3DXML of an earlier run\n"}},
+     .symbolic_links = {{"{out}", "{dir}{sep}reached.3dxml"}},
+     .files_gone = {"{dir}{sep}reached.3dxml"}},
     {.name = "AFailedImportLeavesNoDocumentOfAnEarlierRun",
      .env = {{"QL_SIM_CAA_FAIL", "v5.Import"}},
      .exit_code = 8,
