@@ -8,6 +8,7 @@
 #include "caabatch/postprocess.h"
 #include "platform/caa/CATSysServices.h"
 #include "port/files.h"
+#include "port/lost_letters.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ std::string title_of(std::string_view role) {
 
 std::string device_line(std::string_view role, const std::string& path) {
   return "  " + title_of(role) + " is a device : " + path;
+}
+
+std::string lost_letter_line(std::string_view role, const std::string& path) {
+  return "  " + title_of(role) + " holds a letter that the code page cannot hold : " + path;
 }
 
 // The files that a run writes, in the order in which they are checked.
@@ -110,11 +115,16 @@ std::string run_file_collision(const run_files& files) {
   for (const auto& p : pairs)
     if (same_file_name(p.first, p.second)) return collision_line(p.first_role, p.first, p.second_role);
 
+  // A name that lost a letter on its way to the program opens no file.
+  const file_register all = register_of(files);
+  for (std::string_view role : written_roles)
+    for (const registered_file& f : all.entries())
+      if (f.role == role && port::holds_lost_letter(f.path)) return lost_letter_line(role, f.path);
+
   // What the conversion writes is never a device.
   for (const auto& [role, path] : {std::pair{caa_role::output, files.output}, std::pair{caa_role::lxf, files.lxf}})
     if (!path.empty() && port::is_device(without_long_path_prefix(path))) return device_line(role, path);
 
-  const file_register all = register_of(files);
   for (std::string_view role : written_roles)
     for (const registered_file& f : all.entries())
       if (f.role == role)
@@ -143,6 +153,7 @@ const registered_file* file_read_at(const std::string& path) {
 }
 
 std::string write_refusal(const std::string& path, std::string_view role) {
+  if (port::holds_lost_letter(path)) return lost_letter_line(role, path);
   if (const registered_file* other = other_run_file(path, role)) return collision_line(role, path, other->role);
   if (port::is_device(without_long_path_prefix(path))) return device_line(role, path);
   return std::string();

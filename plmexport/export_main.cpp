@@ -10,6 +10,7 @@
 #include "plmexport/run_files.h"
 #include "plmexport/writer_leg.h"
 #include "port/files.h"
+#include "port/lost_letters.h"
 #include "port/resolve_name.h"
 #include "port/system.h"
 #include "runtime/banner.h"
@@ -135,9 +136,13 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
   // copy onto the template itself is refused by the copy), and a device at the output
   // path holds no output, so nothing is copied there.
   const registered_file* other = g_run_files.owner(output_path, run_role::output);
-  if (have_template && other && !port::same_file_name(other->path, *path))
+  const bool lost_letter = port::holds_lost_letter(output_path);
+  if (have_template && lost_letter)
+    msg_text(channel::error, "Error - " + lost_letter_text(run_role::output, output_path) + " - not written\n");
+  else if (have_template && other && !port::same_file_name(other->path, *path))
     msg_text(channel::error, "Error - " + collision_text(run_role::output, output_path, *other) + " - not written\n");
-  if (have_template && !other && !port::is_device(output_path) && copy_template_whole(*path, output_path)) {
+  if (have_template && !other && !lost_letter && !port::is_device(output_path) &&
+      copy_template_whole(*path, output_path)) {
     msg_screen("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     msg_plain("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     return;

@@ -1,8 +1,10 @@
 #include "plmimport/import_main.h"
+#include "port/lost_letters.h"
 #include "port/process.h"
 
 int main(int argc, char** argv) {
   // A stop of the program (a scheduler's time limit, an operator) ends the child it runs.
   port::catch_stop_requests();
-  return import_main(argc, argv);
+  port::command_words words(argc, argv);
+  return import_main(words.argc(), words.argv());
 }

@@ -44,9 +44,9 @@ int write_confirm_file(int number) {
   const std::string& path = *confirm;
   std::fflush(stdout);
   // A confirm file that is another file of the run would take the line into that file.
-  const registered_file* other = g_run_files.owner(path, run_role::confirm);
-  if (other) std::fprintf(stderr, "Error - %s - not written\n", collision_text(run_role::confirm, path, *other).c_str());
-  std::FILE* file = other ? nullptr : port::open_file(path, "a");
+  const std::string refusal = write_refusal_text(path, run_role::confirm);
+  if (!refusal.empty()) std::fprintf(stderr, "Error - %s - not written\n", refusal.c_str());
+  std::FILE* file = refusal.empty() ? port::open_file(path, "a") : nullptr;
   bool written = false;
   if (file) {
     written = write_text_line(file, std::to_string(confirm_code())) > 0;

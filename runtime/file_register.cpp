@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "port/lost_letters.h"
 #include "port/resolve_name.h"
 #include "runtime/progress.h"
 
@@ -47,10 +48,20 @@ std::string collision_text(std::string_view role, const std::string& path, const
   return std::string(role) + " " + path + " is the " + other.role + " " + other.path;
 }
 
+std::string lost_letter_text(std::string_view role, const std::string& path) {
+  return std::string(role) + " " + path + " holds a letter that the code page cannot hold";
+}
+
+std::string write_refusal_text(const std::string& path, std::string_view role) {
+  if (port::holds_lost_letter(path)) return lost_letter_text(role, path);
+  if (const registered_file* other = g_run_files.owner(path, role)) return collision_text(role, path, *other);
+  return std::string();
+}
+
 bool may_write_run_file(const std::string& path, std::string_view role) {
-  const registered_file* other = g_run_files.owner(path, role);
-  if (!other) return true;
-  msg_text(channel::error, "Error - " + collision_text(role, path, *other) + " - not written\n");
+  const std::string refusal = write_refusal_text(path, role);
+  if (refusal.empty()) return true;
+  msg_text(channel::error, "Error - " + refusal + " - not written\n");
   return false;
 }
 

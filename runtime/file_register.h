@@ -80,8 +80,19 @@ extern file_register g_run_files;
 /// "<role> <path> is the <other role> <other path>": how a line names a collision.
 std::string collision_text(std::string_view role, const std::string& path, const registered_file& other);
 
-/// True when `path` may be written as a file of `role`. Otherwise nothing is written and
-/// the front ends' error channel gets "Error - <collision> - not written".
+/// "<role> <path> holds a letter that the code page cannot hold": how a line names a name
+/// that lost a letter on its way to the program (`port::holds_lost_letter`), which opens
+/// no file.
+std::string lost_letter_text(std::string_view role, const std::string& path);
+
+/// What keeps `path` from being written as a file of `role` in this process's run: the
+/// lost letter it holds (`lost_letter_text`) or the other entry it is (`collision_text`);
+/// empty when nothing does.
+std::string write_refusal_text(const std::string& path, std::string_view role);
+
+/// True when `path` may be written as a file of `role` (`write_refusal_text` is empty).
+/// Otherwise nothing is written and the front ends' error channel gets "Error - <refusal
+/// text> - not written".
 bool may_write_run_file(const std::string& path, std::string_view role);
 
 /// True when `path` may be removed as a file of `role`. Otherwise it stays and the error

@@ -476,8 +476,8 @@ int open_progress_file() {
   // reported as such, instead of ending the run unreported.
   port::let_writes_past_size_limit_fail();
   // The progress file may be no other file of the run: opening it would empty that file.
-  if (const registered_file* other = g_run_files.owner(g_progress.path, run_role::progress)) {
-    msg_screen("Error - %s - not written\n", collision_text(run_role::progress, g_progress.path, *other).c_str());
+  if (const std::string refusal = write_refusal_text(g_progress.path, run_role::progress); !refusal.empty()) {
+    msg_screen("Error - %s - not written\n", refusal.c_str());
     return -1;
   }
   g_run_files.enter(run_role::progress, g_progress.path);

@@ -1,3 +1,7 @@
 #include "caabatch/caaimport/caaimport_main.h"
+#include "port/lost_letters.h"
 
-int main(int argc, char** argv, char** envp) { return caaimport_main(argc, argv, envp); }
+int main(int argc, char** argv, char** envp) {
+  port::command_words words(argc, argv);
+  return caaimport_main(words.argc(), words.argv(), envp);
+}

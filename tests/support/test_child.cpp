@@ -10,14 +10,22 @@
 //                        command line and prints how it ended: "<stage> <value> <signal>
 //                        <stopped>" (stage 0 exited, 4 stopped before the start)
 //   stopped_parent <words...>  the same, asked to stop (SIGTERM) before it starts them
+//   read_words <words...> writes to QL_TEST_CHILD_OUT each word as the programs read them
+//                        (port::command_words), then the value of QL_TEST_CHILD_VALUE as
+//                        port::get_env reads it (nothing when unset), a line each:
+//                        "<text>|<1 when it holds a lost letter, else 0>"
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "port/crash_end.h"
+#include "port/env.h"
+#include "port/lost_letters.h"
 #include "port/process.h"
 
 namespace {
@@ -37,6 +45,16 @@ int main(int argc, char** argv) {
     write_text(std::string(argv[2]) + ".started", "started\n");
     std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
     write_text(argv[2], "late\n");
+    return 0;
+  }
+  if (mode == "read_words") {
+    port::command_words words(argc, argv);
+    std::vector<std::string> read(words.argv() + 2, words.argv() + words.argc());
+    if (const std::optional<std::string> value = port::get_env("QL_TEST_CHILD_VALUE")) read.push_back(*value);
+    if (std::FILE* f = std::fopen(std::getenv("QL_TEST_CHILD_OUT"), "wb")) {
+      for (const std::string& text : read) std::fprintf(f, "%s|%d\n", text.c_str(), port::holds_lost_letter(text));
+      std::fclose(f);
+    }
     return 0;
   }
   if (mode == "parent" || mode == "stopped_parent") {

@@ -1,0 +1,9 @@
+#include "port/lost_letters.h"
+
+namespace port {
+
+std::vector<std::string> words_as_read(int argc, char** argv) { return {argv, argv + argc}; }
+
+bool holds_lost_letter(std::string_view) { return false; }
+
+}  // namespace port
