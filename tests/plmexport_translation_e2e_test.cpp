@@ -13,11 +13,13 @@
 
 #include "platform/script_values.h"
 #include "platform/sim_capture.h"
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/path.h"
 #include "port/process.h"
 #include "port/system.h"
+#include "port/unicode_process.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
 
@@ -1222,6 +1224,46 @@ const std::vector<translation_case>& cases() {
        .blocked = {{"{dir}{sep}ql_confirm7", ""}},
        .console_extra = {"Failed to write confirm file [{dir}{sep}ql_confirm7]"},
        .confirm_written = false},
+      // A name typed with a letter that the code page cannot hold reaches the program with
+      // '?' in that letter's place, which names no file: the run's files named after it are
+      // refused, and the file of a near letter's name ("ab.jt") keeps its bytes. POSIX
+      // writes the name as typed.
+      {.name = "AnOutputNameWithALetterTheCodePageCannotHoldOpensNoFile",
+       .exit_code = 15,
+       .confirm_code = 13,
+       .legs = cat({listing(),
+                    {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
+                     "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
+                     "Error - output file {out} holds a letter that the code page cannot hold - not written",
+                     "JT Template file {jt}template.jt could not be copied to {out}"}}),
+       .xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
+               "written </ql_error>",
+               "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"},
+       .output = output_kind::none,
+       .read_runs = false,
+       .writer_runs = false,
+       .output_name = testing_support::lost_letter + "b.jt",
+       .earlier = {"{dir}{sep}ab.jt"},
+       .runs_on = platforms::windows,
+       .untouched = {"{dir}{sep}ab.jt"}},
+      {.name = "AnOutputNameWithALetterOutsideAsciiIsWrittenAsTyped",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = testing_support::lost_letter + "b.jt",
+       .earlier = {"{dir}{sep}ab.jt"},
+       .runs_on = platforms::posix,
+       .untouched = {"{dir}{sep}ab.jt"}},
+      {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .progress_name = testing_support::lost_letter + "b.log",
+       .earlier = {"{dir}{sep}ab.log"},
+       .runs_on = platforms::posix,
+       .untouched = {"{dir}{sep}ab.log"}},
   };
   return table;
 }
@@ -1239,13 +1281,21 @@ struct case_run : testing_support::placeholders {
     // "{drive}" at the start of an output name outside the folder: the folder's drive ("Z:").
     std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
     if (out.rfind("{drive}", 0) == 0) out.replace(0, 7, port::has_drive(dir.path()) ? dir.path().substr(0, 2) : "");
+    // A name with a letter outside ASCII is typed by the caller: the program reads it in
+    // its own encoding.
+    if (c.output_in_dir && testing_support::holds_non_ascii(c.output_name)) {
+      typed_out = testing_support::typed_in_folder(dir.path(), c.output_name);
+      out = typed_out->read;
+    }
+    if (testing_support::holds_non_ascii(c.progress_name))
+      typed_progress = testing_support::typed_in_folder(dir.path(), c.progress_name);
     // In large-assembly mode the report directory is the output's folder.
     const std::string report = c.large_assembly ? port::dir_name(out) : dir.file("report");
     vars = {{"{dir}", dir.path()},
             {"{conn}", dir.file("conn.xml")},
             {"{rep}", report},
             {"{out}", out},
-            {"{progress}", testing_support::in_folder(dir.path(), c.progress_name)},
+            {"{progress}", typed_progress ? typed_progress->read : testing_support::in_folder(dir.path(), c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{jt}", inst + sep + "data" + sep + "jt" + sep},
@@ -1324,7 +1374,12 @@ struct case_run : testing_support::placeholders {
     const std::unique_ptr<port::held_open_file> viewer =
         c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
     const testing_support::current_folder here(dir.path(), c.progress_name.rfind("{drive}", 0) == 0);
-    return run_program(words);
+    if (!typed_out && !typed_progress) return run_program(words);
+    // A caller that types names with any letter.
+    for (std::string& w : words) w = port::narrow_to_utf8(w);
+    if (typed_out) words[3] = typed_out->typed;
+    if (typed_progress) port::set_unicode_env("QLX_PROG_FILE", typed_progress->typed);
+    return testing_support::run_program_utf8(words);
   }
 
   std::optional<lines> captured(const std::string& role, const char* kind) const {
@@ -1335,6 +1390,8 @@ struct case_run : testing_support::placeholders {
 
   bool placed = true;
   testing_support::untouched_files untouched;
+  std::optional<testing_support::typed_name> typed_out;       ///< an output name outside ASCII
+  std::optional<testing_support::typed_name> typed_progress;  ///< a progress name outside ASCII
 };
 
 // The completion message as the progress file and the console show it, and the box.
@@ -1677,6 +1734,24 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
                     {.path = "{dir}{sep}hop", .link_to = "{dir}{sep}ql_confirm7"}}},
        "confirm file", "{dir}{sep}ql_confirm7"},
   });
+}
+
+// A progress file named (QLX_PROG_FILE) with a letter that the code page cannot hold is
+// never opened: the run ends as one whose progress file cannot be opened, and the file of
+// a near letter's name keeps its bytes.
+TEST(ProgressNameWithALetterTheCodePageCannotHold, OpensNoFile) {
+  if (!applies_here(platforms::windows)) GTEST_SKIP() << "POSIX names keep every letter";
+  testing_support::expect_progress_file_fails<case_run>(
+      translation_case{.name = "ProgressNameLosesALetter",
+                       .exit_code = 2,
+                       .confirm_code = 10,
+                       .progress_name = testing_support::lost_letter + "b.log",
+                       .earlier = {"{dir}{sep}ab.log"},
+                       .untouched = {"{dir}{sep}ab.log"}},
+      [](const case_run& r) {
+        return "Error - progress file " + r.var("{progress}") +
+               " holds a letter that the code page cannot hold - not written\n";
+      });
 }
 
 TEST(SimulatedInstallation, HoldsThreeDistinctTemplates) {

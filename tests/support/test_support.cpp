@@ -113,10 +113,15 @@ const std::vector<link_kind>& link_kinds() {
 #include <regex>
 
 #include "port/process.h"
+#include "port/unicode_process.h"
 
 namespace testing_support {
 
-run_result run_program(const std::vector<std::string>& words) {
+namespace {
+
+// Runs `words` as one command line by `start`, capturing what it prints.
+template <class Start>
+run_result captured_run(const std::vector<std::string>& words, Start start) {
   std::string line;
   for (const std::string& w : words) {
     if (!line.empty()) line += ' ';
@@ -124,7 +129,7 @@ run_result run_program(const std::vector<std::string>& words) {
   }
   scratch_dir dir;
   const std::string out_path = dir.file("console.txt");
-  port::process_outcome out = port::run_command_line(line, out_path);
+  port::process_outcome out = start(line, out_path);
   run_result r;
   r.exit_code = out.what == port::process_outcome::stage::exited ? out.value : -1000 - out.value;
   std::string console = read_file(out_path).value_or("");
@@ -132,6 +137,18 @@ run_result run_program(const std::vector<std::string>& words) {
   for (char c : console)
     if (c != '\r') r.console += c;
   return r;
+}
+
+}  // namespace
+
+run_result run_program(const std::vector<std::string>& words) {
+  return captured_run(words, [](const std::string& line, const std::string& out) {
+    return port::run_command_line(line, out);
+  });
+}
+
+run_result run_program_utf8(const std::vector<std::string>& words) {
+  return captured_run(words, port::run_unicode_command_line);
 }
 
 std::string normalise_run_text(const std::string& text) {

@@ -92,6 +92,10 @@ struct run_result {
 /// Windows rules, and captures its standard output and standard error.
 run_result run_program(const std::vector<std::string>& words);
 
+/// Runs `words`, each in UTF-8, as `run_program` does, as a caller whose command line
+/// holds any letter: on Windows it reaches the system in UTF-16.
+run_result run_program_utf8(const std::vector<std::string>& words);
+
 /// `text` with every line that holds a run date replaced by "<date>" and every
 /// processing time by "<time>", so that runs compare byte for byte.
 std::string normalise_run_text(const std::string& text);
