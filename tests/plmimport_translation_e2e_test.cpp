@@ -13,9 +13,11 @@
 
 #include "platform/script_values.h"
 #include "platform/sim_capture.h"
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/path.h"
+#include "port/unicode_process.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
 
@@ -201,14 +203,17 @@ lines xml_log(const std::string& kind, const std::string& gco = "pump.jt.gco") {
   return out;
 }
 
-// `l` with the repository "vplm" shown as `shown` (the listing, the command line and the
-// batch log name it).
-lines with_repository(lines l, const std::string& shown) {
+// `l` with every `from` replaced by `to`.
+lines with_text(lines l, const std::string& from, const std::string& to) {
   for (std::string& line : l)
-    for (std::size_t at = line.find("vplm"); at != std::string::npos; at = line.find("vplm", at + shown.size()))
-      line.replace(at, 4, shown);
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+      line.replace(at, from.size(), to);
   return l;
 }
+
+// `l` with the repository "vplm" shown as `shown` (the listing, the command line and the
+// batch log name it).
+lines with_repository(lines l, const std::string& shown) { return with_text(std::move(l), "vplm", shown); }
 
 // What a refused word holds, as its error line says.
 const std::string quote_held = "a double quote or a control character";
@@ -738,6 +743,46 @@ const std::vector<import_case>& cases() {
        .gco = "",
        .runs_on = platforms::windows,
        .input_name = "nul.jt"},
+      // A name typed with a letter that the code page cannot hold reaches the program with
+      // '?' in that letter's place, which names no file: neither the input as typed nor the
+      // file of a near letter's name ("ab.jt") is read, and the names made from it are
+      // refused. POSIX reads the name as typed.
+      {.name = "AnInputNameWithALetterTheCodePageCannotHoldOpensNoFile",
+       .exit_code = 15,
+       .confirm_code = 17,
+       .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{jt}.gco" "noheader" "nofooter" "nooptions" )"
+                R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
+                "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
+                "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
+                "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {jt}.lxf (updated)",
+                "Expected lxf file name {jt}.jt.gco (updated)", "LXF file not found",
+                "Read Data Failure (no lxf found)", "jt read Failed"},
+       .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
+               "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+       .writer_runs = false,
+       .gco = "",
+       .earlier = {{"ab.jt", nullptr}},
+       .runs_on = platforms::windows,
+       .untouched = {"{tmp}{sep}ab.jt"},
+       .input_name = testing_support::lost_letter + "b.jt"},
+      {.name = "AnInputNameWithALetterOutsideAsciiIsReadAsTyped",
+       .exit_code = 0,
+       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", testing_support::lost_letter + "b.jt"),
+       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", testing_support::lost_letter + "b.jt"),
+       .gco = testing_support::lost_letter + "b.jt.gco",
+       .earlier = {{"ab.jt", nullptr}},
+       .runs_on = platforms::posix,
+       .untouched = {"{tmp}{sep}ab.jt"},
+       .input_name = testing_support::lost_letter + "b.jt"},
+      {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .earlier = {{"ab.log", nullptr}},
+       .runs_on = platforms::posix,
+       .untouched = {"{tmp}{sep}ab.log"},
+       .progress_name = testing_support::lost_letter + "b.log"},
       {.name = "AProgressFileThatAnotherProgramHoldsOpenIsHandedOver",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -769,11 +814,17 @@ struct case_run : testing_support::placeholders {
 
   case_run(const import_case& ic, bool xml_form) : c(ic), xml(xml_form) {
     const std::string inst = c.without_reader ? dir.file("inst") : installation();
-    vars = {{"{jt}", dir.file(c.input_name)},
+    // A name with a letter outside ASCII is typed by the caller: the program reads it in
+    // its own encoding.
+    if (testing_support::holds_non_ascii(c.input_name))
+      typed_input = testing_support::typed_in_folder(dir.path(), c.input_name);
+    if (testing_support::holds_non_ascii(c.progress_name))
+      typed_progress = testing_support::typed_in_folder(dir.path(), c.progress_name);
+    vars = {{"{jt}", typed_input ? typed_input->read : dir.file(c.input_name)},
             {"{conn}", dir.file("conn.xml")},
             {"{tmp}", dir.path()},
             {"{rep}", dir.file(c.report_name)},
-            {"{progress}", testing_support::in_folder(dir.path(), c.progress_name)},
+            {"{progress}", typed_progress ? typed_progress->read : testing_support::in_folder(dir.path(), c.progress_name)},
             {"{inst}", inst},
             {"{bin}", inst + sep + "bin" + sep},
             {"{sep}", std::string(1, sep)},
@@ -797,6 +848,8 @@ struct case_run : testing_support::placeholders {
 
   bool placed = true;
   testing_support::untouched_files untouched;
+  std::optional<testing_support::typed_name> typed_input;     ///< an input name outside ASCII
+  std::optional<testing_support::typed_name> typed_progress;  ///< a progress name outside ASCII
 
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
@@ -834,7 +887,8 @@ struct case_run : testing_support::placeholders {
   testing_support::run_result run() {
     port::make_directory(var("{rep}"));
     port::make_directory(dir.file("capture"));
-    write_file(var("{jt}"), "JT sample\n");
+    if (typed_input) testing_support::write_typed_file(typed_input->typed, "JT sample\n");
+    else write_file(var("{jt}"), "JT sample\n");
     write_connection_file();
     if (c.without_reader) make_installation_without_reader();
     placed = (!c.needs || port::is_directory(c.needs)) && testing_support::put_in_the_way(blocked());
@@ -868,7 +922,13 @@ struct case_run : testing_support::placeholders {
     const std::unique_ptr<port::held_open_file> viewer =
         c.progress_held_open ? testing_support::hold_open_new_file(var("{progress}")) : nullptr;
     const testing_support::current_folder here(dir.path(), c.progress_name.rfind("{drive}", 0) == 0);
-    return run_program(words());
+    if (!typed_input && !typed_progress) return run_program(words());
+    // A caller that types names with any letter.
+    std::vector<std::string> typed_words = words();
+    for (std::string& w : typed_words) w = port::narrow_to_utf8(w);
+    if (typed_input) typed_words[1] = typed_input->typed;
+    if (typed_progress) port::set_unicode_env("QLX_PROG_FILE", typed_progress->typed);
+    return testing_support::run_program_utf8(typed_words);
   }
 
   /// Option words reach the write leg: from the command line or the configuration file.
@@ -1042,7 +1102,7 @@ TEST_P(Translation, RunsAsDesigned) {
   const auto reader_args = r.captured("lxreader", "args");
   ASSERT_EQ(reader_args.has_value(), c.reader_runs);
   if (reader_args) {
-    lines expected = {r.var("{jt}"), r.dir.file(c.input_name + ".gco"), "noheader", "nofooter", "nooptions"};
+    lines expected = {r.var("{jt}"), r.var("{jt}") + ".gco", "noheader", "nofooter", "nooptions"};
     if (!xml) expected.push_back("noprogress_xml");
     const lines options = cat({r.expand(c.reader_options), c.confirm ? lines{"confirm", "7"} : lines{},
                                xml ? lines{"progress_xml"} : lines{}});
@@ -1135,6 +1195,24 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
                     {.path = "{tmp}{sep}hop", .link_to = "{tmp}{sep}ql_confirm7"}}},
        "confirm file", "{tmp}{sep}ql_confirm7"},
   });
+}
+
+// A progress file named (QLX_PROG_FILE) with a letter that the code page cannot hold is
+// never opened: the run ends as one whose progress file cannot be opened, and the file of
+// a near letter's name keeps its bytes.
+TEST(ProgressNameWithALetterTheCodePageCannotHold, OpensNoFile) {
+  if (!applies_here(platforms::windows)) GTEST_SKIP() << "POSIX names keep every letter";
+  testing_support::expect_progress_file_fails<case_run>(
+      import_case{.name = "ProgressNameLosesALetter",
+                  .exit_code = 2,
+                  .confirm_code = 10,
+                  .earlier = {{"ab.log", nullptr}},
+                  .untouched = {"{tmp}{sep}ab.log"},
+                  .progress_name = testing_support::lost_letter + "b.log"},
+      [](const case_run& r) {
+        return "Error - progress file " + r.var("{progress}") +
+               " holds a letter that the code page cannot hold - not written\n";
+      });
 }
 
 // The option table of a run holds the rows of the option-table golden files.

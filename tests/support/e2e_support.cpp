@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/sim_capture.h"
 #include "port/code_page.h"
@@ -239,6 +240,11 @@ std::string in_folder(const std::string& folder, const std::string& name) {
 typed_name typed_in_folder(const std::string& folder, const std::string& name) {
   const std::string typed = in_folder(port::narrow_to_utf8(folder), name);
   return {typed, port::utf8_to_narrow(typed)};
+}
+
+void write_typed_file(const std::string& typed, const std::string& content) {
+  std::ofstream out(fs::path(std::u8string(typed.begin(), typed.end())), std::ios::binary | std::ios::trunc);
+  out << content;
 }
 
 bool holds_non_ascii(const std::string& text) {

@@ -156,6 +156,10 @@ struct typed_name {
 /// `name` (UTF-8) in `folder` (narrow), as `in_folder` makes it.
 typed_name typed_in_folder(const std::string& folder, const std::string& name);
 
+/// Writes `content` to the file named `typed` (UTF-8) as the caller typed it, whatever
+/// letters it holds.
+void write_typed_file(const std::string& typed, const std::string& content);
+
 /// True when `text` holds a byte outside ASCII.
 bool holds_non_ascii(const std::string& text);
 
