@@ -751,6 +751,15 @@ TEST(CaaexportRun, ADeviceAtTheOutputsNameIsNoOutput) {
   }
 }
 
+// A name typed with a letter that the code page cannot hold reaches the program with '?'
+// in that letter's place, which names no file: the run is refused before it reads or
+// writes anything, and neither the typed file nor that of a near letter's name is touched.
+// POSIX names keep every letter: the run goes as typed.
+TEST(CaaexportRun, ANameWithALetterTheCodePageCannotHoldOpensNoFile) {
+  EXPECT_EQ(testing_support::lost_letter_problems("caaexport", "3dxml", "jt", "", "  Non existent Input  : "),
+            text_lines{});
+}
+
 TEST(CaaexportRun, AnInputPathOf260CharactersIsTooLong) {
   for (const std::size_t length : {259u, 260u}) {
     caa_run r("", "out.jt");

@@ -501,6 +501,16 @@ TEST(CaaimportRun, ADeviceAtTheOutputsNameRefusesTheRun) {
   }
 }
 
+// A name typed with a letter that the code page cannot hold reaches the program with '?'
+// in that letter's place, which names no file: the run is refused before it reads or
+// writes anything, and neither the typed file nor that of a near letter's name is touched.
+// POSIX names keep every letter: the run goes as typed.
+TEST(CaaimportRun, ANameWithALetterTheCodePageCannotHoldOpensNoFile) {
+  EXPECT_EQ(
+      testing_support::lost_letter_problems("caaimport", "jt", "3dxml", "<E>", "<E>  Non existent Input File  : "),
+      text_lines{});
+}
+
 TEST(CaaimportRun, AConfirmFileOfAnEarlierRunNeverStays) {
   caa_run r("part.jt", "out.3dxml");
   const std::string confirm = r.expand("{tmp}{sep}ql_confirm2");

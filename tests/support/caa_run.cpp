@@ -1,7 +1,9 @@
 #include "tests/support/caa_run.h"
 
 #include <memory>
+#include <utility>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
 
@@ -29,17 +31,28 @@ caa_run::caa_run(const std::string& input_name, const std::string& output_name) 
   if (!input.empty()) write_file(input, "input bytes\n");
 }
 
-std::string caa_run::expand(std::string text) const {
+namespace {
+
+// `text` with the placeholders of `r` replaced by its names, each in the form that `form`
+// gives it.
+template <class Form>
+std::string with_names(const caa_run& r, std::string text, Form form) {
   // "{drive}": the drive of the folder ("Z:"), which makes a relative name drive-relative;
   // nothing where names hold no drive.
-  const std::string drive = port::has_drive(dir) ? dir.substr(0, 2) : std::string();
-  const std::pair<const char*, std::string> names[] = {{"{dir}", dir},       {"{in}", input},   {"{out}", output},
-                                                       {"{rep}", report},    {"{tmp}", temp},   {"{sep}", port::path_sep_text},
-                                                       {"{drive}", drive}};
+  const std::string drive = port::has_drive(r.dir) ? r.dir.substr(0, 2) : std::string();
+  const std::pair<const char*, std::string> names[] = {
+      {"{dir}", form(r.dir)},  {"{in}", form(r.input)}, {"{out}", form(r.output)},        {"{rep}", form(r.report)},
+      {"{tmp}", form(r.temp)}, {"{sep}", port::path_sep_text}, {"{drive}", drive}};
   for (const auto& [name, value] : names)
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
       text.replace(at, std::string(name).size(), value);
   return text;
+}
+
+}  // namespace
+
+std::string caa_run::expand(std::string text) const {
+  return with_names(*this, std::move(text), [](const std::string& name) { return name; });
 }
 
 text_lines caa_run::expand(const text_lines& texts) const {
@@ -69,6 +82,14 @@ run_result caa_run::run(const std::string& program, const text_lines& words, con
   text_lines all = {sibling_program(program)};
   for (const std::string& w : words) all.push_back(expand(w));
   return run_program(all);
+}
+
+run_result caa_run::run_typed(const std::string& program, const text_lines& words, const env_settings& env) const {
+  const auto set = run_environment(*this, env);
+  text_lines all = {port::narrow_to_utf8(sibling_program(program))};
+  for (const std::string& w : words)
+    all.push_back(with_names(*this, w, [](const std::string& name) { return port::narrow_to_utf8(name); }));
+  return run_program_utf8(all);
 }
 
 std::unique_ptr<port::background_process> caa_run::start(const std::string& program, const text_lines& words,
@@ -139,6 +160,54 @@ text_lines progress_spelling_problems(const std::string& program, const std::str
     problems.push_back("output file differs");
   if (!one_file && !has_line_starting(r.file_lines(progress).value_or(text_lines{}), "#SUMMARY_FILE_START"))
     problems.push_back("no progress file " + progress);
+  return problems;
+}
+
+text_lines lost_letter_problems(const std::string& program, const std::string& input_extension,
+                                const std::string& output_extension, const std::string& console_tag,
+                                const std::string& missing_input) {
+  const bool lost = port::utf8_to_narrow(lost_letter) == "?";
+  const struct {
+    const char* what;
+    std::string extension;
+    text_lines words;     ///< "{typed}": the name typed with the letter
+    std::string refusal;  ///< the console line where the letter is lost, "{read}" its name as read
+    std::string confirm;  ///< the name that the confirm line gives
+  } rows[] = {
+      {"output", output_extension, {"{in}", "{typed}", "confirm", "5"},
+       console_tag + "  Output File holds a letter that the code page cannot hold : {read}", "{read}"},
+      {"progress file", "log", {"{in}", "{out}", "progress_file", "{typed}", "confirm", "5"},
+       console_tag + "  Progress File holds a letter that the code page cannot hold : {read}", "{out}"},
+      {"input", input_extension, {"{typed}", "{out}", "confirm", "5"}, missing_input + "{read}", "{out}"},
+  };
+  text_lines problems;
+  for (const auto& row : rows) {
+    caa_run r("in." + input_extension, "out." + output_extension);
+    const std::string name = lost_letter + "b." + row.extension;
+    const typed_name typed = typed_in_folder(r.dir, name);
+    const std::string near = r.expand("{dir}{sep}ab.") + row.extension;
+    write_file(near, "a file of a near letter's name\n");
+    if (row.what == std::string("input")) write_typed_file(typed.typed, "input bytes\n");
+    text_lines words;
+    for (std::string w : row.words) words.push_back(w == "{typed}" ? typed.typed : w);
+    const run_result run = r.run_typed(program, words, {});
+    const auto with_read = [&](std::string text) { return r.expand(text.replace(text.find("{read}"), 6, typed.read)); };
+    const std::string what = std::string(row.what) + ": ";
+    if (run.exit_code != (lost ? 1 : 0)) problems.push_back(what + "exit code " + std::to_string(run.exit_code));
+    if ((run.console.find(with_read(row.refusal) + "\n") != std::string::npos) != lost)
+      problems.push_back(what + "console:\n" + run.console);
+    const std::string confirm = row.confirm == "{read}" ? typed.read : r.expand(row.confirm);
+    if (r.file_lines("{tmp}{sep}ql_confirm5") != text_lines{(lost ? "13," : "0,") + confirm})
+      problems.push_back(what + "confirm file differs");
+    const bool input_row = row.what == std::string("input");
+    const bool typed_output = row.what == std::string("output");
+    if (port::path_exists(r.output) != (!lost && !typed_output))
+      problems.push_back(what + "output file " + r.output + (lost || typed_output ? " written" : " missing"));
+    if (read_file(near) != "a file of a near letter's name\n") problems.push_back(what + "the file " + near + " changed");
+    const std::optional<std::string> typed_file = read_typed_file(typed.typed);
+    if (input_row ? typed_file != "input bytes\n" : typed_file.has_value() == lost)
+      problems.push_back(what + "the file " + typed.typed + (typed_file ? " written" : " missing"));
+  }
   return problems;
 }
 

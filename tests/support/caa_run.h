@@ -40,6 +40,10 @@ class caa_run {
   /// otherwise.
   run_result run(const std::string& program, const text_lines& words, const env_settings& env) const;
 
+  /// Runs as `run` does, as a caller whose words may hold any letter: each word is in
+  /// UTF-8, and its placeholders stand for the folder's names in UTF-8.
+  run_result run_typed(const std::string& program, const text_lines& words, const env_settings& env) const;
+
   /// Starts the same run without waiting for it; its console goes to console.txt in the
   /// folder.
   std::unique_ptr<port::background_process> start(const std::string& program, const text_lines& words,
@@ -83,6 +87,20 @@ text_lines expand_for(const caa_run& r, const std::string& program, const text_l
 text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
                                       const std::string& extension, const std::string& spelling,
                                       const std::string& console_tag, const std::string& output_start);
+
+/// What a caller would find wrong with a run of `program` on "in.<input_extension>" with
+/// the output "out.<output_extension>" and the confirm number 5, when a caller types one
+/// of its names with a letter that the ANSI code page cannot hold (`lost_letter`), the
+/// file of a near letter's name ("ab.<extension>") standing beside it: the output, the
+/// progress file or the input. Where the letter is lost (Windows) the run is refused with
+/// exit code 1, confirm code 13 and "<console_tag>  Output File holds a letter that the
+/// code page cannot hold : <name as read>" (the progress file likewise; for the input
+/// `missing_input` and the name), writes no output and touches neither file of that name;
+/// elsewhere it runs as typed (exit code 0, the typed file written or read). One text per
+/// problem, none when the runs are so.
+text_lines lost_letter_problems(const std::string& program, const std::string& input_extension,
+                                const std::string& output_extension, const std::string& console_tag,
+                                const std::string& missing_input);
 
 /// What a caller would find wrong with `run` of `program` in `r`, whose output was the
 /// device `device` and whose confirm number was 5: exit code 1, "<console_tag>  Output

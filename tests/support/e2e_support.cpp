@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/sim_capture.h"
-#include "port/code_page.h"
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/progress.h"
@@ -235,20 +233,6 @@ std::string in_folder(const std::string& folder, const std::string& name) {
   const std::string drive = "{drive}";
   if (name.rfind(drive, 0) != 0) return port::join_path(folder, name);
   return (port::has_drive(folder) ? folder.substr(0, 2) : std::string()) + name.substr(drive.size());
-}
-
-typed_name typed_in_folder(const std::string& folder, const std::string& name) {
-  const std::string typed = in_folder(port::narrow_to_utf8(folder), name);
-  return {typed, port::utf8_to_narrow(typed)};
-}
-
-void write_typed_file(const std::string& typed, const std::string& content) {
-  std::ofstream out(fs::path(std::u8string(typed.begin(), typed.end())), std::ios::binary | std::ios::trunc);
-  out << content;
-}
-
-bool holds_non_ascii(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 current_folder::current_folder(const std::string& folder, bool enter) {

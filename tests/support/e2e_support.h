@@ -140,29 +140,6 @@ bool put_in_the_way(const std::vector<in_the_way>& objects);
 /// name means the file in `folder` only while `folder` is the current folder.
 std::string in_folder(const std::string& folder, const std::string& name);
 
-/// "ā" (U+0101) in UTF-8: a letter that the ANSI code page of the Windows test machines
-/// (1252) cannot hold, and that a near letter ("a") would replace. POSIX names hold it as
-/// its bytes.
-inline const std::string lost_letter = "\xC4\x81";
-
-/// A name that a caller types, which may hold any letter: as typed (UTF-8, the form that
-/// `run_program_utf8` takes) and as the program reads it (`read`, in the narrow encoding:
-/// on Windows with '?' for a letter that the ANSI code page cannot hold).
-struct typed_name {
-  std::string typed;
-  std::string read;
-};
-
-/// `name` (UTF-8) in `folder` (narrow), as `in_folder` makes it.
-typed_name typed_in_folder(const std::string& folder, const std::string& name);
-
-/// Writes `content` to the file named `typed` (UTF-8) as the caller typed it, whatever
-/// letters it holds.
-void write_typed_file(const std::string& typed, const std::string& content);
-
-/// True when `text` holds a byte outside ASCII.
-bool holds_non_ascii(const std::string& text);
-
 /// Makes `folder` the current folder while it lives, when `enter`; the earlier one after.
 class current_folder {
  public:

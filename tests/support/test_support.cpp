@@ -1,5 +1,6 @@
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -112,6 +113,7 @@ const std::vector<link_kind>& link_kinds() {
 
 #include <regex>
 
+#include "port/code_page.h"
 #include "port/process.h"
 #include "port/unicode_process.h"
 
@@ -149,6 +151,28 @@ run_result run_program(const std::vector<std::string>& words) {
 
 run_result run_program_utf8(const std::vector<std::string>& words) {
   return captured_run(words, port::run_unicode_command_line);
+}
+
+typed_name typed_in_folder(const std::string& folder, const std::string& name) {
+  const std::string typed = port::join_path(port::narrow_to_utf8(folder), name);
+  return {typed, port::utf8_to_narrow(typed)};
+}
+
+void write_typed_file(const std::string& typed, const std::string& content) {
+  std::ofstream out(fs::path(std::u8string(typed.begin(), typed.end())), std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::optional<std::string> read_typed_file(const std::string& typed) {
+  std::ifstream in(fs::path(std::u8string(typed.begin(), typed.end())), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+bool holds_non_ascii(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 std::string normalise_run_text(const std::string& text) {

@@ -96,6 +96,33 @@ run_result run_program(const std::vector<std::string>& words);
 /// holds any letter: on Windows it reaches the system in UTF-16.
 run_result run_program_utf8(const std::vector<std::string>& words);
 
+/// "ā" (U+0101) in UTF-8: a letter that the ANSI code page of the Windows test machines
+/// (1252) cannot hold, and that a near letter ("a") would replace. POSIX names hold it as
+/// its bytes.
+inline const std::string lost_letter = "\xC4\x81";
+
+/// A name that a caller types, which may hold any letter: as typed (UTF-8, the form that
+/// `run_program_utf8` takes) and as the program reads it (`read`, in the narrow encoding:
+/// on Windows with '?' for a letter that the ANSI code page cannot hold).
+struct typed_name {
+  std::string typed;
+  std::string read;
+};
+
+/// `name` (UTF-8) in `folder` (narrow).
+typed_name typed_in_folder(const std::string& folder, const std::string& name);
+
+/// Writes `content` to the file named `typed` (UTF-8) as the caller typed it, whatever
+/// letters it holds.
+void write_typed_file(const std::string& typed, const std::string& content);
+
+/// The bytes of the file named `typed` (UTF-8) as the caller typed it; nothing when there is
+/// no such file.
+std::optional<std::string> read_typed_file(const std::string& typed);
+
+/// True when `text` holds a byte outside ASCII.
+bool holds_non_ascii(const std::string& text);
+
 /// `text` with every line that holds a run date replaced by "<date>" and every
 /// processing time by "<time>", so that runs compare byte for byte.
 std::string normalise_run_text(const std::string& text);
