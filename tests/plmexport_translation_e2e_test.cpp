@@ -166,6 +166,9 @@ struct translation_case {
   std::string password_value = password;  ///< the connection file's password
   std::string context_value = context;    ///< and its security context
   bool progress_held_open = false;  ///< another program holds the progress file open during the run
+  /// The output and progress names are typed in UTF-8 by a caller whose command line and
+  /// environment hold any letter; the program reads them in its own encoding.
+  bool typed_names = false;
 };
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
@@ -1245,7 +1248,8 @@ const std::vector<translation_case>& cases() {
        .output_name = testing_support::lost_letter + "b.jt",
        .earlier = {"{dir}{sep}ab.jt"},
        .runs_on = platforms::windows,
-       .untouched = {"{dir}{sep}ab.jt"}},
+       .untouched = {"{dir}{sep}ab.jt"},
+       .typed_names = true},
       {.name = "AnOutputNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1254,7 +1258,8 @@ const std::vector<translation_case>& cases() {
        .output_name = testing_support::lost_letter + "b.jt",
        .earlier = {"{dir}{sep}ab.jt"},
        .runs_on = platforms::posix,
-       .untouched = {"{dir}{sep}ab.jt"}},
+       .untouched = {"{dir}{sep}ab.jt"},
+       .typed_names = true},
       {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1263,7 +1268,8 @@ const std::vector<translation_case>& cases() {
        .progress_name = testing_support::lost_letter + "b.log",
        .earlier = {"{dir}{sep}ab.log"},
        .runs_on = platforms::posix,
-       .untouched = {"{dir}{sep}ab.log"}},
+       .untouched = {"{dir}{sep}ab.log"},
+       .typed_names = true},
   };
   return table;
 }
@@ -1281,14 +1287,11 @@ struct case_run : testing_support::placeholders {
     // "{drive}" at the start of an output name outside the folder: the folder's drive ("Z:").
     std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
     if (out.rfind("{drive}", 0) == 0) out.replace(0, 7, port::has_drive(dir.path()) ? dir.path().substr(0, 2) : "");
-    // A name with a letter outside ASCII is typed by the caller: the program reads it in
-    // its own encoding.
-    if (c.output_in_dir && testing_support::holds_non_ascii(c.output_name)) {
+    if (c.typed_names) {
       typed_out = testing_support::typed_in_folder(dir.path(), c.output_name);
+      typed_progress = testing_support::typed_in_folder(dir.path(), c.progress_name);
       out = typed_out->read;
     }
-    if (testing_support::holds_non_ascii(c.progress_name))
-      typed_progress = testing_support::typed_in_folder(dir.path(), c.progress_name);
     // In large-assembly mode the report directory is the output's folder.
     const std::string report = c.large_assembly ? port::dir_name(out) : dir.file("report");
     vars = {{"{dir}", dir.path()},
@@ -1390,8 +1393,8 @@ struct case_run : testing_support::placeholders {
 
   bool placed = true;
   testing_support::untouched_files untouched;
-  std::optional<testing_support::typed_name> typed_out;       ///< an output name outside ASCII
-  std::optional<testing_support::typed_name> typed_progress;  ///< a progress name outside ASCII
+  std::optional<testing_support::typed_name> typed_out;       ///< the output name as typed
+  std::optional<testing_support::typed_name> typed_progress;  ///< the progress name as typed
 };
 
 // The completion message as the progress file and the console show it, and the box.
@@ -1747,7 +1750,8 @@ TEST(ProgressNameWithALetterTheCodePageCannotHold, OpensNoFile) {
                        .confirm_code = 10,
                        .progress_name = testing_support::lost_letter + "b.log",
                        .earlier = {"{dir}{sep}ab.log"},
-                       .untouched = {"{dir}{sep}ab.log"}},
+                       .untouched = {"{dir}{sep}ab.log"},
+                       .typed_names = true},
       [](const case_run& r) {
         return "Error - progress file " + r.var("{progress}") +
                " holds a letter that the code page cannot hold - not written\n";

@@ -103,6 +103,9 @@ struct import_case {
   std::string progress_name = "progress.log";  ///< the progress file in the scratch folder ("{drive}name": drive-relative, run from the folder)
   std::string input_name = "pump.jt";          ///< the JT input in the scratch folder
   bool progress_held_open = false;  ///< another program holds the progress file open during the run
+  /// The input and progress names are typed in UTF-8 by a caller whose command line and
+  /// environment hold any letter; the program reads them in its own encoding.
+  bool typed_names = false;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -765,7 +768,8 @@ const std::vector<import_case>& cases() {
        .earlier = {{"ab.jt", nullptr}},
        .runs_on = platforms::windows,
        .untouched = {"{tmp}{sep}ab.jt"},
-       .input_name = testing_support::lost_letter + "b.jt"},
+       .input_name = testing_support::lost_letter + "b.jt",
+       .typed_names = true},
       {.name = "AnInputNameWithALetterOutsideAsciiIsReadAsTyped",
        .exit_code = 0,
        .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", testing_support::lost_letter + "b.jt"),
@@ -774,7 +778,8 @@ const std::vector<import_case>& cases() {
        .earlier = {{"ab.jt", nullptr}},
        .runs_on = platforms::posix,
        .untouched = {"{tmp}{sep}ab.jt"},
-       .input_name = testing_support::lost_letter + "b.jt"},
+       .input_name = testing_support::lost_letter + "b.jt",
+       .typed_names = true},
       {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -782,7 +787,8 @@ const std::vector<import_case>& cases() {
        .earlier = {{"ab.log", nullptr}},
        .runs_on = platforms::posix,
        .untouched = {"{tmp}{sep}ab.log"},
-       .progress_name = testing_support::lost_letter + "b.log"},
+       .progress_name = testing_support::lost_letter + "b.log",
+       .typed_names = true},
       {.name = "AProgressFileThatAnotherProgramHoldsOpenIsHandedOver",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -814,12 +820,10 @@ struct case_run : testing_support::placeholders {
 
   case_run(const import_case& ic, bool xml_form) : c(ic), xml(xml_form) {
     const std::string inst = c.without_reader ? dir.file("inst") : installation();
-    // A name with a letter outside ASCII is typed by the caller: the program reads it in
-    // its own encoding.
-    if (testing_support::holds_non_ascii(c.input_name))
+    if (c.typed_names) {
       typed_input = testing_support::typed_in_folder(dir.path(), c.input_name);
-    if (testing_support::holds_non_ascii(c.progress_name))
       typed_progress = testing_support::typed_in_folder(dir.path(), c.progress_name);
+    }
     vars = {{"{jt}", typed_input ? typed_input->read : dir.file(c.input_name)},
             {"{conn}", dir.file("conn.xml")},
             {"{tmp}", dir.path()},
@@ -848,8 +852,8 @@ struct case_run : testing_support::placeholders {
 
   bool placed = true;
   testing_support::untouched_files untouched;
-  std::optional<testing_support::typed_name> typed_input;     ///< an input name outside ASCII
-  std::optional<testing_support::typed_name> typed_progress;  ///< a progress name outside ASCII
+  std::optional<testing_support::typed_name> typed_input;     ///< the input name as typed
+  std::optional<testing_support::typed_name> typed_progress;  ///< the progress name as typed
 
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
@@ -1208,7 +1212,8 @@ TEST(ProgressNameWithALetterTheCodePageCannotHold, OpensNoFile) {
                   .confirm_code = 10,
                   .earlier = {{"ab.log", nullptr}},
                   .untouched = {"{tmp}{sep}ab.log"},
-                  .progress_name = testing_support::lost_letter + "b.log"},
+                  .progress_name = testing_support::lost_letter + "b.log",
+                  .typed_names = true},
       [](const case_run& r) {
         return "Error - progress file " + r.var("{progress}") +
                " holds a letter that the code page cannot hold - not written\n";

@@ -1,6 +1,5 @@
 #include "tests/support/test_support.h"
 
-#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
@@ -169,10 +168,6 @@ std::optional<std::string> read_typed_file(const std::string& typed) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-bool holds_non_ascii(const std::string& text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
 }
 
 std::string normalise_run_text(const std::string& text) {

@@ -120,9 +120,6 @@ void write_typed_file(const std::string& typed, const std::string& content);
 /// no such file.
 std::optional<std::string> read_typed_file(const std::string& typed);
 
-/// True when `text` holds a byte outside ASCII.
-bool holds_non_ascii(const std::string& text);
-
 /// `text` with every line that holds a run date replaced by "<date>" and every
 /// processing time by "<time>", so that runs compare byte for byte.
 std::string normalise_run_text(const std::string& text);
