@@ -1,5 +1,7 @@
 #include "plmexport/plm_connection.h"
 
+#include <algorithm>
+
 #include "plmexport/export_state.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -45,14 +47,18 @@ void read_line(const connection_line& line, const std::optional<std::string>& ov
   export_plm_connection& c = g_plm_connection;
   if (line.setting) {
     if (std::optional<std::string>* field =
-            connection_setting_field<export_plm_connection>(c, setting_keys, line.key))
-      *field = (field == &c.report_directory && override_dir) ? *override_dir : line.value;
+            connection_setting_field<export_plm_connection>(c, setting_keys, line.key)) {
+      const bool overridden = field == &c.report_directory && override_dir;
+      *field = overridden ? *override_dir : line.value;
+      note_lost_letters(c.lost_letters, field, line.value_lost_letters && !overridden);
+    }
     return;
   }
   for (const key_line& k : key_lines) {
     if (!equal_nocase(line.key, k.key)) continue;
     c.*(k.key_field) = line.key;
     c.*(k.value_field) = line.value;
+    note_lost_letters(c.lost_letters, &(c.*(k.value_field)), line.value_lost_letters);
     return;
   }
 }
@@ -77,8 +83,23 @@ void export_read_plm_connection(const std::string& path, const std::optional<std
 int check_plm_connection() {
   export_plm_connection& c = g_plm_connection;
   int ok = 1;
+  // A name that lost letters would name another file or folder: it is never used.
+  const auto lost = [&c](const std::optional<std::string>& field) {
+    return std::ranges::find(c.lost_letters, &field) != c.lost_letters.end();
+  };
+  const struct {
+    const std::optional<std::string>& field;
+    const char* label;
+  } names[] = {{c.report_directory, "Report Directory"},
+               {c.batch_xml, "Batch XML"},
+               {c.external_id_value, "PLM Ext ID Val"}};
+  for (const auto& n : names)
+    if (lost(n.field)) {
+      msg_text(channel::error, lost_letters_line(n.label, *n.field));
+      ok = 0;
+    }
   const bool was_set = c.report_directory.has_value();
-  if (!was_set || !port::path_exists(*c.report_directory)) {
+  if (!lost(c.report_directory) && (!was_set || !port::path_exists(*c.report_directory))) {
     if (was_set) msg_error("Enovia Setting - Report Directory - %s does not exist\n", c.report_directory->c_str());
     c.report_directory = default_report_directory();
   }

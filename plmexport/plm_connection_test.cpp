@@ -179,6 +179,53 @@ TEST_F(PlmConnectionTest, AnExternalIdThatLeavesTheReportDirectoryFailsTheCheck)
   EXPECT_NE(log().find("Unable to determine expected lxf file\n"), std::string::npos);
 }
 
+// The connection file's lines drop every byte of 128 or more: a name that held one would
+// name another file or folder ("C:\rép" would become "C:\rp", "prd-é42" "prd-42"), so it
+// is never used. A letter in another setting, or outside the value, changes no name, and
+// a later line that sets the name whole takes its place.
+TEST_F(PlmConnectionTest, ANameThatLostLettersOutsideAsciiFailsTheCheck) {
+  const std::string e_acute = "\xC3\xA9";  // the bytes of any code page's letter are dropped alike
+  const std::string rep = dir.path();
+  const struct {
+    std::string name;
+    std::string text;
+    const char* refused;  ///< the refusing line; none when the file is usable
+  } cases[] = {
+      {"report directory", full_connection(rep + e_acute), "Enovia Setting - Report Directory - {rep} lost letters"},
+      {"external id", full_connection(rep).replace(full_connection(rep).find("prd-"), 4, "prd-" + e_acute),
+       "Enovia Setting - PLM Ext ID Val - prd-00042 lost letters"},
+      {"batch XML", full_connection(rep, "  <Setting name=\"BatchXMLFileName\" value=\"b" + e_acute + ".xml\"/>\n"),
+       "Enovia Setting - Batch XML - b.xml lost letters"},
+      {"another setting", full_connection(rep).replace(full_connection(rep).find("jdoe"), 4, "j" + e_acute), nullptr},
+      {"outside the value",
+       full_connection(rep).replace(full_connection(rep).find("\"/>"), 3, "\" note=\"" + e_acute + "\"/>"), nullptr},
+      {"set whole later", full_connection(rep + e_acute, "  <Setting name=\"ReportDirectory\" value=\"" + rep + "\"/>\n"),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // a progress file of its own for each case
+    SetUp();
+    write_file(g_export.connection_path, c.text);
+    string_list command;
+    string_list_append(command, "\"s\"");
+    const std::optional<std::string> line = build_plm_read_command(command, std::nullopt);
+    EXPECT_EQ(line.has_value(), c.refused == nullptr);
+    if (!c.refused) continue;
+    std::string refused = c.refused;
+    if (const std::size_t at = refused.find("{rep}"); at != std::string::npos) refused.replace(at, 5, rep);
+    EXPECT_NE(log().find(refused + " outside ASCII - not used\n"), std::string::npos) << log();
+    EXPECT_EQ(log().find("does not exist"), std::string::npos) << log();
+  }
+  // A report directory given by the caller replaces the line's value, letters and all.
+  TearDown();
+  SetUp();
+  write_file(g_export.connection_path, full_connection(rep + e_acute));
+  string_list command;
+  string_list_append(command, "\"s\"");
+  EXPECT_TRUE(build_plm_read_command(command, rep));
+}
+
 TEST_F(PlmConnectionTest, AnUnreadableFileGivesNoCommand) {
   string_list command;
   string_list_append(command, "\"s\"");

@@ -1,5 +1,8 @@
 #include "plmimport/plm_connection.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "plmimport/import_options.h"
 #include "port/files.h"
 #include "runtime/plm_connection_file.h"
@@ -40,6 +43,14 @@ constexpr std::size_t secret_positions[] = {5, 6};
 // Fills the defaults and reports every missing required setting; true when all are set.
 bool check_settings() {
   import_plm_connection& s = g_plm_connection;
+  bool ok = true;
+  // A name that lost letters would name another file or folder: it is never used.
+  for (const auto& [field, label] :
+       {std::pair{&s.report_directory, "Report Directory"}, std::pair{&s.batch_xml, "Batch XML"}})
+    if (std::ranges::find(s.lost_letters, field) != s.lost_letters.end()) {
+      msg_text(channel::error, lost_letters_line(label, **field));
+      ok = false;
+    }
   if (!s.report_directory) s.report_directory = default_report_directory();
   if (!s.batch_xml) s.batch_xml = default_batch_xml();
   struct required {
@@ -54,7 +65,6 @@ bool check_settings() {
       {&c::login_ticket, "Enovia Setting - LoginTicket     - not set\n"},
       {&c::license_data, "Enovia Setting - License Data    - not set\n"},
   };
-  bool ok = true;
   for (const required& r : checks) {
     if ((s.*(r.field)).has_value()) continue;
     msg_text(channel::error, r.message);
@@ -80,8 +90,10 @@ void list_settings() {
 void import_read_plm_connection(const std::string& path) {
   read_connection_lines(path, [](const connection_line& line) {
     if (!line.setting) return;
-    if (std::optional<std::string>* field = connection_setting_field<c>(g_plm_connection, setting_keys, line.key))
+    if (std::optional<std::string>* field = connection_setting_field<c>(g_plm_connection, setting_keys, line.key)) {
       *field = line.value;
+      note_lost_letters(g_plm_connection.lost_letters, field, line.value_lost_letters);
+    }
   });
   g_progress.hidden = {g_plm_connection.server_root_uri.value_or(""), g_plm_connection.login_ticket.value_or("")};
 }

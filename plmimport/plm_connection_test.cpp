@@ -100,6 +100,48 @@ TEST_F(ImportConnection, EveryMissingSettingIsReportedAndNoCommandIsBuilt) {
   EXPECT_NE(text.find("Failed to generate a catia6 command line string\n"), std::string::npos);
 }
 
+// The connection file's lines drop every byte of 128 or more: a report directory or batch
+// XML that held one would name another folder or file, so it is never used; a later line
+// that sets it whole takes its place.
+TEST_F(ImportConnection, ANameThatLostLettersOutsideAsciiIsNeverUsed) {
+  const std::string e_acute = "\xC3\xA9";
+  const std::string settings = "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
+                               "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
+                               "  <Setting name=\"user\" value=\"443\"/>\n"
+                               "  <Setting name=\"pw\" value=\"uri\"/>\n"
+                               "  <Setting name=\"LoginTicket\" value=\"tkt\"/>\n"
+                               "  <Setting name=\"LicenseData\" value=\"lic\"/>\n";
+  const auto setting = [](const char* name, const std::string& value) {
+    return "  <Setting name=\"" + std::string(name) + "\" value=\"" + value + "\"/>\n";
+  };
+  const struct {
+    const char* name;
+    std::string lines;
+    const char* refused;  ///< the refusing line; none when the file is usable
+  } cases[] = {
+      {"report directory", setting("ReportDirectory", dir.path() + e_acute),
+       "Report Directory - {dir} lost letters outside ASCII"},
+      {"batch XML", setting("BatchXMLFileName", "b" + e_acute + ".xml"), "Batch XML - b.xml lost letters outside ASCII"},
+      {"set whole later", setting("BatchXMLFileName", "b" + e_acute + ".xml") + setting("BatchXMLFileName", "b.xml"),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // a progress file of its own for each case
+    SetUp();
+    connection_file(settings + c.lines);
+    string_list command;
+    string_list_append(command, "\"script.cmd\"");
+    testing::internal::CaptureStdout();  // the fallback directory lookup may print nothing
+    EXPECT_EQ(build_plm_write_command("", command).has_value(), c.refused == nullptr);
+    testing::internal::GetCapturedStdout();
+    if (!c.refused) continue;
+    std::string refused = std::string("Enovia Setting - ") + c.refused + " - not used\n";
+    if (const std::size_t at = refused.find("{dir}"); at != std::string::npos) refused.replace(at, 5, dir.path());
+    EXPECT_NE(log().find(refused), std::string::npos) << log();
+  }
+}
+
 TEST_F(ImportConnection, AnUnsetGcoFileIsTheBareWordNull) {
   g_plm_connection.repository = "r";
   const string_list words = write_command_words("s.cmd", "");

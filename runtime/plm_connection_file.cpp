@@ -5,12 +5,28 @@
 #include "runtime/temp_dir.h"
 #include "runtime/text_reader.h"
 
+namespace {
+
+// True when the value field of `piece` (between its third and fourth double quote) holds a
+// byte of 128 or more.
+bool value_holds_non_ascii(std::string_view piece) {
+  int quotes = 0;
+  for (char c : piece) {
+    if (c == '"' && ++quotes == 4) break;
+    if (quotes == 3 && static_cast<unsigned char>(c) >= 128) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void read_connection_lines(const std::string& path, const std::function<void(const connection_line&)>& on_line) {
   port::unique_file file(port::open_file(path, "r"));
   if (!file) return;
   text_reader reader(file.get());
   std::string piece;
   while (reader.next_piece(piece, plm_connection_piece_chars)) {
+    const bool lost = value_holds_non_ascii(piece);
     strip_control_chars(piece);
     string_list fields;
     split_string(piece, fields, '"');
@@ -19,10 +35,19 @@ void read_connection_lines(const std::string& path, const std::function<void(con
     const std::string& f2 = fields.items[2];
     if (!contains_text(f2, "value=")) continue;
     if (contains_text(f0, "name="))
-      on_line({true, fields.items[1], fields.items[3]});
+      on_line({true, fields.items[1], fields.items[3], lost});
     else if (contains_text(f0, "key="))
-      on_line({false, fields.items[1], fields.items[3]});
+      on_line({false, fields.items[1], fields.items[3], lost});
   }
+}
+
+void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, bool lost_letters) {
+  std::erase(lost, field);
+  if (lost_letters) lost.push_back(field);
+}
+
+std::string lost_letters_line(const char* label, const std::string& value) {
+  return std::string("Enovia Setting - ") + label + " - " + value + " lost letters outside ASCII - not used\n";
 }
 
 std::string default_report_directory() {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/progress.h"
 #include "runtime/string_list.h"
@@ -25,6 +26,9 @@ struct connection_line {
   bool setting = true;  ///< a setting line ("name="), else a key line ("key=")
   std::string key;
   std::string value;
+  /// The value held bytes of 128 or more, which the lines drop: as a name of a file or
+  /// folder it would now name another one.
+  bool value_lost_letters = false;
 };
 
 /// Reads the connection file at `path` in pieces of at most 1022 characters, drops their
@@ -56,6 +60,17 @@ std::optional<std::string>* connection_setting_field(Record& record,
   }
   return nullptr;
 }
+
+/// The settings of a record whose value lost letters (`connection_line::value_lost_letters`).
+using lost_letter_settings = std::vector<const std::optional<std::string>*>;
+
+/// Notes in `lost` whether `field`, just set from a line, lost letters of its value: a
+/// later line that sets the field whole clears the mark.
+void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, bool lost_letters);
+
+/// "Enovia Setting - <label> - <value> lost letters outside ASCII - not used": the line that
+/// refuses a setting naming a file or folder whose value lost letters.
+std::string lost_letters_line(const char* label, const std::string& value);
 
 /// The report directory used when the connection file names none: the temporary
 /// directory without its trailing separator, announced on the info channel.

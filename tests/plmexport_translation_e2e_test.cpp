@@ -99,7 +99,9 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
 // ---------------------------------------------------------------------------------------
 // The cases.
 
-enum class connection { full, missing, no_password };
+/// The connection file: full, missing, without password, or with a letter outside ASCII
+/// in the external id's value, which the file's lines drop ("prd-é0001" read as "prd-0001").
+enum class connection { full, missing, no_password, id_lost_letter };
 enum class output_kind {
   writer_jt,
   template_default,
@@ -722,6 +724,23 @@ const std::vector<translation_case>& cases() {
        .read_runs = false,
        .writer_runs = false,
        .conn = connection::no_password},
+      // The file's lines drop a letter outside ASCII: the external id would name another
+      // product and its GCO file, so the run never uses it.
+      {.name = "AnExternalIdThatLostALetterEndsWithCodeEleven",
+       .exit_code = 11,
+       .confirm_code = 13,
+       .legs = [] {
+         lines l = listing();
+         l.insert(l.begin() + 1, "Enovia Setting - PLM Ext ID Val - prd-0001 lost letters outside ASCII - not used");
+         l.back() = "Unable to determine expected lxf file";
+         l.push_back("3DExperience read Failed");
+         return l;
+       }(),
+       .xml = {"<ql_error> Enovia Setting - PLM Ext ID Val - prd-0001 lost letters outside ASCII - not used </ql_error>"},
+       .output = output_kind::template_default,
+       .read_runs = false,
+       .writer_runs = false,
+       .conn = connection::id_lost_letter},
       {.name = "AWriterExitWithItsJtFileEndsWithWriteErrors",
        .env = {{"QL_SIM_WRITER_EXIT", "5"}},
        .exit_code = 2,
@@ -1318,7 +1337,8 @@ struct case_run : testing_support::placeholders {
     text += "  <Setting name=\"SecurityContext\" value=\"" + c.context_value + "\"/>\n"
             "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
             "  <Setting name=\"LicenseData\" value=\"" + var("{license}") + "\"/>\n"
-            "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
+            "  <Key key=\"PLM_ExternalID\" value=\"prd-" +
+            (c.conn == connection::id_lost_letter ? "\xC3\xA9" : "") + "0001\"/>\n"
             "  <Key key=\"V_version\" value=\"A\"/>\n"
             "  <Key key=\"minorrevision\" value=\"1\"/>\n"
             "</PLMConnection>\n";
