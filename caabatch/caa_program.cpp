@@ -1,13 +1,13 @@
 #include "caabatch/caa_program.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "caabatch/log_error.h"
 #include "caabatch/postprocess.h"
 #include "platform/caa/CATSysServices.h"
 #include "port/files.h"
 #include "port/resolve_name.h"
+#include "runtime/text_number.h"
 
 void announce_report_folder() {
   std::string report;
@@ -29,7 +29,7 @@ int settle_debug_level(bool debug_word, const std::vector<std::string>& words) {
     std::string value;
     if (CATGetEnvValue(name, value) != 0) continue;
     if (!value.empty()) {
-      level = std::atoi(value.c_str());
+      level = text_integer(value);
       put_log_message(&run_log, 0, "  Debug Level is set to %d by %s", level, name);
     }
     break;

@@ -1,9 +1,8 @@
 #include "caabatch/log_classification.h"
 
-#include <cstdlib>
-
 #include "caabatch/run_header.h"
 #include "port/system.h"
+#include "runtime/text_number.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ void read_report_line(std::string_view line, log_findings& found) {
   for (std::size_t i = 0; i < line.size() && count < 7; ++i)
     if (line[i] == '|') bars[count++] = i;
   auto field = [&line, &bars](int after) {
-    return std::atoi(std::string(line.substr(bars[after] + 1, bars[after + 1] - bars[after] - 1)).c_str());
+    return text_integer(line.substr(bars[after] + 1, bars[after + 1] - bars[after] - 1));
   };
   if (count >= 4) found.report_error_field = field(2);
   if (count >= 7) found.report_degenerate_field = field(5);

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/caa/CATSysServices.h"
 #include "port/code_page.h"
 #include "runtime/exit_code_rules.h"
+#include "runtime/text_number.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void lookup_customer_status(const char* path, int run_status, int confirm_code, 
   auto code_after = [](const std::string& piece, const char* key) -> std::optional<int> {
     const std::size_t at = piece.find(key);
     if (at == std::string::npos) return std::nullopt;
-    return std::atoi(rule_code_field(piece, at + std::strlen(key)).c_str());
+    return text_integer(rule_code_field(piece, at + std::strlen(key)));
   };
   if (path) {
     for_each_rules_piece(path, [&](const std::string& piece) {

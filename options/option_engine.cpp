@@ -45,9 +45,9 @@ bool matches(std::string_view word, std::string_view form, match_kind match, fol
 
 }  // namespace
 
-int keyword_use::integer(std::size_t i) const { return option_integer(values[i]); }
+int keyword_use::integer(std::size_t i) const { return text_integer(values[i]); }
 
-double keyword_use::floating(std::size_t i) const { return option_floating(values[i]); }
+double keyword_use::floating(std::size_t i) const { return text_floating(values[i]); }
 
 std::optional<std::size_t> match_form(const std::vector<std::string_view>& forms, match_kind match,
                                       spelling spell, std::string_view word) {

@@ -72,7 +72,7 @@ struct keyword_use {
   bool has_value() const { return !values.empty(); }
   /// Value word `i` (it must exist).
   std::string_view value(std::size_t i = 0) const { return values[i]; }
-  /// Value word `i` read as an integer (see option_number.h).
+  /// Value word `i` read as an integer (see runtime/text_number.h).
   int integer(std::size_t i = 0) const;
   /// Value word `i` read as a floating value.
   double floating(std::size_t i = 0) const;

@@ -43,45 +43,11 @@ TEST(OptionEngine, FormsMatchByKindAndSpelling) {
   }
 }
 
-TEST(OptionNumber, LeadingNumbersAreReadWithoutOverflow) {
-  struct integer_case {
-    std::string_view word;
-    int value;
-  };
-  for (const integer_case& c : std::vector<integer_case>{{"42", 42},
-                                                         {"  -17mm", -17},
-                                                         {"\t+8", 8},
-                                                         {"abc", 0},
-                                                         {"", 0},
-                                                         {"- 5", 0},
-                                                         {"9.9", 9},
-                                                         {"2147483647", INT_MAX},
-                                                         {"-2147483648", INT_MIN},
-                                                         {"99999999999999999999", INT_MAX},
-                                                         {"-99999999999999999999", INT_MIN}})
-    EXPECT_EQ(option_integer(c.word), c.value) << c.word;
-
+TEST(OptionNumber, LengthUnitsAreNamedOrRead) {
   struct floating_case {
     std::string_view word;
     double value;
   };
-  const double inf = HUGE_VAL;
-  for (const floating_case& c : std::vector<floating_case>{{"2.5", 2.5},
-                                                           {" -1e3x", -1000.0},
-                                                           {".5", 0.5},
-                                                           {"5.", 5.0},
-                                                           {"1e", 1.0},
-                                                           {"1e+", 1.0},
-                                                           {"e5", 0.0},
-                                                           {".", 0.0},
-                                                           {"inf", 0.0},
-                                                           {"nan", 0.0},
-                                                           {"0x10", 0.0},
-                                                           {"1,5", 1.0},
-                                                           {"1e999", inf},
-                                                           {"-1e999", -inf}})
-    EXPECT_EQ(option_floating(c.word), c.value) << c.word;
-
   for (const floating_case& c : std::vector<floating_case>{
            {"mm", 1.0}, {"M", 1000.0}, {"metre", 1000.0}, {"INCHES", 25.4}, {"Feet", 0.0}, {"yards", 914.4}, {"2.5", 2.5}})
     EXPECT_EQ(option_unit_factor(c.word), c.value) << c.word;

@@ -26,8 +26,6 @@ namespace {
 
 /// Pieces of the read script's log and of the assembly batch file.
 constexpr std::size_t log_piece_chars = 255;
-/// The parts in which a line of the read script's log is read.
-constexpr std::size_t log_part_chars = 65536;
 constexpr std::size_t batch_piece_chars = 1054;
 
 void set_code(int code) {
@@ -35,37 +33,29 @@ void set_code(int code) {
 }
 
 // Copies the error section of the script's log into the progress file, marker lines
-// included. A line of any length is read in parts and its secrets are hidden as in the
-// whole line before it is cut into the pieces that are copied (a script may echo its
-// words there); the markers are looked for in those pieces.
+// included. A line of any length is read in parts and cut into pieces; the markers are
+// looked for in each piece as the script wrote it, and the copy shows the piece with the
+// secrets hidden as in the whole line (a script may echo its words there), so that a
+// secret never hides a marker and hiding never moves a piece's edge.
 void copy_error_section() {
   port::unique_file log(port::open_file(read_leg_log_path(), "r"));
   if (!log) return;
   open_read_leg_section("3DEXPERIENCE", "");
-  text_reader reader(log.get());
   bool inside = false;
-  const auto copy_piece = [&inside](const std::string& piece) {
+  const auto copy_piece = [&inside](const std::string& piece, const std::string& shown) {
     const bool start = piece.find("#ERR_LOG_FILE_START") != std::string::npos;
     const bool end = piece.find("#ERR_LOG_FILE_END") != std::string::npos;
-    if (inside && !end) msg_text(channel::info, piece);
+    if (inside && !end) msg_text(channel::info, shown);
     if (start) {
-      msg_text(channel::info, piece);
+      msg_text(channel::info, shown);
       inside = true;
     }
     if (end) {
-      msg_text(channel::info, piece);
+      msg_text(channel::info, shown);
       inside = false;
     }
   };
-  hidden_piece_stream copy(g_progress.hidden, log_piece_chars);
-  std::string part;
-  bool line_open = false;
-  while (reader.next_piece(part, log_part_chars)) {
-    copy.take(part, copy_piece);
-    line_open = part.back() != '\n';
-    if (!line_open) copy.finish(copy_piece);
-  }
-  if (line_open) copy.finish(copy_piece);
+  for_each_hidden_piece(log.get(), g_progress.hidden, log_piece_chars, copy_piece);
   close_read_leg_section();
 }
 

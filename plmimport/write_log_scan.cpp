@@ -1,5 +1,6 @@
 #include "plmimport/write_log_scan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -94,26 +95,21 @@ int scan_write_log(const std::vector<std::string>& hidden) {
                 log_path->c_str());
     return 0;
   }
-  text_reader reader(log.get());
   err_log_section state;
-  // A line of any length is read in pieces of at most 255 characters (the line end
-  // counted), each examined as read; the copy hides the secrets as in the whole line
-  // before it is cut into its pieces.
-  hidden_piece_stream copy(hidden, write_log_piece_chars);
-  const auto copy_piece = [](std::string piece) {
+  // A line of any length is read in parts and cut into pieces of at most 255 characters
+  // (the line end counted). Each piece is examined as the script wrote it, and copied
+  // with the secrets hidden as in the whole line, so that hiding changes neither what is
+  // counted nor where a piece ends.
+  const auto copy_piece = [&state](std::string piece, std::string shown) {
+    // The tail the piece loses is the shown piece's own tail: a secret holds no control
+    // character.
+    const std::size_t whole = piece.size();
     trim_control_tail(piece, 1);
-    msg_text(channel::info, piece + "\n");
-  };
-  std::string piece;
-  bool line_open = false;
-  while (reader.next_piece(piece, write_log_piece_chars)) {
-    copy.take(piece, copy_piece);
-    line_open = piece.back() != '\n';
-    if (!line_open) copy.finish(copy_piece);
-    trim_control_tail(piece, 1);
+    shown.resize(shown.size() - std::min(shown.size(), whole - piece.size()));
+    msg_text(channel::info, shown + "\n");
     examine_log_piece(piece, state);
-  }
-  if (line_open) copy.finish(copy_piece);
+  };
+  for_each_hidden_piece(log.get(), hidden, write_log_piece_chars, copy_piece);
   if (state.errors < 1) return 0;
   g_completion.write_status = 1;
   return 2;

@@ -95,17 +95,31 @@ TEST_F(WriteLogScanRun, EveryLineIsCopiedAndCountedErrorsGiveTwo) {
                        "\n#ERR_LOG_FILE_END\n******** after\n");
 }
 
-TEST_F(WriteLogScanRun, SecretsAreHiddenInWholeLinesBeforeTheyAreCut) {
-  // A ticket longer than a piece, and a root URI that straddles the first cut.
+TEST_F(WriteLogScanRun, SecretsAreHiddenAsInTheWholeLineInThePiecesAsRead) {
+  // A ticket longer than a piece, and a root URI that straddles the first cut: the pieces
+  // are cut where the log's own text puts the edges, and a secret shows as a mark in the
+  // piece where it begins (the pieces of its rest are empty).
   const std::string ticket = "T" + std::string(238, 'k') + "T";
   const std::string uri = "https://" + std::string(290, 'u') + ".com/";
   const std::string line = "Connected to " + std::string(240, '.') + uri + " with ticket " + ticket;
   write_file(dir.file("batch.log"), line + "\n" + ticket + ticket + "\n");
   write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
   EXPECT_EQ(scan_write_log({uri, ticket}), 0);
-  const std::string shown = "Connected to " + std::string(240, '.') + "******** with ticket ********";
-  EXPECT_EQ(log(), "V6 write log file name is " + dir.file("batch.log") + "\n" + shown.substr(0, 255) + "\n" +
-                       shown.substr(255) + "\n****************\n");
+  EXPECT_EQ(log(), "V6 write log file name is " + dir.file("batch.log") + "\nConnected to " + std::string(240, '.') +
+                       "********\n\n with ticket ********\n\n****************\n\n");
+}
+
+// A secret that is part of a marker or of an error line hides it in the copy only: the
+// section and its errors are found in the log's own text, and a mark that is longer or
+// shorter than what it hides moves no text across the edge of a piece.
+TEST_F(WriteLogScanRun, SecretsChangeNeitherTheSectionNorTheCount) {
+  const std::string ticket = "T" + std::string(40, 'k');
+  const std::string long_line = "<E> " + std::string(240, 'x') + ticket + "[0745]";
+  write_file(dir.file("batch.log"), "#ERR_LOG_FILE_START\n<E> FILE\n" + long_line + "\n#ERR_LOG_FILE_END\n<E> after\n");
+  write_file(dir.file("outdata"), dir.file("batch.log") + "\n");
+  EXPECT_EQ(scan_write_log({"FILE", ticket}), 2);
+  EXPECT_EQ(log(), "V6 write log file name is " + dir.file("batch.log") + "\n#ERR_LOG_********_START\n<E> ********\n<E> " +
+                       std::string(240, 'x') + "********\n[0745]\n#ERR_LOG_********_END\n<E> after\n");
 }
 
 TEST_F(WriteLogScanRun, InXmlFormTheCopyOpensTheHeaderSection) {

@@ -1,14 +1,15 @@
 #include "runtime/exit_code_rules.h"
 
-#include <cstdlib>
+#include <string_view>
 
 #include "port/files.h"
+#include "runtime/text_number.h"
 #include "runtime/text_reader.h"
 
 void take_status_fields(const std::string& line, customer_status& out) {
   const std::size_t first = line.find(',');
   if (first == std::string::npos) return;
-  out.status = std::atoi(line.c_str() + first + 1);
+  out.status = text_integer(std::string_view(line).substr(first + 1));
   const std::size_t second = line.find(',', first + 1);
   if (second == std::string::npos) return;
   std::string msg = line.substr(second + 1);
@@ -39,7 +40,7 @@ void lookup_exit_code(const std::string& path, int completion_code, customer_sta
     const std::size_t key = line.find("QLExitCode");
     if (key == std::string::npos) return true;
     const std::string code_field = rule_code_field(line, key + 10);
-    if (std::atoi(code_field.c_str()) != completion_code) return true;
+    if (text_integer(code_field) != completion_code) return true;
     const bool provisional = code_field.find("unknown") != std::string::npos ||
                              code_field.find("UNKNOWN") != std::string::npos;
     take_status_fields(line, out);

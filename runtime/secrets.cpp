@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
+
+#include "runtime/text_reader.h"
 
 std::string hide_secrets(std::string_view line, std::span<const std::string> secrets) {
   // Every occurrence as [begin, end), those that overlap one another included.
@@ -33,42 +36,55 @@ hidden_piece_stream::hidden_piece_stream(std::span<const std::string> secrets, s
     if (!secret.empty()) held_chars_ = std::max(held_chars_, secret.size() - 1);
 }
 
-void hidden_piece_stream::settle(std::size_t safe) {
-  // The occurrences that begin before `safe`: each ends within the text held.
+std::string hidden_piece_stream::shown_piece(std::size_t begin, std::size_t end) const {
+  // The occurrences that hold a character of the piece; one that begins more than
+  // `held_chars_` before it ends before it. A mark stands where its hidden text begins:
+  // the part of a hidden text that an earlier piece began shows nothing here.
   std::vector<std::pair<std::size_t, std::size_t>> spans;
+  const std::size_t from = begin - std::min(begin, held_chars_);
   for (const std::string& secret : secrets_) {
     if (secret.empty()) continue;
-    for (std::size_t at = raw_.find(secret); at != std::string::npos && at < safe; at = raw_.find(secret, at + 1))
-      spans.emplace_back(at, at + secret.size());
+    for (std::size_t at = raw_.find(secret, from); at != std::string::npos && at < end; at = raw_.find(secret, at + 1))
+      if (at + secret.size() > begin) spans.emplace_back(at, at + secret.size());
   }
   std::sort(spans.begin(), spans.end());
-  std::uint64_t shown_to = raw_start_;  // the line is dealt with up to here
-  const auto show_up_to = [&](std::uint64_t to) {
-    const std::uint64_t from = std::max(shown_to, hidden_until_);
-    if (to > from) shown_.append(raw_, static_cast<std::size_t>(from - raw_start_), static_cast<std::size_t>(to - from));
-    shown_to = std::max(shown_to, to);
-  };
-  for (const auto& [begin, end] : spans) {
-    const std::uint64_t b = raw_start_ + begin, e = raw_start_ + end;
-    // An occurrence that shares characters with the one hidden last is part of its mark.
-    if (b < hidden_until_) {
-      hidden_until_ = std::max(hidden_until_, e);
-      continue;
+  std::string shown;
+  std::size_t copied = begin;  // the piece is shown up to here
+  for (std::size_t i = 0; i < spans.size();) {
+    const std::size_t first = spans[i].first;
+    std::size_t last = spans[i].second;
+    for (++i; i < spans.size() && spans[i].first < last; ++i) last = std::max(last, spans[i].second);
+    if (first >= begin) {
+      shown.append(raw_, copied, first - copied);
+      shown.append(hidden_mark);
     }
-    show_up_to(b);
-    shown_.append(hidden_mark);
-    hidden_until_ = e;
+    copied = std::min(last, end);
   }
-  show_up_to(raw_start_ + safe);
-  raw_.erase(0, safe);
-  raw_start_ += safe;
+  shown.append(raw_, copied, end - copied);
+  return shown;
+}
+
+void for_each_hidden_piece(std::FILE* file, std::span<const std::string> secrets, std::size_t piece_chars,
+                           const std::function<void(const std::string& read, const std::string& shown)>& out) {
+  // The parts in which a line is read.
+  constexpr std::size_t part_chars = 65536;
+  hidden_piece_stream stream(secrets, piece_chars);
+  text_reader reader(file);
+  std::string part;
+  bool line_open = false;
+  while (reader.next_piece(part, part_chars)) {
+    stream.take(part, out);
+    line_open = part.back() != '\n';
+    if (!line_open) stream.finish(out);
+  }
+  if (line_open) stream.finish(out);
 }
 
 std::vector<std::string> hidden_pieces(std::string_view line, std::span<const std::string> secrets,
                                        std::size_t piece_chars) {
   std::vector<std::string> pieces;
   hidden_piece_stream stream(secrets, piece_chars);
-  const auto keep = [&pieces](std::string piece) { pieces.push_back(std::move(piece)); };
+  const auto keep = [&pieces](const std::string&, const std::string& shown) { pieces.push_back(shown); };
   stream.take(line, keep);
   stream.finish(keep);
   return pieces;

@@ -1,11 +1,13 @@
 #pragma once
 // Hiding the connection file's secrets (password, security context, root URI, login
 // ticket) in the lines a run writes or copies. A secret is looked for in the whole line
-// as it was given and shows as eight asterisks; a line that is cut into pieces is hidden
-// before it is cut, so that no piece holds a part of a secret.
+// as it was given and shows as eight asterisks; a line that is cut into pieces is cut
+// where its own text puts the edges and hidden as the whole line, so that no piece holds
+// a part of a secret and hiding never moves an edge.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,62 +24,72 @@ inline constexpr std::string_view hidden_mark = "********";
 /// The result does not depend on the order of `secrets`.
 std::string hide_secrets(std::string_view line, std::span<const std::string> secrets);
 
-/// A line that arrives in parts, hidden as `hide_secrets` hides the whole line and cut
-/// into pieces as `hidden_pieces` cuts it, with memory bounded by the longest secret and
-/// the piece length whatever the line's length: a secret that straddles two parts is
-/// hidden all the same.
+/// A line that arrives in parts, cut into pieces of `piece_chars` characters of the line
+/// as it was read. Each piece goes out twice: as read, for whatever looks at the line's
+/// own text (section markers, error tags), and as shown, with the secrets hidden as
+/// `hide_secrets` hides them in the whole line: its mark stands in the piece where the
+/// hidden text begins, and a later piece shows nothing of the rest, so that the pieces as
+/// shown, joined, are the whole line hidden. Hiding thus never changes where a piece ends
+/// or what it holds for the markers, and no piece shows a part of a secret. Memory is
+/// bounded by the piece and the longest secret, whatever the line's length.
 class hidden_piece_stream {
  public:
   /// `piece_chars` above 0; the secrets must outlive the stream.
   hidden_piece_stream(std::span<const std::string> secrets, std::size_t piece_chars);
 
-  /// Takes the next part of the line; every complete piece goes to `out`.
+  /// Takes the next part of the line; every complete piece goes to `out(read, shown)`.
   template <class Out>
   void take(std::string_view part, Out&& out) {
     raw_.append(part);
-    settle(raw_.size() - std::min(raw_.size(), held_chars_));
-    emit_full(out);
+    while (raw_.size() - next_ >= piece_chars_ + held_chars_) emit(piece_chars_, out);
   }
 
-  /// Ends the line: the last pieces go to `out` (one empty piece for an empty line), and
-  /// the stream is ready for the next line.
+  /// Ends the line: the last pieces go to `out(read, shown)` (one empty piece for an
+  /// empty line), and the stream is ready for the next line.
   template <class Out>
   void finish(Out&& out) {
-    settle(raw_.size());
-    emit_full(out);
-    if (!shown_.empty() || !emitted_) out(std::string(shown_));
+    while (raw_.size() > next_) emit(std::min(piece_chars_, raw_.size() - next_), out);
+    if (!emitted_) out(std::string(), std::string());
     raw_.clear();
-    shown_.clear();
-    raw_start_ = hidden_until_ = 0;
+    next_ = 0;
     emitted_ = false;
   }
 
  private:
-  /// Shows the raw characters before `safe` (an index in `raw_`): no secret can begin
-  /// there and end beyond the text held.
-  void settle(std::size_t safe);
-
   template <class Out>
-  void emit_full(Out& out) {
-    std::size_t at = 0;
-    for (; shown_.size() - at >= piece_chars_; at += piece_chars_) {
-      out(shown_.substr(at, piece_chars_));
-      emitted_ = true;
+  void emit(std::size_t n, Out& out) {
+    const std::string read = raw_.substr(next_, n);
+    const std::string shown = shown_piece(next_, next_ + n);
+    next_ += n;
+    emitted_ = true;
+    // Characters more than a secret's length before the next piece no longer matter.
+    if (next_ > held_chars_) {
+      raw_.erase(0, next_ - held_chars_);
+      next_ = held_chars_;
     }
-    shown_.erase(0, at);
+    out(read, shown);
   }
+
+  /// raw_[begin, end) as shown; raw_ holds the `held_chars_` characters before `begin`
+  /// (or the line from its start) and those after `end` (or the line to its end).
+  std::string shown_piece(std::size_t begin, std::size_t end) const;
 
   std::span<const std::string> secrets_;
   std::size_t piece_chars_;
-  std::size_t held_chars_ = 0;   ///< the longest secret less one: what may begin one
-  std::string raw_;              ///< raw characters not yet shown, from `raw_start_`
-  std::uint64_t raw_start_ = 0;  ///< line offset of raw_[0]
-  std::uint64_t hidden_until_ = 0;  ///< line offset up to which the last mark hides
-  std::string shown_;            ///< shown characters not yet in a piece
+  std::size_t held_chars_ = 0;  ///< the longest secret less one: what may begin before a piece and reach into it
+  std::string raw_;             ///< the line as read, from up to `held_chars_` before the next piece
+  std::size_t next_ = 0;        ///< where the next piece begins in `raw_`
   bool emitted_ = false;
 };
 
-/// `line` hidden whole, then cut into pieces of at most `piece_chars` characters (above
-/// 0); an empty line gives one empty piece.
+/// Reads `file` to its end and hands every piece of every line to `out(read, shown)`, as
+/// `hidden_piece_stream` cuts and hides it; a line of any length is read in parts, and a
+/// last line without a line end is a line all the same.
+void for_each_hidden_piece(std::FILE* file, std::span<const std::string> secrets, std::size_t piece_chars,
+                           const std::function<void(const std::string& read, const std::string& shown)>& out);
+
+/// The shown pieces of `line` as `hidden_piece_stream` gives them: cut into pieces of at
+/// most `piece_chars` characters (above 0) of the line as given, each hidden as in the
+/// whole line; an empty line gives one empty piece.
 std::vector<std::string> hidden_pieces(std::string_view line, std::span<const std::string> secrets,
                                        std::size_t piece_chars);

@@ -36,31 +36,40 @@ TEST(HideSecrets, NoPartOfAnySecretShows) {
   }
 }
 
-TEST(HideSecrets, ALineIsHiddenWholeBeforeItIsCut) {
+TEST(HideSecrets, ALineIsCutAsReadAndHiddenAsTheWholeLine) {
   const std::string secret = "S" + std::string(20, 's') + "S";
-  const std::vector<std::string> secrets = {secret};
+  const std::vector<std::string> secrets = {secret, "FILE", "ab"};
   const struct {
     const char* name;
     std::string line;
     std::size_t piece_chars;
     std::vector<std::string> pieces;
   } cases[] = {
-      {"a secret across the cut", "0123456789" + secret + "tail\n", 16,
-       {"0123456789******", "**tail\n"}},
-      {"a secret longer than a piece", secret + "\n", 10, {"********\n"}},
+      {"a secret across the cut shows where it begins", "0123456789" + secret + "tail\n", 16,
+       {"0123456789********", "", "tail\n"}},
+      {"a secret longer than a piece", secret + "\n", 10, {"********", "", "\n"}},
       {"a line without secrets keeps its pieces", std::string(25, 'x') + "\n", 10,
        {std::string(10, 'x'), std::string(10, 'x'), "xxxxx\n"}},
       {"a line of exactly one piece", "123456789\n", 10, {"123456789\n"}},
       {"the line end in a piece of its own", "1234567890\n", 10, {"1234567890", "\n"}},
       {"an empty line", "", 10, {""}},
+      // A mark longer than what it hides never pushes text into the next piece, and a
+      // shorter one never pulls text in.
+      {"hidden text keeps the edges of the line as read", "abxxxxxxxxEND\n", 10, {"********xxxxxxxx", "END\n"}},
+      {"a long secret keeps them too", secret + "#END\n", 24, {"********#E", "ND\n"}},
+      {"a secret that is part of a marker", "#ERR_LOG_FILE_START\n", 255, {"#ERR_LOG_********_START\n"}},
+      {"secrets that touch at the cut", "xxxxxxxxab" "abxx\n", 10, {"xxxxxxxx********", "********xx\n"}},
+      {"a secret that ends just after the cut", "xxxxxxxxxaba\n", 10, {"xxxxxxxxx********", "a\n"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(hidden_pieces(c.line, secrets, c.piece_chars), c.pieces) << c.name;
   }
 }
 
-// A line that arrives in parts of any size is hidden and cut as the whole line is: the
-// secrets straddle the parts, overlap, hold one another or touch.
+// A line that arrives in parts of any size is cut and hidden as the whole line is: the
+// secrets straddle the parts and the pieces, overlap, hold one another or touch. The
+// pieces as read are the line's own text, no piece as shown holds a secret, and the
+// pieces as shown are the whole line hidden.
 TEST(HiddenPieceStream, PartsOfAnySizeGiveThePiecesOfTheWholeLine) {
   const std::vector<std::string> secrets = {"pass123", "123abc", "tok", "pass", ""};
   const std::vector<std::string> lines = {
@@ -70,23 +79,42 @@ TEST(HiddenPieceStream, PartsOfAnySizeGiveThePiecesOfTheWholeLine) {
       "",
       "pas" "s12" "3ab" "c\n",
       "passpass" + std::string(600, 'z'),
+      std::string(14, 'x') + "pass123abc" + std::string(13, 'y') + "toktok\n",
   };
+  using piece_pair = std::pair<std::string, std::string>;
   for (const std::string& line : lines) {
-    // The pieces of the whole line, hidden before it is cut.
-    const std::string shown = hide_secrets(line, secrets);
-    std::vector<std::string> expected;
-    std::size_t at = 0;
-    do {
-      expected.push_back(shown.substr(at, 16));
-      at += 16;
-    } while (at < shown.size());
-    for (std::size_t part : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{64}, line.size() + 1}) {
+    std::vector<piece_pair> whole;
+    {
       hidden_piece_stream stream(secrets, 16);
-      std::vector<std::string> pieces;
-      const auto keep = [&pieces](std::string piece) { pieces.push_back(std::move(piece)); };
+      const auto keep = [&whole](const std::string& read, const std::string& shown) { whole.emplace_back(read, shown); };
+      stream.take(line, keep);
+      stream.finish(keep);
+    }
+    std::string read_again;
+    for (const auto& [read, shown] : whole) {
+      EXPECT_LE(read.size(), 16u);
+      read_again += read;
+      EXPECT_EQ(shown, hide_secrets(shown, secrets)) << shown;
+      for (const std::string& secret : secrets) {
+        if (secret.empty()) continue;
+        EXPECT_EQ(shown.find(secret), std::string::npos) << shown;
+      }
+    }
+    EXPECT_EQ(read_again, line);
+    std::string shown_again;
+    for (const auto& [read, shown] : whole) shown_again += shown;
+    EXPECT_EQ(shown_again, hide_secrets(line, secrets));
+    if (line.find("pass") == std::string::npos && line.find("tok") == std::string::npos) {
+      for (const auto& [read, shown] : whole) EXPECT_EQ(shown, read);
+    }
+
+    for (std::size_t part : {std::size_t{1}, std::size_t{2}, std::size_t{5}, std::size_t{64}}) {
+      hidden_piece_stream stream(secrets, 16);
+      std::vector<piece_pair> pieces;
+      const auto keep = [&pieces](const std::string& read, const std::string& shown) { pieces.emplace_back(read, shown); };
       for (std::size_t from = 0; from < line.size(); from += part) stream.take(std::string_view(line).substr(from, part), keep);
       stream.finish(keep);
-      EXPECT_EQ(pieces, expected) << line.substr(0, 40) << " in parts of " << part;
+      EXPECT_EQ(pieces, whole) << line.substr(0, 40) << " in parts of " << part;
     }
   }
 }

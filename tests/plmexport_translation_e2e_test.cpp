@@ -40,6 +40,8 @@ using testing_support::files_in;
 using testing_support::hostile_word;
 using testing_support::installation;
 using testing_support::joined;
+using testing_support::with_lines;
+using testing_support::with_text;
 using testing_support::killed_by;
 using testing_support::killed_child;
 using testing_support::lines;
@@ -327,6 +329,45 @@ translation_case echoed_secrets(const char* name, const std::string& password_va
           .xml = cat({xml_echoed_read_section, xml_writer_says("prd-0001.gco", 3)}),
           .password_value = password_value,
           .context_value = context_value};
+}
+
+// A password that the edge of the section's pieces cuts: the line is cut where the
+// script's own text puts the edge, and the mark stands in the piece where the password
+// begins, so that the text form shows the line hidden whole and the XML form its pieces.
+translation_case password_across_the_piece_cut() {
+  translation_case c =
+      echoed_secrets("APasswordAcrossThePieceCutIsHiddenWhole", "pw-" + std::string(294, 'p') + "-pw", context);
+  c.xml = with_lines(c.xml, "<ql_info> &lt;E&gt; login demo password ******** context ******** refused </ql_info>",
+                     {"<ql_info> &lt;E&gt; login demo password ******** </ql_info>",
+                      "<ql_info>  context ******** refused </ql_info>"});
+  return c;
+}
+
+// A secret that is part of the section markers, or whose mark is shorter than what it
+// hides: the markers are looked for in the script's own text, and the copy shows them
+// hidden. So a password "FILE" keeps the section, and a hidden run of 235 characters does
+// not pull the end marker that the piece cut divides into the first piece.
+translation_case secret_in_the_markers(const char* name, const std::string& password_value, const char* from,
+                                       const char* to) {
+  translation_case c = echoed_secrets(name, password_value, context);
+  c.legs = with_text(c.legs, from, to);
+  c.xml = with_text(c.xml, from, to);
+  return c;
+}
+
+translation_case secret_before_a_cut_marker() {
+  const std::string hidden_run = "<E> " + std::string(235, 'x');
+  translation_case c{.name = "AHiddenRunMovesNoMarkerAcrossThePieceCut",
+                     .env = {{"QL_SIM_READ_SCRIPT_LOG", "cut"}},
+                     .exit_code = 0,
+                     .confirm_code = 0,
+                     .legs = with_text(cat({read_run(0, cut_error_section), found("prd-0001.gco"),
+                                            {"3DExperience read Successful"}, writer_leg({}), {"jt write Successful"}}),
+                                       hidden_run, "<E> ********"),
+                     .xml = with_text(cat({xml_cut_read_section, xml_writer_says("prd-0001.gco", 3)}), hidden_run.substr(4),
+                                      "********"),
+                     .password_value = std::string(10, 'x')};
+  return c;
 }
 
 // A whole translation in large-assembly mode: the batch file goes beside the output.
@@ -954,7 +995,10 @@ const std::vector<translation_case>& cases() {
       // Hidden shorter first, the context would show as "VPLM.********.Common".
       echoed_secrets("AContextHoldingThePasswordIsHiddenWhole", password, "VPLM." + password + ".Common"),
       // The echoed line's first piece of 255 characters ends inside the password.
-      echoed_secrets("APasswordAcrossThePieceCutIsHiddenWhole", "pw-" + std::string(294, 'p') + "-pw", context),
+      password_across_the_piece_cut(),
+      secret_in_the_markers("APasswordInTheSectionMarkersKeepsTheSection", "FILE", "#ERR_LOG_FILE_", "#ERR_LOG_********_"),
+      secret_in_the_markers("APasswordThatIsTheMarkersWordKeepsTheSection", "ERR_LOG", "#ERR_LOG_", "#********_"),
+      secret_before_a_cut_marker(),
       // The section is copied in pieces of 255 characters and a marker counts only whole in
       // one piece: the lines after a marker cut in two are still copied.
       {.name = "AnEndMarkerAcrossThePieceCutEndsNoSection",

@@ -29,6 +29,8 @@ using testing_support::files_in;
 using testing_support::hostile_word;
 using testing_support::installation;
 using testing_support::joined;
+using testing_support::with_lines;
+using testing_support::with_text;
 using testing_support::killed_by;
 using testing_support::killed_child;
 using testing_support::lines;
@@ -204,14 +206,6 @@ lines xml_log(const std::string& kind, const std::string& gco = "pump.jt.gco") {
   for (const std::string& l : batch_log(kind, gco)) out.push_back("<ql_info> " + xml_escaped(l) + " </ql_info>");
   out.push_back("<ql_info> Catia6 write Successful </ql_info>");
   return out;
-}
-
-// `l` with every `from` replaced by `to`.
-lines with_text(lines l, const std::string& from, const std::string& to) {
-  for (std::string& line : l)
-    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
-      line.replace(at, from.size(), to);
-  return l;
 }
 
 // `l` with the repository "vplm" shown as `shown` (the listing, the command line and the
@@ -656,10 +650,17 @@ const std::vector<import_case>& cases() {
        .xml = xml_log("clean"),
        .reader_options = {"{hostile}"},
        .license = "{hostile}"},
+      // The batch log's line is cut where its own text puts the edges (255 characters),
+      // and each secret shows as a mark in the piece where it begins: the piece that holds
+      // only the rest of the ticket is empty.
       {.name = "ALongTicketAndRootUriNeverShowEvenInPieces",
        .exit_code = 0,
-       .legs = cat({reader_leg({}), found(), write_leg()}),
-       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .legs = with_lines(cat({reader_leg({}), found(), write_leg()}), "Connected to ******** with ticket ********",
+                          {"Connected to ********", " with ticket ********", ""}),
+       .xml = with_lines(cat({xml_reader_says(), xml_log("clean")}),
+                         "<ql_info> Connected to ******** with ticket ******** </ql_info>",
+                         {"<ql_info> Connected to ******** </ql_info>", "<ql_info>  with ticket ******** </ql_info>",
+                          "<ql_info>  </ql_info>"}),
        .long_secrets = true},
       // Hidden in the order URI, ticket, the ticket would show as "TKT_********_SECRETPART".
       {.name = "ATicketHoldingTheRootUriIsHiddenWhole",

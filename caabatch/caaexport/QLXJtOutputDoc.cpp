@@ -1,6 +1,5 @@
 #include "caabatch/caaexport/QLXJtOutputDoc.h"
 
-#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/text_utils.h"
+#include "runtime/text_number.h"
 
 namespace {
 
@@ -248,7 +248,7 @@ HRESULT QLXJtOutputDoc::Import(const CATIExchangeInputDocument_var& input) {
         settings.tess_first = 1;
       } else if (starts_with_nocase(w, "sag") && word(i + 1)) {
         settings.sag_given = 1;
-        settings.sag = static_cast<float>(std::atof(word(++i)));
+        settings.sag = text_float(word(++i));
       }
     }
     if (gco_->getPMIRequired()) settings.pmi = 1;

@@ -1,7 +1,6 @@
 #include "caabatch/caaexport/caaexport_main.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "caabatch/postprocess.h"
 #include "caabatch/run_header.h"
 #include "platform/caa/CATSysServices.h"
+#include "runtime/text_number.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ const keyword_chain<export_settings>& export_words() {
        .act = fx::takes([](export_settings& s, std::string_view v) { s.progress = std::string(v); })},
       {.forms = {"debug"}, .spell = listed, .act = fx::sets([](export_settings& s) { s.debug_word = true; })},
       {.forms = {"confirm"}, .spell = listed, .value = required,
-       .act = fx::takes([](export_settings& s, std::string_view v) { s.confirm = std::atoi(std::string(v).c_str()); })},
+       .act = fx::takes([](export_settings& s, std::string_view v) { s.confirm = text_integer(v); })},
   };
   return chain;
 }

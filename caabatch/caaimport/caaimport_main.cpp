@@ -1,7 +1,6 @@
 #include "caabatch/caaimport/caaimport_main.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "port/resolve_name.h"
 #include "port/path.h"
 #include "runtime/temp_dir.h"
+#include "runtime/text_number.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ namespace {
 std::optional<std::string> environment_dump_path(const std::string& program) {
   std::optional<std::string> debug = port::get_env("QLX_DEBUG");
   if (!debug) debug = port::get_env("QL_DEBUG");
-  if (!debug || std::atoi(debug->c_str()) <= 3) return std::nullopt;
+  if (!debug || text_integer(*debug) <= 3) return std::nullopt;
   std::optional<std::string> folder = temp_variable("QLX_TEMP_DIR");
   if (!folder) folder = temp_variable("TEMP");
   if (!folder) return std::nullopt;

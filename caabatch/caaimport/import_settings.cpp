@@ -1,8 +1,8 @@
 #include "caabatch/caaimport/import_settings.h"
 
-#include <cstdlib>
 
 #include "caabatch/caa_words.h"
+#include "runtime/text_number.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ const keyword_chain<import_settings>& import_words() {
       {.forms = {"pmi_color"}, .spell = listed, .value = required,
        .act = fx::takes([](import_settings& s, std::string_view v) { s.pmi_color = std::string(v); })},
       {.forms = {"confirm"}, .spell = listed, .value = required,
-       .act = fx::takes([](import_settings& s, std::string_view v) { s.confirm = std::atoi(std::string(v).c_str()); })},
+       .act = fx::takes([](import_settings& s, std::string_view v) { s.confirm = text_integer(v); })},
   };
   return chain;
 }

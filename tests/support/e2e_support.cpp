@@ -91,6 +91,22 @@ std::string joined(const lines& l) {
   return out;
 }
 
+lines with_text(lines l, const std::string& from, const std::string& to) {
+  for (std::string& line : l)
+    for (std::size_t at = line.find(from); at != std::string::npos; at = line.find(from, at + to.size()))
+      line.replace(at, from.size(), to);
+  return l;
+}
+
+lines with_lines(const lines& l, const std::string& line, const lines& by) {
+  lines out;
+  for (const std::string& have : l) {
+    if (have == line) out.insert(out.end(), by.begin(), by.end());
+    else out.push_back(have);
+  }
+  return out;
+}
+
 std::vector<std::string> files_in(const std::string& dir) {
   std::vector<std::string> names;
   std::error_code ec;

@@ -63,6 +63,12 @@ bool in_order(const lines& have, const lines& wanted, std::string& missing);
 /// Lines as one text, so that a failure shows the lines that differ.
 std::string joined(const lines& l);
 
+/// `l` with every `from` replaced by `to`.
+lines with_text(lines l, const std::string& from, const std::string& to);
+
+/// `l` with every line `line` replaced by the lines `by`.
+lines with_lines(const lines& l, const std::string& line, const lines& by);
+
 /// The names in `dir`, sorted.
 std::vector<std::string> files_in(const std::string& dir);
 
