@@ -132,6 +132,10 @@ TEST(LogClassificationTest, ReportResultFields) {
       {"Result|a|b| 2 |c", "rpt_errors=2"},
       {"Result|a|b|7", ""},  // no fourth bar: the field stays
       {"Other|a|b|7|c|d|3|e", ""},
+      // A count too large for an int is held at the largest one, never wrapped to 0 or below.
+      {"Result|a|b|0|c|d|4294967296|e", "rpt_errors=0 rpt_degenerate=2147483647"},
+      {"Result|a|b|0|c|d|2147483648|e", "rpt_errors=0 rpt_degenerate=2147483647"},
+      {"Result|a|b|4294967297|c|d| -2147483649 |e", "rpt_errors=2147483647 rpt_degenerate=-2147483648"},
   };
   for (const line_case& c : cases) {
     log_findings f;

@@ -81,6 +81,8 @@ TEST(LogRulesTest, TheLastMatchingStatusOrConfirmLineWins) {
       {"status then confirm", "QLConfirmCode2,44,c\nQLStatusCode12,5,s\n", 12, 2, 5, "s"},
       {"without a second comma only the number", "QLStatusCode12,5,m\nQLStatusCode12,6\n", 12, 2, 6, "m"},
       {"a code that is no number reads as 0", "QLStatusCodeabc,8,zero\n", 0, 0, 8, "zero"},
+      {"a code that wraps to the status is none", "QLStatusCode4294967308,8,x\n", 12, 2, 12, ""},
+      {"a number below the range is held at the lowest", "QLStatusCode12,-2147483649,x\n", 12, 2, -2147483647 - 1, "x"},
       {"front-end keys are not read", "QLExitCode0,8,x\n", 0, 0, 0, ""},
       {"comments skipped", "#QLStatusCode0,8,x\n", 0, 0, 0, ""},
   };

@@ -29,6 +29,11 @@ TEST(ExitCodeRulesTest, LooksUpTheCustomerStatusOfTheCompletionCode) {
       {"a final match stops the lookup", "QLExitCode0,8,second\nQLExitCode0,9,third\n", 0, 8, "second"},
       {"a match without a comma sets nothing but stops", "QLExitCode3\nQLExitCode3,5,x\n", 3, -1, ""},
       {"status without message", "QLExitCode3,5\n", 3, 5, ""},
+      // Numbers beyond the int range are held at the nearest limit, never wrapped.
+      {"a code that wraps to the completion code is none", "QLExitCode4294967300,5,x\nQLExitCode4,6,y\n", 4, 6, "y"},
+      {"a code beyond the range is the largest code", "QLExitCode99999999999,5,x\n", 2147483647, 5, "x"},
+      {"a status below the range shows no status", "QLExitCode2,-2147483649,x\n", 2, -2147483647 - 1, "x"},
+      {"a status beyond the range is the largest status", "QLExitCode2,4294967296,x\n", 2, 2147483647, "x"},
   };
   scratch_dir dir;
   for (const rules_case& c : cases) {
