@@ -23,7 +23,26 @@ using option_call = std::function<void(std::span<const std::string_view> words, 
 /// The order of a front end's top-level parse: the configuration file's words (found as
 /// `read_config_words` finds them) as a call of their own from word 0, then the command
 /// line from word `first`. Each call marks the latest channel as shown, as every call of
-/// the parsers does. Returns the configuration file's words.
+/// the parsers does. Returns the configuration file's words as the children get them:
+/// without a keyword whose value words the file's end left missing, which the parse
+/// took without its value (it never takes a word of the command line).
 std::vector<std::string> parse_config_then_command_line(std::span<const std::string_view> words, std::size_t first,
                                     const std::string& code, std::optional<std::string>& config_path,
                                     const option_call& call);
+
+/// The option words a front end hands to its children, as the parse kept them: the
+/// configuration file's (as `parse_config_then_command_line` returns them) and the
+/// command line's, two lists, so that a keyword of one never takes a word of the other
+/// as its value.
+struct option_word_lists {
+  std::vector<std::string> config;
+  std::vector<std::string> command_line;
+
+  bool empty() const { return config.empty() && command_line.empty(); }
+  /// Both lists, the configuration file's first.
+  std::vector<std::string> joined() const;
+};
+
+/// The option word lists of a run: `config` and the command line's words from `first` on.
+option_word_lists option_words(const std::vector<std::string>& config, const std::vector<std::string>& args,
+                               std::size_t first);

@@ -1,8 +1,9 @@
 #include "options/option_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "options/option_number.h"
+#include "runtime/text_number.h"
 #include "runtime/progress.h"
 
 namespace {
@@ -60,6 +61,24 @@ std::optional<std::size_t> match_form(const std::vector<std::string_view>& forms
     if (spell == spelling::with_capitals && matches(word, form, match, fold::form_to_upper)) return form.size();
   }
   return std::nullopt;
+}
+
+namespace {
+
+unfinished_keywords* g_unfinished = nullptr;
+
+}  // namespace
+
+unfinished_keywords::unfinished_keywords() { g_unfinished = this; }
+
+unfinished_keywords::~unfinished_keywords() { g_unfinished = nullptr; }
+
+bool unfinished_keywords::holds(std::size_t position) const {
+  return std::find(positions_.begin(), positions_.end(), position) != positions_.end();
+}
+
+void note_unfinished_keyword(std::size_t position) {
+  if (g_unfinished) g_unfinished->positions_.push_back(position);
 }
 
 void print_option_message(const char* message, std::string_view value) {

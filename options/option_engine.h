@@ -141,6 +141,27 @@ inline value_use accept_or_ignore(bool accepted) { return accepted ? value_use::
 std::optional<std::size_t> match_form(const std::vector<std::string_view>& forms, match_kind match,
                                       spelling spell, std::string_view word);
 
+/// Notes, while it lives, the positions of the words that a pass took as keywords whose
+/// value words ran past the end of the words it was given: a value the words could not
+/// hold. One lives at a time.
+class unfinished_keywords {
+ public:
+  unfinished_keywords();
+  ~unfinished_keywords();
+  unfinished_keywords(const unfinished_keywords&) = delete;
+  unfinished_keywords& operator=(const unfinished_keywords&) = delete;
+
+  /// True when the word at `position` was such a keyword in any pass.
+  bool holds(std::size_t position) const;
+
+ private:
+  friend void note_unfinished_keyword(std::size_t position);
+  std::vector<std::size_t> positions_;
+};
+
+/// Notes the keyword at `position` with the `unfinished_keywords` that lives, if any.
+void note_unfinished_keyword(std::size_t position);
+
 /// Prints `message` on standard output with `value` in place of its "%s".
 void print_option_message(const char* message, std::string_view value);
 
@@ -177,12 +198,14 @@ std::size_t apply_row(const keyword_row<Target>& row, std::size_t form_length, T
       act(row, target, word, {});
       return 0;
     case value_kind::optional: {
+      if (!enough) note_unfinished_keyword(i);
       const auto values = enough ? rest.first(row.value_words) : rest.first(0);
       return settle(row, act(row, target, word, values), values);
     }
     case value_kind::required:
     case value_kind::kept: {
       if (!enough) {
+        note_unfinished_keyword(i);
         report_missing_value(row.missing, row.missing_sets_read_status);
         return 0;
       }
@@ -196,8 +219,12 @@ std::size_t apply_row(const keyword_row<Target>& row, std::size_t form_length, T
         settle(row, act(row, target, word, std::span(&carried, 1)), std::span(&carried, 1));
         return 0;
       }
-      const auto values = rest.first(rest.empty() ? 0 : 1);
-      return values.empty() ? 0 : settle(row, act(row, target, word, values), values);
+      if (rest.empty()) {
+        note_unfinished_keyword(i);
+        return 0;
+      }
+      const auto values = rest.first(1);
+      return settle(row, act(row, target, word, values), values);
     }
   }
   return 0;

@@ -148,4 +148,46 @@ TEST(OptionEngine, ValuesAreUsedSkippedKeptOrReported) {
   g_completion = completion_state{};
 }
 
+// The keywords whose value words ran past the end of the words are noted by position,
+// whatever kind of value they take; one that got its value, or that takes none, is not.
+TEST(OptionEngine, KeywordsLeftWithoutTheirValueAreNoted) {
+  const struct {
+    const char* name;
+    std::vector<std::string_view> words;
+    std::vector<std::size_t> noted;
+  } cases[] = {
+      {"required", {"fam_x", "req"}, {1}},
+      {"kept", {"kept"}, {0}},
+      {"optional", {"opt", "3", "opt"}, {2}},
+      {"too few of three", {"three", "a", "b"}, {0}},
+      {"carried in the next word", {"carry"}, {0}},
+      {"carried in the word itself", {"carry=abcd"}, {}},
+      {"every value given", {"req", "5", "kept", "4", "three", "a", "b", "c", "carry", "z"}, {}},
+      {"a word that takes none", {"fam_y"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    toy t;
+    testing::internal::CaptureStdout();
+    std::vector<std::size_t> noted;
+    {
+      const unfinished_keywords unfinished;
+      run_pass<toy>(toy_chain(), nullptr, t, c.words, 0);
+      for (std::size_t i = 0; i < c.words.size(); ++i)
+        if (unfinished.holds(i)) noted.push_back(i);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(noted, c.noted);
+  }
+  // Without a living record nothing is noted, and a new record starts empty.
+  toy t;
+  testing::internal::CaptureStdout();
+  const std::vector<std::string_view> alone = {"req"};
+  run_pass<toy>(toy_chain(), nullptr, t, alone, 0);
+  testing::internal::GetCapturedStdout();
+  const unfinished_keywords unfinished;
+  EXPECT_FALSE(unfinished.holds(0));
+  g_completion = completion_state{};
+}
+
 }  // namespace

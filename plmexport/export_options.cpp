@@ -59,9 +59,6 @@ int export_parse_options(int argc, char** argv, std::string& mask_file, std::opt
   return 0;
 }
 
-std::vector<std::string> export_option_words(const std::vector<std::string>& args) {
-  std::vector<std::string> words = g_options.config_words;
-  if (args.size() > first_command_line_option)
-    words.insert(words.end(), args.begin() + first_command_line_option, args.end());
-  return words;
+option_word_lists export_option_words(const std::vector<std::string>& args) {
+  return option_words(g_options.config_words, args, first_command_line_option);
 }

@@ -18,12 +18,14 @@
 #include <vector>
 
 #include "options/common_options.h"
+#include "options/config_words.h"
 
 /// The option settings of plmexport (one per process): the shared fields and its own.
 /// Fields marked "load value" keep their program-start value; the defaults leave them.
 struct translator_options : common_options {
-  /// The configuration file's words, reset by the defaults: options given before the
-  /// command line's, which reach lxwriter and the read-options file as those do.
+  /// The configuration file's words as the children get them, reset by the defaults:
+  /// options given before the command line's, which reach lxwriter and the read-options file as
+  /// those do (a keyword that the file's end left without its value is not among them).
   std::vector<std::string> config_words;
 
   // Read settings, written by the read leg into the read-options file.
@@ -206,6 +208,6 @@ int export_parse_options(int argc, char** argv, std::string& mask_file, std::opt
 
 
 /// The run's option words as they reach lxwriter and the read-options file: the
-/// configuration file's words, then the command line's from word 4 (`args` is the whole
-/// command line).
-std::vector<std::string> export_option_words(const std::vector<std::string>& args);
+/// configuration file's words as the parse kept them, and the command line's from word
+/// 4 (`args` is the whole command line), as two lists.
+option_word_lists export_option_words(const std::vector<std::string>& args);

@@ -38,7 +38,7 @@ std::string read_options_text(const std::vector<std::string>& args) {
     // The output path, then the option words: the configuration file's before the
     // command line's.
     if (args.size() > 3) l.add(args[3]);
-    for (const std::string& word : export_option_words(args)) l.add(word);
+    for (const std::string& word : export_option_words(args).joined()) l.add(word);
     return l.take();
   }
   l.choose(o.disable_points, "disable_points", "enable_points");

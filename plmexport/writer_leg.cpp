@@ -34,16 +34,20 @@ string_list writer_words(const std::string& script, const std::string& output_pa
   string_list_append(words, "nofooter");
   string_list_append(words, "nooptions");
   if (!g_progress.progress_xml) string_list_append(words, "noprogress_xml");
-  // The configuration file's words come first, as if given before the command line's.
-  const std::vector<std::string> options = export_option_words(g_export.args);
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    switch (filter_writer_option(options[i])) {
-      case 0: string_list_append(words, options[i]); break;
-      case 2: ++i; break;
-      default: break;
+  // The configuration file's words come first, as if given before the command line's;
+  // each list is filtered on its own, so that a word dropped with the word after it
+  // never takes the first word of the other list.
+  const option_word_lists options = export_option_words(g_export.args);
+  for (const std::vector<std::string>* list : {&options.config, &options.command_line}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      switch (filter_writer_option((*list)[i])) {
+        case 0: string_list_append(words, (*list)[i]); break;
+        case 2: ++i; break;
+        default: break;
+      }
     }
   }
-  for (const std::string& option : options)
+  for (const std::string& option : options.joined())
     if (option == "large_assy_process") string_list_append(words, "disable_scale_mirror");
   if (!g_progress.path.empty()) {
     string_list_append(words, "-catia6");

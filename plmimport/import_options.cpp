@@ -76,9 +76,6 @@ int import_parse_options(int argc, char** argv, std::string& mask_file, std::opt
   return connection_path_rule(words);
 }
 
-std::vector<std::string> import_option_words(const std::vector<std::string>& args) {
-  std::vector<std::string> words = g_options.config_words;
-  if (args.size() > first_command_line_option)
-    words.insert(words.end(), args.begin() + first_command_line_option, args.end());
-  return words;
+option_word_lists import_option_words(const std::vector<std::string>& args) {
+  return option_words(g_options.config_words, args, first_command_line_option);
 }

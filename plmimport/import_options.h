@@ -19,14 +19,16 @@
 #include <vector>
 
 #include "options/common_options.h"
+#include "options/config_words.h"
 
 /// The option settings of plmimport (one per process): the shared fields and its own.
 /// The reader settings keep their program-start values: the defaults leave them.
 struct translator_options : common_options {
   translator_options() { quiet = 0; }
 
-  /// The configuration file's words, reset by the defaults: options given before the
-  /// command line's, which reach lxreader and the write-options file as those do.
+  /// The configuration file's words as the children get them, reset by the defaults:
+  /// options given before the command line's, which reach lxreader and the write-options file as
+  /// those do (a keyword that the file's end left without its value is not among them).
   std::vector<std::string> config_words;
 
   // The connection file and the write settings, reset by the defaults.
@@ -126,6 +128,6 @@ void import_option_defaults();
 int import_parse_options(int argc, char** argv, std::string& mask_file, std::optional<std::string>& config_path);
 
 /// The run's option words as they reach lxreader and decide the write-options file: the
-/// configuration file's words, then the command line's from word 3 (`args` is the whole
-/// command line).
-std::vector<std::string> import_option_words(const std::vector<std::string>& args);
+/// configuration file's words as the parse kept them, and the command line's from word
+/// 3 (`args` is the whole command line), as two lists.
+option_word_lists import_option_words(const std::vector<std::string>& args);

@@ -171,7 +171,7 @@ TEST_F(ImportOptions, TheConfigurationFileIsReadFirst) {
   EXPECT_EQ(o().read_pmi, 1);
   // The file's words come first among the words the legs hand on, as options given before
   // the command line's.
-  EXPECT_EQ(import_option_words({"plmimport", "in.jt", "conn.xml", "ql_cfile", dir.path(), "geom_layer", "4"}),
+  EXPECT_EQ(import_option_words({"plmimport", "in.jt", "conn.xml", "ql_cfile", dir.path(), "geom_layer", "4"}).joined(),
             (std::vector<std::string>{"plm_connect", "cfg.xml", "geom_layer", "9", "read_pmi", "ql_cfile", dir.path(),
                                       "geom_layer", "4"}));
 }
@@ -184,8 +184,31 @@ TEST_F(ImportOptions, OnlyWordTwoOfTheCommandLineNamesTheConnectionFile) {
   parse_words({"plmimport", "in.jt", "conn.xml"});
   EXPECT_EQ(o().plm_connect, "conn.xml");
   EXPECT_EQ(g_options.config_words, (std::vector<std::string>{"classify", "noinfo progress_xml"}));
-  EXPECT_EQ(import_option_words({"plmimport", "in.jt", "conn.xml"}), g_options.config_words);
+  EXPECT_EQ(import_option_words({"plmimport", "in.jt", "conn.xml"}).joined(), g_options.config_words);
   parse_words({"plmimport", "in.jt", "dummy"}, 1);
+}
+
+// The file's words and the command line's are two lists: a value keyword at the file's
+// end has no value, never the command line's first word, and is not handed on.
+TEST_F(ImportOptions, AValueKeywordAtTheFilesEndHasNoValue) {
+  const struct {
+    const char* last_line;
+  } cases[] = {{"progress_file"}, {"plm_connect"}, {"geom_layer"}, {"mask"}, {"entity_colour 1 2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last_line);
+    write_file(dir.file("ql_cfile.Y5"), std::string("read_pmi\n") + c.last_line + "\n");
+    scoped_env cfile("QL_CFILE", dir.path());
+    const std::vector<std::string> args = {"plmimport", "in.jt", "conn.xml", "quiet", "geom_layer", "4"};
+    parse_words(args);
+    EXPECT_EQ(o().plm_connect, "conn.xml");
+    EXPECT_EQ(o().quiet, 1);
+    EXPECT_EQ(o().geom_layer, 4);
+    const option_word_lists words = import_option_words(args);
+    EXPECT_EQ(words.command_line, (std::vector<std::string>{"quiet", "geom_layer", "4"}));
+    std::vector<std::string> config = {"read_pmi"};
+    if (std::string(c.last_line) == "entity_colour 1 2") config.push_back("1 2");
+    EXPECT_EQ(words.config, config);
+  }
 }
 
 }  // namespace

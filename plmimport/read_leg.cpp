@@ -22,8 +22,11 @@ string_list reader_words(const std::string& script, const std::string& input_pat
                                std::string("nofooter"), std::string("nooptions")})
     string_list_append(words, w);
   if (!g_progress.progress_xml) string_list_append(words, "noprogress_xml");
-  for (const std::string& option : reader_options(import_option_words(g_import.args)))
-    string_list_append(words, option);
+  // Each list is filtered on its own: a word dropped with the word after it never takes
+  // the first word of the other list.
+  const option_word_lists options = import_option_words(g_import.args);
+  for (const std::vector<std::string>* list : {&options.config, &options.command_line})
+    for (const std::string& option : reader_options(*list)) string_list_append(words, option);
   if (!g_progress.path.empty()) {
     string_list_append(words, "append_progress_file");
     string_list_append(words, g_progress.path);

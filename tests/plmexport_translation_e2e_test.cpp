@@ -370,6 +370,21 @@ translation_case secret_before_a_cut_marker() {
   return c;
 }
 
+// A configuration file whose last line is a value keyword without its value: the
+// keyword has none (the command line's first word is an option of its own, shown and
+// handed on), and lxwriter does not get it either.
+translation_case config_ends_in_a_value_keyword(const char* name, const std::string& keyword) {
+  return {.name = name,
+          .options = {"verbose"},
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                       writer_leg({.options = {"tess_output", "verbose"}}), {"jt write Successful"}}),
+          .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+          .writer_options = {"tess_output", "verbose"},
+          .cfile = "tess_output\n" + keyword + "\n"};
+}
+
 // A whole translation in large-assembly mode: the batch file goes beside the output.
 translation_case large_assembly_translation(const char* name) {
   return {.name = name,
@@ -1230,6 +1245,32 @@ const std::vector<translation_case>& cases() {
                       {"jt write Successful"}});
         c.writer_options = {"tess_output", "verbose"};
         c.rd_opts = {"{out}", "tess_output", "large_assy_process", "verbose", "confirm", "7"};
+        return c;
+      }(),
+      // The configuration file's words and the command line's stay two lists.
+      config_ends_in_a_value_keyword("AConfigurationFileEndingInZpartTakesNoCommandLineWord", "zpart"),
+      [] {
+        // A missing value that the parser reports: confirm code 1, as on the command line.
+        translation_case c =
+            config_ends_in_a_value_keyword("AConfigurationFileEndingInProgressFileTakesNoCommandLineWord", "progress_file");
+        c.confirm_code = 1;
+        c.console_extra = {"Error - 'progress_file' option specified but no filename supplied"};
+        return c;
+      }(),
+      config_ends_in_a_value_keyword("AConfigurationFileEndingInWriteAssemblyScriptTakesNoCommandLineWord",
+                                     "write_assembly_script"),
+      config_ends_in_a_value_keyword("AConfigurationFileEndingInAWriterValueKeywordTakesNoCommandLineWord", "jtver"),
+      config_ends_in_a_value_keyword("AConfigurationFileEndingInAFilteredKeywordOfOtherCaseTakesNoCommandLineWord",
+                                     "Zpart"),
+      [] {
+        translation_case c = large_assembly_translation("InLargeAssemblyModeAValueKeywordAtTheFilesEndTakesNoWord");
+        c.options = {"verbose"};
+        c.cfile = "large_assy_process\nzpart\n";
+        c.legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                      writer_leg({.options = {"verbose"}, .extra = {"disable_scale_mirror"}}),
+                      {"jt write Successful"}});
+        c.writer_options = {"verbose"};
+        c.rd_opts = {"{out}", "large_assy_process", "verbose", "confirm", "7"};
         return c;
       }(),
       // No template, no substitution: a missing template, or a folder named as one.
