@@ -1,6 +1,8 @@
 #include "caabatch/caa_program.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "caabatch/log_error.h"
 #include "caabatch/postprocess.h"
@@ -66,13 +68,28 @@ bool remove_earlier_file(const std::string& path, std::string_view role) {
   return false;
 }
 
-bool remove_earlier_output(const std::string& path) {
-  // A link the caller made at the output's name stays: the earlier document is the file
-  // it reaches, where the conversion then writes.
+namespace {
+
+// The file that the output path `path` reaches, when it is one that may be removed: a
+// link the caller made at the output's name stays, and the document is the file it
+// reaches, where the conversion writes.
+std::optional<std::string> removable_output(const std::string& path) {
   const std::string reached = port::resolve_name(path).path;
-  if (reached.empty() || !port::is_removable(reached) || other_run_file(reached, caa_role::output)) return true;
+  if (reached.empty() || !port::is_removable(reached) || other_run_file(reached, caa_role::output)) return std::nullopt;
+  return reached;
+}
+
+}  // namespace
+
+bool remove_earlier_output(const std::string& path) {
+  const std::optional<std::string> reached = removable_output(path);
+  if (!reached) return true;
   put_log_message(&run_log, 0, "Delete %s", path.c_str());
-  return remove_earlier_file(reached, caa_role::output);
+  return remove_earlier_file(*reached, caa_role::output);
+}
+
+void remove_failed_output(const std::string& path) {
+  if (const std::optional<std::string> reached = removable_output(path)) CATDeleteFile(reached->c_str());
 }
 
 bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress) {

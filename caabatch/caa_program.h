@@ -54,6 +54,11 @@ bool remove_earlier_file(const std::string& path, std::string_view role);
 /// (level 0); one that fails is said as `remove_earlier_file` says it (false).
 bool remove_earlier_output(const std::string& path);
 
+/// Removes what a conversion that failed left at the output path `path`, in the same way:
+/// the file the name reaches (a link the caller made stays), unless it is another file of
+/// the run's register or no regular file; nothing is said.
+void remove_failed_output(const std::string& path);
+
 /// True when two of `files` are one file (`run_file_collision`): the refusing line goes
 /// to standard output (after `console_tag`) and to the run log at level 3. The register
 /// then holds only what the refused run still writes (its output, ".lxf" file and the

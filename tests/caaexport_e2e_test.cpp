@@ -49,6 +49,7 @@ struct export_case {
   std::vector<std::pair<std::string, std::string>> files_after = {};  ///< files and their bytes after the run
   std::vector<std::pair<std::string, std::string>> hard_links = {};   ///< links made before the run, and their files
   std::vector<std::pair<std::string, std::string>> symbolic_links = {};
+  text_lines links_kept = {};    ///< symbolic links that still stand after the run
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
 };
 
@@ -279,7 +280,19 @@ const export_case cases[] = {
      .log = {"<I> Delete {out}", "<W> Warning: Save of Output Document {out} completed with errors"},
      .earlier_files = {{"{dir}{sep}reached.jt", "JT of an earlier run\n"}},
      .files_gone = {"{dir}{sep}reached.jt", "{out}.lxf"},
-     .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}}},
+     .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}},
+     .links_kept = {"{out}"}},
+    // A conversion that fails after writing part of a JT file behind an output link: the
+    // part goes from the file the link reaches, and the caller's link stays.
+    {.name = "AFailedConversionBehindAnOutputLinkClearsTheFileItReachesAndKeepsTheLink",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.doConvertPartial"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<I> Delete {out}", "<W> Warning: Save of Output Document {out} completed with errors"},
+     .earlier_files = {{"{dir}{sep}reached.jt", "JT of an earlier run\n"}},
+     .files_gone = {"{dir}{sep}reached.jt", "{out}.lxf"},
+     .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}},
+     .links_kept = {"{out}"}},
     {.name = "HiddenGeometryIsAConversion",
      .env = {{"QL_SIM_BREP", "hidden"}, {"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}},
      .exit_code = 0,
@@ -709,6 +722,8 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
   EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");
   for (const std::string& name : c.files_left) EXPECT_TRUE(port::path_exists(r.expand(name))) << name;
   for (const std::string& name : c.files_gone) EXPECT_FALSE(port::path_exists(r.expand(name))) << name;
+  for (const std::string& name : c.links_kept)
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(r.expand(name)))) << name;
   for (const auto& [name, content] : c.files_after)
     EXPECT_EQ(testing_support::read_file(r.expand(name)), r.expand(content)) << name;
   if (c.output_text) {

@@ -391,8 +391,9 @@ HRESULT QLXJtOutputDoc::Save(const CATUnicodeString& path) {
         result = gco_->doConvert(lxf, output, "JT") == 0 ? S_OK : E_FAIL;
         // Only a regular file that holds something is a JT file.
         if (port::regular_file_size(output.text()).value_or(0) == 0) result = E_FAIL;
-        // A conversion that failed may have written part of the JT file.
-        if (result != S_OK && !other_run_file(output.text(), caa_role::output)) CATDeleteFile(output.c_str());
+        // A conversion that failed may have written part of the JT file: behind a link
+        // the caller made at the output's name, into the file the link reaches.
+        if (result != S_OK) remove_failed_output(without_long_path_prefix(output.text()));
       }
       if (gco_->isDebugOptionSet() == 0 && !other_run_file(lxf.text(), caa_role::lxf)) CATDeleteFile(lxf.c_str());
       if (result == S_OK) saved_path_ = output;

@@ -16,7 +16,6 @@
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
 #include "port/env.h"
 #include "port/files.h"
-#include "port/resolve_name.h"
 #include "port/path.h"
 #include "runtime/temp_dir.h"
 #include "runtime/text_number.h"
@@ -100,9 +99,7 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
   // the output path (the earlier run's went before the conversion) is no document.
   const std::string saved = without_long_path_prefix(s.output.text());
   if (output->Save(s.output) < 0 || port::regular_file_size(saved).value_or(0) == 0) {
-    const std::string reached = port::resolve_name(saved).path;  // a link the caller made stays
-    if (!reached.empty() && port::is_removable(reached) && !other_run_file(reached, caa_role::output))
-      port::remove_file(reached);
+    remove_failed_output(saved);
     read_leg_log = read_leg_log_of(input);
     return status_save_failed;
   }
