@@ -95,14 +95,17 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
   }
   const std::optional<std::string> script =
       readable_program_script(program_path, "lxwriter", inst_join::always_separator);
+  const std::string role(run_role::output);
   if (!script) {
+    // No writer, no JT file: what an earlier run left at the output path goes, as on the
+    // other roads on which no JT file comes from lxwriter.
+    clear_output({output_path}, role);
     g_completion.completion_code = 14;
     return 0;
   }
   // The JT file at the output path must be lxwriter's own: what an earlier run left there
   // goes first, and an output path that names another file of the run (a JT template,
   // the connection, progress or GCO file ...) is never handed to the writer.
-  const std::string role(run_role::output);
   if (!clear_output({output_path}, role) || !may_write_run_file(output_path, role)) {
     release_refused_output(output_path);
     return writer_failed();
@@ -118,12 +121,13 @@ int run_writer(const std::string& program_path, const std::string& output_path) 
   } else {
     msg_info("End sub-process - exit %d\n", end.result);
     // A writer that died by a signal left at most part of a JT file.
-    if (end.killed()) {
-      clear_output({output_path}, role);
-    } else if (output_exists) {
+    if (!end.killed() && output_exists) {
       if (g_completion.completion_code < 3) g_completion.completion_code += 2;
       return 1;
     }
   }
+  // What the writer left at the output path is no JT file (part of one, an empty file);
+  // a folder or a device stays.
+  clear_output({output_path}, role);
   return writer_failed();
 }

@@ -111,7 +111,6 @@ enum class output_kind {
   template_empty,
   template_untouched,
   none,
-  empty,   ///< a JT file of 0 bytes
   kept,    ///< the output path is another file of the run, judged as that file
   device,  ///< a device stands at the output path and stays
 };
@@ -838,6 +837,19 @@ const std::vector<translation_case>& cases() {
        .writer_runs = false,
        .report_files = {"prd-0001.gco"},
        .without_writer = true},
+      // Without a writer no JT file comes: what an earlier run left at the output path goes.
+      {.name = "AMissingWriterLeavesNoJtFileOfAnEarlierRun",
+       .exit_code = 14,
+       .confirm_code = 16,
+       .legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                    {"Running lxwriter from [{bin}lxwriter.cmd]", "lxwriter.cmd : {bin}lxwriter.cmd does not exists",
+                     "Delete {out}", "Write Data Failure", "jt write Failed"}}),
+       .xml = cat({xml_read_section, {"<ql_error> lxwriter.cmd : {bin}lxwriter.cmd does not exists </ql_error>"}}),
+       .output = output_kind::none,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .without_writer = true,
+       .earlier = {"{out}"}},
       {.name = "TheWriterGetsOnlyTheOptionsItUnderstands",
        .options = {"progress_file", "{progress}", "read_pmi", "tess_output"},
        .exit_code = 0,
@@ -1153,8 +1165,18 @@ const std::vector<translation_case>& cases() {
        .output_name = "aux.jt",
        .runs_on = platforms::windows},
       [] {
-        translation_case c = no_jt_from_the_writer("AJtFileOfNoBytesIsNoOutput", output_kind::empty);
+        // The file of 0 bytes that lxwriter left is no JT file, and goes.
+        translation_case c = no_jt_from_the_writer("AJtFileOfNoBytesIsNoOutput", output_kind::none);
         c.env = {{"QL_SIM_WRITER_OUTPUT", "empty"}};
+        c.legs.insert(std::find(c.legs.begin(), c.legs.end(), "Failed to create output file : JT"), "Delete {out}");
+        return c;
+      }(),
+      [] {
+        translation_case c = no_jt_from_the_writer("AWriterExitWithAJtFileOfNoBytesLeavesNoFile", output_kind::none);
+        c.env = {{"QL_SIM_WRITER_OUTPUT", "empty"}, {"QL_SIM_WRITER_EXIT", "1"}};
+        c.legs = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
+                      writer_leg({.exit_code = 1}),
+                      {"Delete {out}", "Failed to create output file : JT", "Write Data Failure", "jt write Failed"}});
         return c;
       }(),
       // The assembly batch file is named after the output's file name, never after a dot
@@ -1659,8 +1681,6 @@ TEST_P(Translation, RunsAsDesigned) {
       c.output == output_kind::device ? std::nullopt : read_file(r.var("{out}"));
   if (c.output == output_kind::none) {
     EXPECT_FALSE(out);
-  } else if (c.output == output_kind::empty) {
-    EXPECT_EQ(out, "");
   } else if (c.output == output_kind::kept || c.output == output_kind::device) {
     // Judged as the file it is (untouched, the progress or confirm file) or as the device.
   } else if (c.output == output_kind::template_untouched) {
