@@ -50,7 +50,7 @@ void read_line(const connection_line& line, const std::optional<std::string>& ov
             connection_setting_field<export_plm_connection>(c, setting_keys, line.key)) {
       const bool overridden = field == &c.report_directory && override_dir;
       *field = overridden ? *override_dir : line.value;
-      note_lost_letters(c.lost_letters, field, line.value_lost_letters && !overridden);
+      note_lost_letters(c.lost_letters, field, overridden ? lost_bytes::none : line.value_lost);
     }
     return;
   }
@@ -58,7 +58,7 @@ void read_line(const connection_line& line, const std::optional<std::string>& ov
     if (!equal_nocase(line.key, k.key)) continue;
     c.*(k.key_field) = line.key;
     c.*(k.value_field) = line.value;
-    note_lost_letters(c.lost_letters, &(c.*(k.value_field)), line.value_lost_letters);
+    note_lost_letters(c.lost_letters, &(c.*(k.value_field)), line.value_lost);
     return;
   }
 }
@@ -84,22 +84,20 @@ int check_plm_connection() {
   export_plm_connection& c = g_plm_connection;
   int ok = 1;
   // A name that lost letters would name another file or folder: it is never used.
-  const auto lost = [&c](const std::optional<std::string>& field) {
-    return std::ranges::find(c.lost_letters, &field) != c.lost_letters.end();
-  };
   const struct {
     const std::optional<std::string>& field;
     const char* label;
   } names[] = {{c.report_directory, "Report Directory"},
                {c.batch_xml, "Batch XML"},
                {c.external_id_value, "PLM Ext ID Val"}};
+  bool report_directory_refused = false;
   for (const auto& n : names)
-    if (lost(n.field)) {
-      msg_text(channel::error, lost_letters_line(n.label, *n.field));
+    if (refuse_lost_letters(c.lost_letters, n.field, n.label)) {
       ok = 0;
+      report_directory_refused = report_directory_refused || &n.field == &c.report_directory;
     }
   const bool was_set = c.report_directory.has_value();
-  if (!lost(c.report_directory) && (!was_set || !port::path_exists(*c.report_directory))) {
+  if (!report_directory_refused && (!was_set || !port::path_exists(*c.report_directory))) {
     if (was_set) msg_error("Enovia Setting - Report Directory - %s does not exist\n", c.report_directory->c_str());
     c.report_directory = default_report_directory();
   }

@@ -26,7 +26,7 @@ struct export_plm_connection {
   std::optional<std::string> version_value;
   std::optional<std::string> minor_version_key;
   std::optional<std::string> minor_version_value;
-  lost_letter_settings lost_letters;  ///< settings whose value lost letters outside ASCII
+  lost_letter_settings lost_letters;  ///< settings whose value lost bytes (outside ASCII, control characters)
 };
 extern export_plm_connection g_plm_connection;
 
@@ -36,8 +36,9 @@ extern export_plm_connection g_plm_connection;
 void export_read_plm_connection(const std::string& path, const std::optional<std::string>& report_dir_override);
 
 /// Fills the defaults, reports every missing setting and every name (report directory,
-/// batch XML, external id value) that lost letters outside ASCII, which would name another
-/// file or folder; 1 when all required ones are set and no name lost letters.
+/// batch XML, external id value) that lost letters outside ASCII or control characters,
+/// which would name another file or folder; 1 when all required ones are set and no name
+/// lost a byte.
 int check_plm_connection();
 
 /// Reads and checks the connection file named by the first command-line argument, lists

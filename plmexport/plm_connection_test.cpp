@@ -186,16 +186,30 @@ TEST_F(PlmConnectionTest, AnExternalIdThatLeavesTheReportDirectoryFailsTheCheck)
 TEST_F(PlmConnectionTest, ANameThatLostLettersOutsideAsciiFailsTheCheck) {
   const std::string e_acute = "\xC3\xA9";  // the bytes of any code page's letter are dropped alike
   const std::string rep = dir.path();
+  const std::string batch_xml = "  <Setting name=\"BatchXMLFileName\" value=\"b";
   const struct {
     std::string name;
     std::string text;
     const char* refused;  ///< the refusing line; none when the file is usable
   } cases[] = {
-      {"report directory", full_connection(rep + e_acute), "Enovia Setting - Report Directory - {rep} lost letters"},
+      {"report directory", full_connection(rep + e_acute),
+       "Enovia Setting - Report Directory - {rep} lost letters outside ASCII"},
       {"external id", full_connection(rep).replace(full_connection(rep).find("prd-"), 4, "prd-" + e_acute),
-       "Enovia Setting - PLM Ext ID Val - prd-00042 lost letters"},
-      {"batch XML", full_connection(rep, "  <Setting name=\"BatchXMLFileName\" value=\"b" + e_acute + ".xml\"/>\n"),
-       "Enovia Setting - Batch XML - b.xml lost letters"},
+       "Enovia Setting - PLM Ext ID Val - prd-00042 lost letters outside ASCII"},
+      {"batch XML", full_connection(rep, batch_xml + e_acute + ".xml\"/>\n"),
+       "Enovia Setting - Batch XML - b.xml lost letters outside ASCII"},
+      // A control character is dropped as such a letter is: the name it leaves would be
+      // another folder or file, one that may well exist.
+      {"a TAB in the report directory", full_connection(rep + "\t"),
+       "Enovia Setting - Report Directory - {rep} lost control characters"},
+      {"a DEL in the external id", full_connection(rep).replace(full_connection(rep).find("prd-"), 4, "prd-\x7f"),
+       "Enovia Setting - PLM Ext ID Val - prd-00042 lost control characters"},
+      {"a CR in the batch XML", full_connection(rep, batch_xml + "\r.xml\"/>\n"),
+       "Enovia Setting - Batch XML - b.xml lost control characters"},
+      {"both kinds", full_connection(rep + "\x01" + e_acute),
+       "Enovia Setting - Report Directory - {rep} lost letters outside ASCII"},
+      {"the line end of a value without its closing quote is none of it",
+       full_connection(rep).replace(full_connection(rep).find(rep + "\"/>"), rep.size() + 3, rep), nullptr},
       {"another setting", full_connection(rep).replace(full_connection(rep).find("jdoe"), 4, "j" + e_acute), nullptr},
       {"outside the value",
        full_connection(rep).replace(full_connection(rep).find("\"/>"), 3, "\" note=\"" + e_acute + "\"/>"), nullptr},
@@ -214,7 +228,7 @@ TEST_F(PlmConnectionTest, ANameThatLostLettersOutsideAsciiFailsTheCheck) {
     if (!c.refused) continue;
     std::string refused = c.refused;
     if (const std::size_t at = refused.find("{rep}"); at != std::string::npos) refused.replace(at, 5, rep);
-    EXPECT_NE(log().find(refused + " outside ASCII - not used\n"), std::string::npos) << log();
+    EXPECT_NE(log().find(refused + " - not used\n"), std::string::npos) << log();
     EXPECT_EQ(log().find("does not exist"), std::string::npos) << log();
   }
   // A report directory given by the caller replaces the line's value, letters and all.

@@ -47,10 +47,7 @@ bool check_settings() {
   // A name that lost letters would name another file or folder: it is never used.
   for (const auto& [field, label] :
        {std::pair{&s.report_directory, "Report Directory"}, std::pair{&s.batch_xml, "Batch XML"}})
-    if (std::ranges::find(s.lost_letters, field) != s.lost_letters.end()) {
-      msg_text(channel::error, lost_letters_line(label, **field));
-      ok = false;
-    }
+    if (refuse_lost_letters(s.lost_letters, *field, label)) ok = false;
   if (!s.report_directory) s.report_directory = default_report_directory();
   if (!s.batch_xml) s.batch_xml = default_batch_xml();
   struct required {
@@ -92,7 +89,7 @@ void import_read_plm_connection(const std::string& path) {
     if (!line.setting) return;
     if (std::optional<std::string>* field = connection_setting_field<c>(g_plm_connection, setting_keys, line.key)) {
       *field = line.value;
-      note_lost_letters(g_plm_connection.lost_letters, field, line.value_lost_letters);
+      note_lost_letters(g_plm_connection.lost_letters, field, line.value_lost);
     }
   });
   g_progress.hidden = {g_plm_connection.server_root_uri.value_or(""), g_plm_connection.login_ticket.value_or("")};

@@ -20,7 +20,7 @@ struct import_plm_connection {
   std::optional<std::string> login_ticket;     ///< never shown
   std::optional<std::string> license_data;
   std::optional<std::string> batch_xml;
-  lost_letter_settings lost_letters;  ///< settings whose value lost letters outside ASCII
+  lost_letter_settings lost_letters;  ///< settings whose value lost bytes (outside ASCII, control characters)
 };
 extern import_plm_connection g_plm_connection;
 
@@ -34,7 +34,7 @@ void import_read_plm_connection(const std::string& path);
 /// appends the nine script values to `command`, which holds the quoted script path.
 /// Returns the command line, or nothing (with its error lines) when the file cannot be
 /// read, a required setting is missing, or a name (report directory, batch XML) lost
-/// letters outside ASCII, which would name another file or folder.
+/// letters outside ASCII or control characters, which would name another file or folder.
 std::optional<std::string> build_plm_write_command(const std::string& gco_file, string_list& command);
 
 /// The words of the write script's command line as they reach the script: the script

@@ -122,6 +122,9 @@ TEST_F(ImportConnection, ANameThatLostLettersOutsideAsciiIsNeverUsed) {
       {"report directory", setting("ReportDirectory", dir.path() + e_acute),
        "Report Directory - {dir} lost letters outside ASCII"},
       {"batch XML", setting("BatchXMLFileName", "b" + e_acute + ".xml"), "Batch XML - b.xml lost letters outside ASCII"},
+      {"a TAB in the report directory", setting("ReportDirectory", dir.path() + "\t"),
+       "Report Directory - {dir} lost control characters"},
+      {"a byte 127 in the batch XML", setting("BatchXMLFileName", "b\x7f.xml"), "Batch XML - b.xml lost control characters"},
       {"set whole later", setting("BatchXMLFileName", "b" + e_acute + ".xml") + setting("BatchXMLFileName", "b.xml"),
        nullptr},
   };

@@ -1,5 +1,7 @@
 #include "runtime/plm_connection_file.h"
 
+#include <algorithm>
+
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/temp_dir.h"
@@ -7,15 +9,20 @@
 
 namespace {
 
-// True when the value field of `piece` (between its third and fourth double quote) holds a
-// byte of 128 or more.
-bool value_holds_non_ascii(std::string_view piece) {
+// What the lines drop from the value field of `piece` (between its third and fourth
+// double quote; the line end that closes the piece is none of it).
+lost_bytes value_loses(std::string_view piece) {
+  if (!piece.empty() && piece.back() == '\n') piece.remove_suffix(1);
+  lost_bytes lost = lost_bytes::none;
   int quotes = 0;
   for (char c : piece) {
     if (c == '"' && ++quotes == 4) break;
-    if (quotes == 3 && static_cast<unsigned char>(c) >= 128) return true;
+    if (quotes != 3) continue;
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u >= 128) return lost_bytes::outside_ascii;
+    if (u < 32 || u == 127) lost = lost_bytes::control;
   }
-  return false;
+  return lost;
 }
 
 }  // namespace
@@ -26,7 +33,7 @@ void read_connection_lines(const std::string& path, const std::function<void(con
   text_reader reader(file.get());
   std::string piece;
   while (reader.next_piece(piece, plm_connection_piece_chars)) {
-    const bool lost = value_holds_non_ascii(piece);
+    const lost_bytes lost = value_loses(piece);
     strip_control_chars(piece);
     string_list fields;
     split_string(piece, fields, '"');
@@ -41,13 +48,18 @@ void read_connection_lines(const std::string& path, const std::function<void(con
   }
 }
 
-void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, bool lost_letters) {
-  std::erase(lost, field);
-  if (lost_letters) lost.push_back(field);
+void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, lost_bytes what) {
+  std::erase_if(lost, [field](const auto& noted) { return noted.first == field; });
+  if (what != lost_bytes::none) lost.emplace_back(field, what);
 }
 
-std::string lost_letters_line(const char* label, const std::string& value) {
-  return std::string("Enovia Setting - ") + label + " - " + value + " lost letters outside ASCII - not used\n";
+bool refuse_lost_letters(const lost_letter_settings& lost, const std::optional<std::string>& field, const char* label) {
+  const auto noted = std::ranges::find(lost, &field, &lost_letter_settings::value_type::first);
+  if (noted == lost.end()) return false;
+  const char* what = noted->second == lost_bytes::outside_ascii ? "letters outside ASCII" : "control characters";
+  msg_text(channel::error,
+           std::string("Enovia Setting - ") + label + " - " + field.value_or("") + " lost " + what + " - not used\n");
+  return true;
 }
 
 std::string default_report_directory() {

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/progress.h"
@@ -21,19 +22,26 @@
 /// Pieces of a connection-file line.
 inline constexpr std::size_t plm_connection_piece_chars = 1022;
 
+/// What the lines dropped from a value: as a name of a file or folder it would now name
+/// another one.
+enum class lost_bytes : unsigned char {
+  none,
+  control,        ///< control characters: bytes below 32 (a TAB, a CR), or 127
+  outside_ascii,  ///< bytes of 128 or more (also when control characters went too)
+};
+
 /// One usable line of the connection file.
 struct connection_line {
   bool setting = true;  ///< a setting line ("name="), else a key line ("key=")
   std::string key;
   std::string value;
-  /// The value held bytes of 128 or more, which the lines drop: as a name of a file or
-  /// folder it would now name another one.
-  bool value_lost_letters = false;
+  lost_bytes value_lost = lost_bytes::none;  ///< what the value lost
 };
 
 /// Reads the connection file at `path` in pieces of at most 1022 characters, drops their
-/// bytes below 32 and of 128 or more, and calls `on_line` for every setting and key line
-/// in file order. Nothing happens when the file cannot be opened.
+/// bytes below 32, 127 and of 128 or more (the line end is no part of a value), and calls
+/// `on_line` for every setting and key line in file order. Nothing happens when the file
+/// cannot be opened.
 void read_connection_lines(const std::string& path, const std::function<void(const connection_line&)>& on_line);
 
 /// A setting key of a connection record: the key, the field it fills and the info line
@@ -61,16 +69,18 @@ std::optional<std::string>* connection_setting_field(Record& record,
   return nullptr;
 }
 
-/// The settings of a record whose value lost letters (`connection_line::value_lost_letters`).
-using lost_letter_settings = std::vector<const std::optional<std::string>*>;
+/// The settings of a record whose value lost bytes (`connection_line::value_lost`), with
+/// what they lost.
+using lost_letter_settings = std::vector<std::pair<const std::optional<std::string>*, lost_bytes>>;
 
-/// Notes in `lost` whether `field`, just set from a line, lost letters of its value: a
-/// later line that sets the field whole clears the mark.
-void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, bool lost_letters);
+/// Notes in `lost` what `field`, just set from a line, lost of its value: a later line
+/// that sets the field whole clears the mark.
+void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, lost_bytes what);
 
-/// "Enovia Setting - <label> - <value> lost letters outside ASCII - not used": the line that
-/// refuses a setting naming a file or folder whose value lost letters.
-std::string lost_letters_line(const char* label, const std::string& value);
+/// True when `field`, a setting that names a file or folder, lost bytes of its value: the
+/// refusing line goes to the error channel, "Enovia Setting - <label> - <value> lost
+/// letters outside ASCII - not used" or "... lost control characters - not used".
+bool refuse_lost_letters(const lost_letter_settings& lost, const std::optional<std::string>& field, const char* label);
 
 /// The report directory used when the connection file names none: the temporary
 /// directory without its trailing separator, announced on the info channel.

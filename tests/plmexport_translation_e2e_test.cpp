@@ -103,7 +103,7 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
 
 /// The connection file: full, missing, without password, or with a letter outside ASCII
 /// in the external id's value, which the file's lines drop ("prd-é0001" read as "prd-0001").
-enum class connection { full, missing, no_password, id_lost_letter };
+enum class connection { full, missing, no_password, id_lost_letter, report_dir_tab };
 enum class output_kind {
   writer_jt,
   template_default,
@@ -796,6 +796,23 @@ const std::vector<translation_case>& cases() {
        .read_runs = false,
        .writer_runs = false,
        .conn = connection::id_lost_letter},
+      // A TAB that the lines drop would point the read script at another folder, here one
+      // that exists: the report directory is never used.
+      {.name = "AReportDirectoryThatLostAControlCharacterEndsWithCodeEleven",
+       .exit_code = 11,
+       .confirm_code = 13,
+       .legs = [] {
+         lines l = listing();
+         l.insert(l.begin() + 1, "Enovia Setting - Report Directory - {rep} lost control characters - not used");
+         l.back() = "Unable to determine expected lxf file";
+         l.push_back("3DExperience read Failed");
+         return l;
+       }(),
+       .xml = {"<ql_error> Enovia Setting - Report Directory - {rep} lost control characters - not used </ql_error>"},
+       .output = output_kind::template_default,
+       .read_runs = false,
+       .writer_runs = false,
+       .conn = connection::report_dir_tab},
       {.name = "AWriterExitWithItsJtFileEndsWithWriteErrors",
        .env = {{"QL_SIM_WRITER_EXIT", "5"}},
        .exit_code = 2,
@@ -1436,7 +1453,8 @@ struct case_run : testing_support::placeholders {
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
     std::string text = "<PLMConnection>\n"
-                       "  <Setting name=\"ReportDirectory\" value=\"" + dir.file("report") + "\"/>\n"
+                       "  <Setting name=\"ReportDirectory\" value=\"" + dir.file("report") +
+                       (c.conn == connection::report_dir_tab ? "\t" : "") + "\"/>\n"
                        "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
                        "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
                        "  <Setting name=\"user\" value=\"demo\"/>\n";
