@@ -142,6 +142,12 @@ std::string read_script_name() { return latest_release_script("3DEXR", "x_GCO.cm
 std::optional<child_end> run_plm_read_script(const std::string& command_line, const std::string& masked_command_line) {
   const std::string options_path = g_export.args.size() > 3 ? read_options_path(g_export.args[3]) : std::string();
   if (g_export.args.size() > 3) {
+    // A word that would stand on two lines of the file would be two items for the
+    // script: it is refused as a word of the command line is, and the script not started.
+    if (const std::optional<std::size_t> line = first_item_with_a_line_end(read_options_items(g_export.args))) {
+      msg_error("Error: read options line %d holds a line end - not started\n", static_cast<int>(*line));
+      return child_end{refused_command_result, 0};
+    }
     const text_file_write written = write_text_file(options_path, read_options_text(g_export.args), run_role::read_options);
     if (written != text_file_write::written) {
       if (written == text_file_write::failed && !port::regular_file_size(options_path))

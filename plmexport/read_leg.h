@@ -26,9 +26,12 @@ int read_plm_leg(const std::string& output_path);
 
 /// Writes the read-options file, starts the read script and waits for it; returns how it
 /// ended (its exit code, 101 to 105 when it could not be started, and a signal that
-/// ended it). Nothing when the read-options file could not be written in full: that is
-/// reported on the error channel and the script is not started, since it would read
-/// without the options the user gave.
+/// ended it). A word that would stand on two lines of the file (a line feed or a carriage
+/// return in it) is refused as a word of a command line is: "Error: read options line N
+/// holds a line end - not started" on the error channel, no file, no script, and the
+/// result `refused_command_result`. Nothing when the read-options file could not be
+/// written in full: that is reported on the error channel and the script is not started,
+/// since it would read without the options the user gave.
 std::optional<child_end> run_plm_read_script(const std::string& command_line, const std::string& masked_command_line);
 
 /// The read script's file name: the latest release whose "V6R<year>x_INST" variable is

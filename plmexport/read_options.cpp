@@ -6,7 +6,7 @@ namespace {
 
 class lines {
  public:
-  void add(const std::string& line) { text_ += line + "\n"; }
+  void add(const std::string& line) { items_.push_back(line); }
   /// `on` when the setting is non-zero, else `off`.
   void choose(int setting, const char* on, const char* off) { add(setting ? on : off); }
   /// The keyword, when the setting is non-zero.
@@ -19,15 +19,15 @@ class lines {
     add(keyword);
     add(*text);
   }
-  std::string take() { return std::move(text_); }
+  std::vector<std::string> take() { return std::move(items_); }
 
  private:
-  std::string text_;
+  std::vector<std::string> items_;
 };
 
 }  // namespace
 
-std::string read_options_text(const std::vector<std::string>& args) {
+std::vector<std::string> read_options_items(const std::vector<std::string>& args) {
   const translator_options& o = g_options;
   lines l;
   l.add("! This is default options file for V6 ZEMA JT Exporter");
@@ -97,4 +97,16 @@ std::string read_options_text(const std::vector<std::string>& args) {
   l.with_text(o.export_system, "export_system");
   l.when(o.geometrypathestable_off, "geometrypathestable_off");
   return l.take();
+}
+
+std::string read_options_text(const std::vector<std::string>& args) {
+  std::string text;
+  for (const std::string& item : read_options_items(args)) text += item + "\n";
+  return text;
+}
+
+std::optional<std::size_t> first_item_with_a_line_end(const std::vector<std::string>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].find_first_of("\r\n") != std::string::npos) return i + 1;
+  return std::nullopt;
 }

@@ -580,6 +580,27 @@ translation_case read_script_killed(const char* name, const char* end) {
           .runs_on = k.runs_on};
 }
 
+// A word that would stand on two lines of the read-options file (line `line`) would be
+// two items for the read script: it is refused as a command word is, and the script is
+// not started.
+translation_case read_options_word_refused(const char* name, const lines& options, int line) {
+  const std::string said = "read options line " + std::to_string(line) + " holds a line end - not started";
+  return {.name = name,
+          .options = options,
+          .exit_code = 6,
+          .confirm_code = 15,
+          .legs = cat({listing(),
+                       {"Error: " + said, "Read Data Failure (exit code)",
+                        "Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                        "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                        "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+          .xml = {"<ql_error> " + said + " </ql_error>", "<ql_error> Read Data Failure (exit code) </ql_error>",
+                  "<ql_error> LXF file not found </ql_error>"},
+          .output = output_kind::template_default,
+          .read_runs = false,
+          .writer_runs = false};
+}
+
 // A read-script name from V6_JT_3DEXR_LXF_CMD_NAME that Windows resolves to the
 // installation's batch file, since it drops a name's trailing dots and blanks, and a
 // connection value that the command processor would expand: the script is not started.
@@ -1012,6 +1033,15 @@ const std::vector<translation_case>& cases() {
                                        "3DEXR2013x_GCO.cmd."),
       percent_for_resolved_read_script("APercentValueNeverReachesAReadScriptNamedWithATrailingBlank",
                                        "3DEXR2013x_GCO.cmd "),
+      read_options_word_refused("AValueWithALineFeedNeverReachesTheReadOptionsFile", {"zpart", "p-1\nautorun"}, 25),
+      read_options_word_refused("AValueWithACarriageReturnNeverReachesTheReadOptionsFile", {"zpart", "p-1\r"}, 25),
+      [] {
+        // The report directory is the output's folder; no script runs, so no batch file.
+        translation_case c = read_options_word_refused(
+            "InLargeAssemblyModeAWordWithALineFeedNeverReachesTheReadOptionsFile", {"large_assy_process", "a\nb"}, 7);
+        c.legs = with_text(c.legs, "{rep}", "{dir}");
+        return c;
+      }(),
       {.name = "HostileWordsRunNothing",
        .options = {"{hostile}"},
        .exit_code = 0,
