@@ -73,6 +73,20 @@ const text_lines read_section = {"#HALVANE_LOG_FILE_START", "Reading 3DXML data 
 // three bodies).
 const text_lines converted_jt = {"QL_SIM_JT", "source out.jt.lxf", "entities 4"};
 
+// A run whose save or conversion fails as `fail` steers it, with an output name that is a
+// link to a JT file of an earlier run: that file goes, the link stays.
+export_case failure_behind_an_output_link(const char* name, const char* fail) {
+  return {.name = name,
+          .env = {{"QL_SIM_CAA_FAIL", fail}},
+          .exit_code = 12,
+          .confirm = "14,{out}",
+          .log = {"<I> Delete {out}", "<W> Warning: Save of Output Document {out} completed with errors"},
+          .earlier_files = {{"{dir}{sep}reached.jt", "JT of an earlier run\n"}},
+          .files_gone = {"{dir}{sep}reached.jt", "{out}.lxf"},
+          .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}},
+          .links_kept = {"{out}"}};
+}
+
 const export_case cases[] = {
     {.name = "ConvertsByPosition",
      .exit_code = 0,
@@ -273,26 +287,11 @@ const export_case cases[] = {
      .earlier_files = {{"{dir}{sep}reached.jt", "JT of an earlier run\n"}},
      .files_after = {{"{dir}{sep}reached.jt", "QL_SIM_JT\nsource out.jt.lxf\nentities 4\n"}},
      .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}}},
-    {.name = "ASaveFailureLeavesNoJtFileOfAnEarlierRunBehindAnOutputLink",
-     .env = {{"QL_SIM_CAA_FAIL", "reader.doSave"}},
-     .exit_code = 12,
-     .confirm = "14,{out}",
-     .log = {"<I> Delete {out}", "<W> Warning: Save of Output Document {out} completed with errors"},
-     .earlier_files = {{"{dir}{sep}reached.jt", "JT of an earlier run\n"}},
-     .files_gone = {"{dir}{sep}reached.jt", "{out}.lxf"},
-     .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}},
-     .links_kept = {"{out}"}},
+    failure_behind_an_output_link("ASaveFailureLeavesNoJtFileOfAnEarlierRunBehindAnOutputLink", "reader.doSave"),
     // A conversion that fails after writing part of a JT file behind an output link: the
     // part goes from the file the link reaches, and the caller's link stays.
-    {.name = "AFailedConversionBehindAnOutputLinkClearsTheFileItReachesAndKeepsTheLink",
-     .env = {{"QL_SIM_CAA_FAIL", "reader.doConvertPartial"}},
-     .exit_code = 12,
-     .confirm = "14,{out}",
-     .log = {"<I> Delete {out}", "<W> Warning: Save of Output Document {out} completed with errors"},
-     .earlier_files = {{"{dir}{sep}reached.jt", "JT of an earlier run\n"}},
-     .files_gone = {"{dir}{sep}reached.jt", "{out}.lxf"},
-     .symbolic_links = {{"{out}", "{dir}{sep}reached.jt"}},
-     .links_kept = {"{out}"}},
+    failure_behind_an_output_link("AFailedConversionBehindAnOutputLinkClearsTheFileItReachesAndKeepsTheLink",
+                                  "reader.doConvertPartial"),
     {.name = "HiddenGeometryIsAConversion",
      .env = {{"QL_SIM_BREP", "hidden"}, {"QL_SIM_3DXML_REPS", "brep:ok,tess:ok"}},
      .exit_code = 0,

@@ -91,6 +91,16 @@ const text_lines all_calls = {"jt.create",
                               "v5.CloseProgressFile",
                               "jt.Close"};
 
+// A run whose batch report gives the degenerate count `count`: a degenerated body.
+import_case degenerate_count(const char* name, const std::string& count) {
+  return {.name = name,
+          .exit_code = 21,
+          .confirm = "2,{out}",
+          .summary = {stat(21, "Write error, Degenerated Body created due to failed face write")},
+          .output_written = true,
+          .report_file = "Result|a|b|0|c|d|" + count + "|e\n"};
+}
+
 const import_case cases[] = {
     {.name = "Converts",
      .exit_code = 0,
@@ -377,18 +387,8 @@ const import_case cases[] = {
      .output_written = true,
      .report_file = batch_report},
     // A degenerate count too large for an int is still a count above 0.
-    {.name = "ADegenerateCountBeyondTheIntRangeIsADegeneratedBody",
-     .exit_code = 21,
-     .confirm = "2,{out}",
-     .summary = {stat(21, "Write error, Degenerated Body created due to failed face write")},
-     .output_written = true,
-     .report_file = "Result|a|b|0|c|d|4294967296|e\n"},
-    {.name = "ADegenerateCountOfTwoToTheThirtyFirstIsADegeneratedBody",
-     .exit_code = 21,
-     .confirm = "2,{out}",
-     .summary = {stat(21, "Write error, Degenerated Body created due to failed face write")},
-     .output_written = true,
-     .report_file = "Result|a|b|0|c|d|2147483648|e\n"},
+    degenerate_count("ADegenerateCountBeyondTheIntRangeIsADegeneratedBody", "4294967296"),
+    degenerate_count("ADegenerateCountOfTwoToTheThirtyFirstIsADegeneratedBody", "2147483648"),
     {.name = "ReportLinesAreCopiedWholeInTheXmlForm",
      .env = {{"QL_SIM_READ_LOG", "xml"}},
      .exit_code = 0,

@@ -601,6 +601,24 @@ translation_case read_options_word_refused(const char* name, const lines& option
           .writer_runs = false};
 }
 
+// A name of the connection file that lost bytes on the way through its lines (`conn`):
+// the run refuses it with `refused` and never starts the read script.
+translation_case connection_name_refused(const char* name, const std::string& refused, connection conn) {
+  lines legs = listing();
+  legs.insert(legs.begin() + 1, refused);
+  legs.back() = "Unable to determine expected lxf file";
+  legs.push_back("3DExperience read Failed");
+  return {.name = name,
+          .exit_code = 11,
+          .confirm_code = 13,
+          .legs = legs,
+          .xml = {"<ql_error> " + refused + " </ql_error>"},
+          .output = output_kind::template_default,
+          .read_runs = false,
+          .writer_runs = false,
+          .conn = conn};
+}
+
 // A read-script name from V6_JT_3DEXR_LXF_CMD_NAME that Windows resolves to the
 // installation's batch file, since it drops a name's trailing dots and blanks, and a
 // connection value that the command processor would expand: the script is not started.
@@ -802,38 +820,14 @@ const std::vector<translation_case>& cases() {
        .conn = connection::no_password},
       // The file's lines drop a letter outside ASCII: the external id would name another
       // product and its GCO file, so the run never uses it.
-      {.name = "AnExternalIdThatLostALetterEndsWithCodeEleven",
-       .exit_code = 11,
-       .confirm_code = 13,
-       .legs = [] {
-         lines l = listing();
-         l.insert(l.begin() + 1, "Enovia Setting - PLM Ext ID Val - prd-0001 lost letters outside ASCII - not used");
-         l.back() = "Unable to determine expected lxf file";
-         l.push_back("3DExperience read Failed");
-         return l;
-       }(),
-       .xml = {"<ql_error> Enovia Setting - PLM Ext ID Val - prd-0001 lost letters outside ASCII - not used </ql_error>"},
-       .output = output_kind::template_default,
-       .read_runs = false,
-       .writer_runs = false,
-       .conn = connection::id_lost_letter},
+      connection_name_refused("AnExternalIdThatLostALetterEndsWithCodeEleven",
+                              "Enovia Setting - PLM Ext ID Val - prd-0001 lost letters outside ASCII - not used",
+                              connection::id_lost_letter),
       // A TAB that the lines drop would point the read script at another folder, here one
       // that exists: the report directory is never used.
-      {.name = "AReportDirectoryThatLostAControlCharacterEndsWithCodeEleven",
-       .exit_code = 11,
-       .confirm_code = 13,
-       .legs = [] {
-         lines l = listing();
-         l.insert(l.begin() + 1, "Enovia Setting - Report Directory - {rep} lost control characters - not used");
-         l.back() = "Unable to determine expected lxf file";
-         l.push_back("3DExperience read Failed");
-         return l;
-       }(),
-       .xml = {"<ql_error> Enovia Setting - Report Directory - {rep} lost control characters - not used </ql_error>"},
-       .output = output_kind::template_default,
-       .read_runs = false,
-       .writer_runs = false,
-       .conn = connection::report_dir_tab},
+      connection_name_refused("AReportDirectoryThatLostAControlCharacterEndsWithCodeEleven",
+                              "Enovia Setting - Report Directory - {rep} lost control characters - not used",
+                              connection::report_dir_tab),
       {.name = "AWriterExitWithItsJtFileEndsWithWriteErrors",
        .env = {{"QL_SIM_WRITER_EXIT", "5"}},
        .exit_code = 2,
