@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "runtime/text_number.h"
 #include "runtime/progress.h"
+#include "runtime/text_number.h"
 
 namespace {
 
