@@ -69,6 +69,7 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
                                "<![CDATA[ <x> & ]]></p:r>\n"),
             "");
   EXPECT_EQ(xml_problem("<ql_progress/>\n"), "no XML prolog");
+  EXPECT_EQ(xml_problem("<?xml version=\"1.0\" standalone=\"YES\" ?>\n<ql_progress/>\n"), "a bad XML declaration");
   const struct {
     std::string body;
     std::string problem;
