@@ -253,7 +253,9 @@ TEST(LogRulesTest, NoCharacterOfXmlReachesTheProgressFile) {
   EXPECT_EQ(to_progress_xml_line("<I> <ql_head> \xEF\xBF\xBF </ql_head>", utf8), "<ql_head>   </ql_head>\n");
   long_progress_xml_line long_line(utf8);
   // The character cut between two parts is still judged whole.
-  const std::string parts = long_line.begin("<W> x\xEF") + long_line.more("\xBF") + long_line.end("\xBE y\n");
+  std::string parts = long_line.begin("<W> x\xEF");
+  parts += long_line.more("\xBF");
+  parts += long_line.end("\xBE y\n");
   EXPECT_EQ(parts, "<ql_warn> &lt;W&gt; x  y </ql_warn>\n");
   EXPECT_EQ(xml_problem(document(parts)), "");
 }

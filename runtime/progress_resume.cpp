@@ -62,7 +62,8 @@ resumed_progress close_open(const progress_scan_result& d) {
 }
 
 // The first free name for the file `file` moved aside.
-std::optional<std::string> aside_name(const std::string& file, const std::function<bool(const std::string&)>& may_take) {
+std::optional<std::string> aside_name(const std::string& file,
+                                      const std::function<bool(const std::string&)>& may_take) {
   for (int n = 1; n <= 99; ++n) {
     std::string name = file + "_unfinished" + (n == 1 ? std::string() : std::to_string(n));
     if (!port::path_exists(name) && !port::is_symbolic_link(name) && may_take(name)) return name;

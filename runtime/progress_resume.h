@@ -17,7 +17,7 @@
 
 /// What became of the earlier file, and what the run writes first when it appends.
 struct resumed_progress {
-  bool ready = true;        ///< false: the file could not be made ready (cut, rewritten or moved aside); it is as it was
+  bool ready = true;        ///< false: the cut, the rewrite or the move aside failed; the file is as it was
   bool begin_anew = false;  ///< the run writes the XML declaration and the root first
   std::string repair;       ///< text to append first: what closes the unfinished markup
   bool unfinished = false;  ///< the earlier run left its last line or its markup unfinished

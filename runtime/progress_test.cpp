@@ -161,7 +161,8 @@ TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
 // where they are code-page texts their bytes are three letters of the code page.
 TEST_F(ProgressFile, EveryTextOfAnXmlFileHoldsXmlCharactersOnly) {
   const std::string hostile = "a\xef\xbf\xbe b\xef\xbf\xbf c\x01";
-  const std::string shown = port::texts_are_utf8 ? "a  b  c " : "a\xc3\xaf\xc2\xbf\xc2\xbe b\xc3\xaf\xc2\xbf\xc2\xbf c ";
+  const std::string shown =
+      port::texts_are_utf8 ? "a  b  c " : "a\xc3\xaf\xc2\xbf\xc2\xbe b\xc3\xaf\xc2\xbf\xc2\xbf c ";
   const std::string said = port::texts_are_utf8 ? "Invalid character code \"65534\" found in " + hostile + "\n" +
                                                       "Invalid character code \"65535\" found in " + hostile + "\n"
                                                 : std::string();

@@ -114,7 +114,8 @@ bool progress_scan::take(std::string_view bytes) {
     if (pending_.size() < pending_length_) continue;
     // Well-formed UTF-8 only: no overlong form, no surrogate, nothing above U+10FFFF.
     if (port::utf8_sequence_length(pending_, 0) != pending_length_) return fail();
-    std::uint32_t c = static_cast<unsigned char>(pending_[0]) & (pending_length_ == 2 ? 0x1F : pending_length_ == 3 ? 0x0F : 0x07);
+    const unsigned lead_bits = pending_length_ == 2 ? 0x1F : pending_length_ == 3 ? 0x0F : 0x07;
+    std::uint32_t c = static_cast<unsigned char>(pending_[0]) & lead_bits;
     for (std::size_t k = 1; k < pending_length_; ++k) c = (c << 6) | (static_cast<unsigned char>(pending_[k]) & 0x3F);
     pending_length_ = 0;
     if (!character(c)) return false;

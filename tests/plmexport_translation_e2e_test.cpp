@@ -1716,6 +1716,39 @@ TEST(ReadScriptLogLine, LongerThanAPartIsCopiedWithItsSecretsHidden) {
   }
 }
 
+// A line of the read script's error section holding U+FFFE and U+FFFF, which are no
+// characters of XML: the XML progress file stays well-formed, each said on the console;
+// the text form keeps the line's bytes.
+TEST(ReadScriptLogLine, WithNoCharacterOfXmlLeavesAWellFormedXmlProgressFile) {
+  const translation_case c{
+      .name = "NoCharacterOfXml", .env = {{"QL_SIM_READ_SCRIPT_LOG", "nonchars"}}, .exit_code = 0, .confirm_code = 0};
+  const std::string line = "<E> part \xEF\xBF\xBE and \xEF\xBF\xBF not exported";
+  // Where the system's texts are UTF-8 each is a blank; elsewhere its three bytes are three
+  // letters of the code page.
+  const std::string shown = port::texts_are_utf8 ? "part   and   not exported"
+                                                 : "part \xC3\xAF\xC2\xBF\xC2\xBE and \xC3\xAF\xC2\xBF\xC2\xBF not exported";
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    const testing_support::run_result result = r.run();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
+    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    if (!xml) {
+      EXPECT_NE(progress.find("\n" + line + "\n"), std::string::npos) << progress;
+      continue;
+    }
+    EXPECT_TRUE(testing_support::xml_progress_holds(progress, lines_of(progress),
+                                                    {"<ql_info> &lt;E&gt; " + shown + " </ql_info>"}));
+    if (port::texts_are_utf8) {
+      for (const std::string code : {"65534", "65535"}) {
+        const std::string said = "Invalid character code \"" + code + "\" found in " + line + "\n";
+        EXPECT_EQ(testing_support::occurrences(result.console, said), 1u) << result.console;
+      }
+    }
+  }
+}
+
 // Every road: a translation, the template road, a missing read script, a missing writer,
 // a writer killed by a signal.
 TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
@@ -1725,6 +1758,43 @@ TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
       {.name = "MissingReadScript", .env = {{"V6_JT_3DEXR_LXF_CMD_NAME", "3DEXR2099x_GCO.cmd"}}, .exit_code = 5, .confirm_code = 13},
       {.name = "MissingWriter", .exit_code = 14, .confirm_code = 16, .without_writer = true},
       {.name = "WriterKilled", .env = {{"QL_SIM_WRITER_EXIT", "signal"}}, .exit_code = 15, .confirm_code = 16},
+  });
+}
+
+// Earlier progress files that no run of the programs wrote: each is closed in place with
+// every earlier byte, or moved aside whole, never to a file of the run, and the run's
+// document is one well-formed document.
+TEST(EarlierProgressFile, KeepsEveryEarlierByte) {
+  const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+  const std::string earlier = "<ql_info> earlier run </ql_info>\n";
+  const std::string section = head + "<ql_read_leg Name=\"x\" Version=\"\">\n" + earlier;
+  const std::string commented = head + earlier + "</ql_progress>\n<!-- c -->\n";
+  const translation_case run{.name = "Translation", .exit_code = 0, .confirm_code = 0};
+  auto named = [&run](const char* name) {
+    translation_case c = run;
+    c.name = name;
+    return c;
+  };
+  translation_case output_named_aside = named("TheOutputIsNamedAsTheMovedFile");
+  output_named_aside.output_name = "progress.log_unfinished";
+  translation_case linked = named("TheProgressNamesLinkLeadsToTheMovedFilesName");
+  linked.blocked = {{"{progress}", "{progress}_unfinished"}};
+  testing_support::expect_earlier_progress_kept<case_run, translation_case>({
+      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true},
+      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true},
+      {named("ACompleteLineAfterAnUnterminatedAttribute"), head + "<ql_info Translator=\"a>\n" + earlier, true},
+      {named("AnAttributeWithoutAValue"), head + earlier + "<ql_info Translator\n", true},
+      {named("ABareAmpersand"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
+      {named("AControlByte"), head + "<ql_info> a\x01 </ql_info>\n</ql_progress>\n", true},
+      {named("TwoDeclarations"), "<?xml version=\"1.0\" ?>\n" + head + earlier + "</ql_progress>\n", true},
+      {named("NoCharacterOfXml"), head + "<ql_info> a\xEF\xBF\xBE </ql_info>\n</ql_progress>\n", true},
+      {named("AFinishedEmptyRoot"), "<?xml version=\"1.0\" ?>\n<ql_progress/>\n", false, head},
+      {named("AFinishedDocumentWithACommentAfterIt"), commented, false,
+       head + earlier + std::string(14, ' ') + "\n<!-- c -->\n"},
+      {named("KilledAtALineEndInsideASection"), section, false,
+       section + "</ql_read_leg>\n<ql_warn> Progress file of an earlier run ended unfinished - closed </ql_warn>\n"},
+      {output_named_aside, "INFO : earlier run\n", true, {}, "{progress}_unfinished2"},
+      {linked, "<? earlier run\n", true, {}, "{progress}_unfinished_unfinished", "{progress}_unfinished"},
   });
 }
 

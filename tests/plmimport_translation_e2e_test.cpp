@@ -17,6 +17,7 @@
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/path.h"
+#include "port/system.h"
 #include "port/unicode_process.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
@@ -1156,6 +1157,38 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+// A line of the write script's batch log holding U+FFFE and U+FFFF, which are no
+// characters of XML: the XML progress file stays well-formed, each said on the console;
+// the text form keeps the line's bytes.
+TEST(WriteLogLine, WithNoCharacterOfXmlLeavesAWellFormedXmlProgressFile) {
+  const import_case c{.name = "NoCharacterOfXml", .env = {{"QL_SIM_WRITE_LOG", "nonchars"}}, .exit_code = 0};
+  const std::string line = "<W> [0100] face \xEF\xBF\xBE and \xEF\xBF\xBF skipped";
+  // Where the system's texts are UTF-8 each is a blank; elsewhere its three bytes are three
+  // letters of the code page.
+  const std::string shown = port::texts_are_utf8 ? "[0100] face   and   skipped"
+                                                 : "[0100] face \xC3\xAF\xC2\xBF\xC2\xBE and \xC3\xAF\xC2\xBF\xC2\xBF skipped";
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    const testing_support::run_result result = r.run();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
+    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    if (!xml) {
+      EXPECT_NE(progress.find("\n" + line + "\n"), std::string::npos) << progress;
+      continue;
+    }
+    EXPECT_TRUE(testing_support::xml_progress_holds(progress, lines_of(progress),
+                                                    {"<ql_info> &lt;W&gt; " + shown + " </ql_info>"}));
+    if (port::texts_are_utf8) {
+      for (const std::string code : {"65534", "65535"}) {
+        const std::string said = "Invalid character code \"" + code + "\" found in " + line + "\n";
+        EXPECT_EQ(testing_support::occurrences(result.console, said), 1u) << result.console;
+      }
+    }
+  }
+}
+
 // Every road: an import, a missing reader, a reader and a write script that fail.
 TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
   testing_support::expect_appended_xml_stays_one_document<case_run, import_case>({
@@ -1163,6 +1196,40 @@ TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
       {.name = "MissingReader", .exit_code = 14, .without_reader = true},
       {.name = "ReaderFails", .env = {{"QL_SIM_READER_EXIT", "1"}, {"QL_SIM_READER_RESULT", "none"}}, .exit_code = 15},
       {.name = "WriteScriptFails", .env = {{"QL_SIM_WRITE_EXIT", "3"}}, .exit_code = 15},
+  });
+}
+
+// Earlier progress files that no run of the programs wrote: each is closed in place with
+// every earlier byte, or moved aside whole, and the run's document is one well-formed
+// document.
+TEST(EarlierProgressFile, KeepsEveryEarlierByte) {
+  const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+  const std::string earlier = "<ql_info> earlier run </ql_info>\n";
+  const std::string section = head + "<ql_read_leg Name=\"x\" Version=\"\">\n" + earlier;
+  const std::string commented = head + earlier + "</ql_progress>\n<!-- c -->\n";
+  const import_case run{.name = "Import", .exit_code = 0};
+  auto named = [&run](const char* name) {
+    import_case c = run;
+    c.name = name;
+    return c;
+  };
+  import_case linked = named("TheProgressNamesLinkLeadsToTheMovedFilesName");
+  linked.blocked = {{"{progress}", "{progress}_unfinished"}};
+  testing_support::expect_earlier_progress_kept<case_run, import_case>({
+      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true},
+      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true},
+      {named("ACompleteLineAfterAnUnterminatedAttribute"), head + "<ql_info Translator=\"a>\n" + earlier, true},
+      {named("AnAttributeWithoutAValue"), head + earlier + "<ql_info Translator\n", true},
+      {named("ABareAmpersand"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
+      {named("AControlByte"), head + "<ql_info> a\x01 </ql_info>\n</ql_progress>\n", true},
+      {named("TwoDeclarations"), "<?xml version=\"1.0\" ?>\n" + head + earlier + "</ql_progress>\n", true},
+      {named("NoCharacterOfXml"), head + "<ql_info> a\xEF\xBF\xBF </ql_info>\n</ql_progress>\n", true},
+      {named("AFinishedEmptyRoot"), "<?xml version=\"1.0\" ?>\n<ql_progress/>\n", false, head},
+      {named("AFinishedDocumentWithACommentAfterIt"), commented, false,
+       head + earlier + std::string(14, ' ') + "\n<!-- c -->\n"},
+      {named("KilledAtALineEndInsideASection"), section, false,
+       section + "</ql_read_leg>\n<ql_warn> Progress file of an earlier run ended unfinished - closed </ql_warn>\n"},
+      {linked, "<? earlier run\n", true, {}, "{progress}_unfinished_unfinished", "{progress}_unfinished"},
   });
 }
 

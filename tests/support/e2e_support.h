@@ -100,7 +100,8 @@ std::optional<lines> captured_block(const std::string& capture_dir, const std::s
 /// missing.
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
 
-/// Success when the XML progress file `raw` is well formed, closes its root once and
+/// Success when the XML progress file `raw` is well formed (`xml_problem`, and
+/// `xmllint_problem` where it runs), closes its root once and
 /// holds the lines `expected` in this order among its lines `have`, and says no failure of
 /// the hand-over ("Failed to copy ...") that `expected` does not hold.
 ::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected);
@@ -231,6 +232,66 @@ void expect_appended_xml_stays_one_document(const std::vector<Case>& roads) {
       EXPECT_EQ(occurrences(text, "</ql_progress>"), 1u) << text;
       EXPECT_EQ(occurrences(text, "<ql_info> earlier run </ql_info>\n"), 1u) << text;
       EXPECT_EQ(occurrences(text, "Progress file of an earlier run ended unfinished - closed"), 1u) << text;
+    }
+  }
+}
+
+/// An earlier progress file that a run of `c` in XML form appends to, and what becomes of it.
+template <class Case>
+struct earlier_progress {
+  Case c;
+  std::string text;                           ///< what the earlier runs left
+  bool moved;                                 ///< moved aside whole; else closed in place
+  std::string kept = {};                      ///< closed: what the file begins with afterwards
+  std::string aside = "{progress}_unfinished";  ///< moved: where it goes
+  std::string written_at = "{progress}";      ///< where the earlier text stands (a link's target)
+};
+
+/// Each earlier file is appended to by its case's run in XML form: the run ends with the
+/// case's codes and the file, read through the progress name, is one well-formed document
+/// with one root. No earlier byte is lost: a file closed in place begins with `kept` (the
+/// earlier bytes but the root's end, then what closes what they left open) and moves
+/// nothing; a file moved aside stands whole at its aside name, and the new document's
+/// first element says where it went. A text-form run appends to such a file as it is.
+template <class Run, class Case>
+void expect_earlier_progress_kept(const std::vector<earlier_progress<Case>>& files) {
+  const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+  for (const earlier_progress<Case>& f : files) {
+    SCOPED_TRACE(f.c.name);
+    for (bool xml : {true, false}) {
+      SCOPED_TRACE(xml ? "xml" : "text");
+      Case c = f.c;
+      c.options.insert(c.options.begin(), {"append_progress_file", "{progress}"});
+      Run r(c, xml);
+      write_file(r.expand(f.written_at), f.text);
+      const run_result result = r.run();
+      if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
+      EXPECT_EQ(result.exit_code, c.exit_code);
+      EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
+      EXPECT_TRUE(still_in_the_way(r.blocked()));
+      const std::string text = read_text_file(r.var("{progress}")).value_or("<none>");
+      if (!xml) {
+        EXPECT_EQ(text.substr(0, f.text.size()), f.text);
+        continue;
+      }
+      EXPECT_EQ(xml_problem(text), "") << text;
+      if (const std::optional<std::string> lint = xmllint_problem(text)) {
+        EXPECT_EQ(*lint, "") << text;
+      }
+      EXPECT_EQ(occurrences(text, "<ql_progress>"), 1u) << text;
+      EXPECT_EQ(occurrences(text, "</ql_progress>"), 1u) << text;
+      const std::string aside = r.expand(f.aside);
+      if (f.moved) {
+        EXPECT_EQ(read_file(aside), f.text);
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        const std::string said = "<ql_warn> Unfinished progress file of an earlier run moved to [" +
+                                 r.expand(f.aside, true) + "] </ql_warn>\n";
+        EXPECT_EQ(text.substr(head.size(), said.size()), said) << text;
+      } else {
+        EXPECT_EQ(text.substr(0, f.kept.size()), f.kept) << text;
+        EXPECT_EQ(occurrences(text, "moved to ["), 0u) << text;
+        EXPECT_FALSE(port::path_exists(aside));
+      }
     }
   }
 }
