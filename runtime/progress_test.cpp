@@ -160,9 +160,9 @@ TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
 // texts are UTF-8 they become blanks as control characters do, each said on the console;
 // where they are code-page texts their bytes are three letters of the code page.
 TEST_F(ProgressFile, EveryTextOfAnXmlFileHoldsXmlCharactersOnly) {
-  const std::string hostile = "a\xef\xbf\xbe b\xef\xbf\xbf c\x01";
-  const std::string shown =
-      port::texts_are_utf8 ? "a  b  c " : "a\xc3\xaf\xc2\xbf\xc2\xbe b\xc3\xaf\xc2\xbf\xc2\xbf c ";
+  const std::string hostile = "a\xef\xbf\xbe b\xef\xbf\xbf c\x01 \xe9";
+  const std::string shown = port::texts_are_utf8 ? "a  b  c  \xc3\xa9"
+                                                 : "a\xc3\xaf\xc2\xbf\xc2\xbe b\xc3\xaf\xc2\xbf\xc2\xbf c  \xc3\xa9";
   const std::string said = port::texts_are_utf8 ? "Invalid character code \"65534\" found in " + hostile + "\n" +
                                                       "Invalid character code \"65535\" found in " + hostile + "\n"
                                                 : std::string();
