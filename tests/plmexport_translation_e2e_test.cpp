@@ -1722,31 +1722,7 @@ TEST(ReadScriptLogLine, LongerThanAPartIsCopiedWithItsSecretsHidden) {
 TEST(ReadScriptLogLine, WithNoCharacterOfXmlLeavesAWellFormedXmlProgressFile) {
   const translation_case c{
       .name = "NoCharacterOfXml", .env = {{"QL_SIM_READ_SCRIPT_LOG", "nonchars"}}, .exit_code = 0, .confirm_code = 0};
-  const std::string line = "<E> part \xEF\xBF\xBE and \xEF\xBF\xBF not exported";
-  // Where the system's texts are UTF-8 each is a blank; elsewhere its three bytes are three
-  // letters of the code page.
-  const std::string shown = port::texts_are_utf8 ? "part   and   not exported"
-                                                 : "part \xC3\xAF\xC2\xBF\xC2\xBE and \xC3\xAF\xC2\xBF\xC2\xBF not exported";
-  for (bool xml : {false, true}) {
-    SCOPED_TRACE(xml ? "xml" : "text");
-    case_run r(c, xml);
-    const testing_support::run_result result = r.run();
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
-    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
-    if (!xml) {
-      EXPECT_NE(progress.find("\n" + line + "\n"), std::string::npos) << progress;
-      continue;
-    }
-    EXPECT_TRUE(testing_support::xml_progress_holds(progress, lines_of(progress),
-                                                    {"<ql_info> &lt;E&gt; " + shown + " </ql_info>"}));
-    if (port::texts_are_utf8) {
-      for (const std::string code : {"65534", "65535"}) {
-        const std::string said = "Invalid character code \"" + code + "\" found in " + line + "\n";
-        EXPECT_EQ(testing_support::occurrences(result.console, said), 1u) << result.console;
-      }
-    }
-  }
+  testing_support::expect_line_without_xml_characters<case_run>(c, "<E> part \xEF\xBF\xBE and \xEF\xBF\xBF not exported");
 }
 
 // Every road: a translation, the template road, a missing read script, a missing writer,

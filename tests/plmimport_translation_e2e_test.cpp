@@ -17,7 +17,6 @@
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/path.h"
-#include "port/system.h"
 #include "port/unicode_process.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/test_support.h"
@@ -1162,31 +1161,7 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
 // the text form keeps the line's bytes.
 TEST(WriteLogLine, WithNoCharacterOfXmlLeavesAWellFormedXmlProgressFile) {
   const import_case c{.name = "NoCharacterOfXml", .env = {{"QL_SIM_WRITE_LOG", "nonchars"}}, .exit_code = 0};
-  const std::string line = "<W> [0100] face \xEF\xBF\xBE and \xEF\xBF\xBF skipped";
-  // Where the system's texts are UTF-8 each is a blank; elsewhere its three bytes are three
-  // letters of the code page.
-  const std::string shown = port::texts_are_utf8 ? "[0100] face   and   skipped"
-                                                 : "[0100] face \xC3\xAF\xC2\xBF\xC2\xBE and \xC3\xAF\xC2\xBF\xC2\xBF skipped";
-  for (bool xml : {false, true}) {
-    SCOPED_TRACE(xml ? "xml" : "text");
-    case_run r(c, xml);
-    const testing_support::run_result result = r.run();
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
-    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
-    if (!xml) {
-      EXPECT_NE(progress.find("\n" + line + "\n"), std::string::npos) << progress;
-      continue;
-    }
-    EXPECT_TRUE(testing_support::xml_progress_holds(progress, lines_of(progress),
-                                                    {"<ql_info> &lt;W&gt; " + shown + " </ql_info>"}));
-    if (port::texts_are_utf8) {
-      for (const std::string code : {"65534", "65535"}) {
-        const std::string said = "Invalid character code \"" + code + "\" found in " + line + "\n";
-        EXPECT_EQ(testing_support::occurrences(result.console, said), 1u) << result.console;
-      }
-    }
-  }
+  testing_support::expect_line_without_xml_characters<case_run>(c, "<W> [0100] face \xEF\xBF\xBE and \xEF\xBF\xBF skipped");
 }
 
 // Every road: an import, a missing reader, a reader and a write script that fail.

@@ -16,6 +16,7 @@
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/device_nodes.h"
+#include "port/system.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
 
@@ -292,6 +293,39 @@ void expect_earlier_progress_kept(const std::vector<earlier_progress<Case>>& fil
         EXPECT_EQ(occurrences(text, "moved to ["), 0u) << text;
         EXPECT_FALSE(port::path_exists(aside));
       }
+    }
+  }
+}
+
+/// A run of `c` in both forms whose child wrote `line` into a log that the run copies into
+/// its progress file; the line holds U+FFFE and U+FFFF in UTF-8, which are no characters of
+/// XML. The run ends 0 / 0; the text form keeps the line's bytes; the XML form is
+/// well-formed and holds the line as an info element, each of the two a blank said on the
+/// console where the system's texts are UTF-8, elsewhere three letters of the code page.
+template <class Run, class Case>
+void expect_line_without_xml_characters(const Case& c, const std::string& line) {
+  std::string shown = line;
+  const std::pair<std::string, std::string> forms[] = {{"\xEF\xBF\xBE", "\xC3\xAF\xC2\xBF\xC2\xBE"},
+                                                       {"\xEF\xBF\xBF", "\xC3\xAF\xC2\xBF\xC2\xBF"}};
+  for (const auto& [character, code_page] : forms)
+    for (std::size_t at; (at = shown.find(character)) != std::string::npos;)
+      shown.replace(at, character.size(), port::texts_are_utf8 ? " " : code_page);
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    Run r(c, xml);
+    const run_result result = r.run();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
+    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    if (!xml) {
+      EXPECT_NE(progress.find("\n" + line + "\n"), std::string::npos) << progress;
+      continue;
+    }
+    EXPECT_TRUE(xml_progress_holds(progress, lines_of(progress), {"<ql_info> " + xml_escaped(shown) + " </ql_info>"}));
+    if (!port::texts_are_utf8) continue;
+    for (const std::string code : {"65534", "65535"}) {
+      const std::string said = "Invalid character code \"" + code + "\" found in " + line + "\n";
+      EXPECT_EQ(occurrences(result.console, said), 1u) << result.console;
     }
   }
 }
