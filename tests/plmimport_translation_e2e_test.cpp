@@ -1178,34 +1178,7 @@ TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
 // every earlier byte, or moved aside whole, and the run's document is one well-formed
 // document.
 TEST(EarlierProgressFile, KeepsEveryEarlierByte) {
-  const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
-  const std::string earlier = "<ql_info> earlier run </ql_info>\n";
-  const std::string section = head + "<ql_read_leg Name=\"x\" Version=\"\">\n" + earlier;
-  const std::string commented = head + earlier + "</ql_progress>\n<!-- c -->\n";
-  const import_case run{.name = "Import", .exit_code = 0};
-  auto named = [&run](const char* name) {
-    import_case c = run;
-    c.name = name;
-    return c;
-  };
-  import_case linked = named("TheProgressNamesLinkLeadsToTheMovedFilesName");
-  linked.blocked = {{"{progress}", "{progress}_unfinished"}};
-  testing_support::expect_earlier_progress_kept<case_run, import_case>({
-      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true},
-      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true},
-      {named("ACompleteLineAfterAnUnterminatedAttribute"), head + "<ql_info Translator=\"a>\n" + earlier, true},
-      {named("AnAttributeWithoutAValue"), head + earlier + "<ql_info Translator\n", true},
-      {named("ABareAmpersand"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
-      {named("AControlByte"), head + "<ql_info> a\x01 </ql_info>\n</ql_progress>\n", true},
-      {named("TwoDeclarations"), "<?xml version=\"1.0\" ?>\n" + head + earlier + "</ql_progress>\n", true},
-      {named("NoCharacterOfXml"), head + "<ql_info> a\xEF\xBF\xBF </ql_info>\n</ql_progress>\n", true},
-      {named("AFinishedEmptyRoot"), "<?xml version=\"1.0\" ?>\n<ql_progress/>\n", false, head},
-      {named("AFinishedDocumentWithACommentAfterIt"), commented, false,
-       head + earlier + std::string(14, ' ') + "\n<!-- c -->\n"},
-      {named("KilledAtALineEndInsideASection"), section, false,
-       section + "</ql_read_leg>\n<ql_warn> Progress file of an earlier run ended unfinished - closed </ql_warn>\n"},
-      {linked, "<? earlier run\n", true, {}, "{progress}_unfinished_unfinished", "{progress}_unfinished"},
-  });
+  testing_support::expect_earlier_progress_kept<case_run>(import_case{.name = "Import", .exit_code = 0}, {});
 }
 
 TEST(ProgressFileLostToTheReader, EndsAsAProgressFileThatStoppedTakingWrites) {

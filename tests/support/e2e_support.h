@@ -248,15 +248,43 @@ struct earlier_progress {
   std::string written_at = "{progress}";      ///< where the earlier text stands (a link's target)
 };
 
-/// Each earlier file is appended to by its case's run in XML form: the run ends with the
-/// case's codes and the file, read through the progress name, is one well-formed document
-/// with one root. No earlier byte is lost: a file closed in place begins with `kept` (the
-/// earlier bytes but the root's end, then what closes what they left open) and moves
-/// nothing; a file moved aside stands whole at its aside name, and the new document's
-/// first element says where it went. A text-form run appends to such a file as it is.
+/// Earlier progress files that no run of the programs wrote, and the files of `more`, each
+/// appended to by its case's run (`run` with the file's name) in XML form: the run ends
+/// with the case's codes and the file, read through the progress name, is one well-formed
+/// document with one root. No earlier byte is lost: a file closed in place begins with
+/// `kept` (the earlier bytes but the root's end, then what closes what they left open) and
+/// moves nothing; a file moved aside stands whole at its aside name, and the new
+/// document's first element says where it went. A text-form run appends to such a file as
+/// it is. A file whose link this platform cannot make does not exist here.
 template <class Run, class Case>
-void expect_earlier_progress_kept(const std::vector<earlier_progress<Case>>& files) {
+void expect_earlier_progress_kept(const Case& run, const std::vector<earlier_progress<Case>>& more) {
   const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+  const std::string earlier = "<ql_info> earlier run </ql_info>\n";
+  const std::string section = head + "<ql_read_leg Name=\"x\" Version=\"\">\n" + earlier;
+  auto named = [&run](const char* name, std::vector<in_the_way> blocked = {}) {
+    Case c = run;
+    c.name = name;
+    c.blocked = std::move(blocked);
+    return c;
+  };
+  std::vector<earlier_progress<Case>> files = {
+      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true},
+      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true},
+      {named("ACompleteLineAfterAnUnterminatedAttribute"), head + "<ql_info Translator=\"a>\n" + earlier, true},
+      {named("AnAttributeWithoutAValue"), head + earlier + "<ql_info Translator\n", true},
+      {named("ABareAmpersand"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
+      {named("AControlByte"), head + "<ql_info> a\x01 </ql_info>\n</ql_progress>\n", true},
+      {named("TwoDeclarations"), "<?xml version=\"1.0\" ?>\n" + head + earlier + "</ql_progress>\n", true},
+      {named("NoCharacterOfXml"), head + "<ql_info> a\xEF\xBF\xBE\xEF\xBF\xBF </ql_info>\n</ql_progress>\n", true},
+      {named("AFinishedEmptyRoot"), "<?xml version=\"1.0\" ?>\n<ql_progress/>\n", false, head},
+      {named("AFinishedDocumentWithACommentAfterIt"), head + earlier + "</ql_progress>\n<!-- c -->\n", false,
+       head + earlier + std::string(14, ' ') + "\n<!-- c -->\n"},
+      {named("KilledAtALineEndInsideASection"), section, false,
+       section + "</ql_read_leg>\n<ql_warn> Progress file of an earlier run ended unfinished - closed </ql_warn>\n"},
+      {named("TheProgressNamesLinkLeadsToTheMovedFilesName", {{"{progress}", "{progress}_unfinished"}}),
+       "<? earlier run\n", true, {}, "{progress}_unfinished_unfinished", "{progress}_unfinished"},
+  };
+  files.insert(files.end(), more.begin(), more.end());
   for (const earlier_progress<Case>& f : files) {
     SCOPED_TRACE(f.c.name);
     for (bool xml : {true, false}) {
@@ -266,7 +294,7 @@ void expect_earlier_progress_kept(const std::vector<earlier_progress<Case>>& fil
       Run r(c, xml);
       write_file(r.expand(f.written_at), f.text);
       const run_result result = r.run();
-      if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
+      if (!r.placed) break;
       EXPECT_EQ(result.exit_code, c.exit_code);
       EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
       EXPECT_TRUE(still_in_the_way(r.blocked()));
