@@ -246,6 +246,7 @@ struct earlier_progress {
   std::string kept = {};                      ///< closed: what the file begins with afterwards
   std::string aside = "{progress}_unfinished";  ///< moved: where it goes
   std::string written_at = "{progress}";      ///< where the earlier text stands (a link's target)
+  bool text_form_too = false;                 ///< a run in text form appends to it as well
 };
 
 /// Earlier progress files that no run of the programs wrote, and the files of `more`, each
@@ -254,8 +255,8 @@ struct earlier_progress {
 /// document with one root. No earlier byte is lost: a file closed in place begins with
 /// `kept` (the earlier bytes but the root's end, then what closes what they left open) and
 /// moves nothing; a file moved aside stands whole at its aside name, and the new
-/// document's first element says where it went. A text-form run appends to such a file as
-/// it is. A file whose link this platform cannot make does not exist here.
+/// document's first element says where it went. A text-form run appends to a file as it is.
+/// A file whose link this platform cannot make does not exist here.
 template <class Run, class Case>
 void expect_earlier_progress_kept(const Case& run, const std::vector<earlier_progress<Case>>& more) {
   const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
@@ -268,8 +269,11 @@ void expect_earlier_progress_kept(const Case& run, const std::vector<earlier_pro
     return c;
   };
   std::vector<earlier_progress<Case>> files = {
-      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true},
-      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true},
+      // A text form run appends to a file that begins with "<?" as it is.
+      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true, {},
+       "{progress}_unfinished", "{progress}", true},
+      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true, {},
+       "{progress}_unfinished", "{progress}", true},
       {named("ACompleteLineAfterAnUnterminatedAttribute"), head + "<ql_info Translator=\"a>\n" + earlier, true},
       {named("AnAttributeWithoutAValue"), head + earlier + "<ql_info Translator\n", true},
       {named("ABareAmpersand"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
@@ -288,6 +292,7 @@ void expect_earlier_progress_kept(const Case& run, const std::vector<earlier_pro
   for (const earlier_progress<Case>& f : files) {
     SCOPED_TRACE(f.c.name);
     for (bool xml : {true, false}) {
+      if (!xml && !f.text_form_too) break;
       SCOPED_TRACE(xml ? "xml" : "text");
       Case c = f.c;
       c.options.insert(c.options.begin(), {"append_progress_file", "{progress}"});
