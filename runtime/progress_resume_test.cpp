@@ -206,18 +206,17 @@ TEST(ResumeXmlProgress, MovesAFileToAFreeNameTheCallerAllows) {
   scratch_dir dir;
   const std::string path = dir.file("progress.log");
   write_file(path, "no document\n");
-  write_file(path + "_unfinished", "an earlier one\n");
   std::error_code error;
-  std::filesystem::create_symlink(dir.file("nowhere"), path + "_unfinished2", error);
-  const std::string refused = error ? path + "_unfinished2" : path + "_unfinished3";
+  std::filesystem::create_symlink(dir.file("nowhere"), path + "_unfinished", error);
+  if (error) write_file(path + "_unfinished", "an earlier one\n");
+  write_file(path + "_unfinished2", "an earlier one\n");
   const resumed_progress r =
-      resume_xml_progress(path, [&refused](const std::string& name) { return name != refused; });
-  const std::string taken = error ? path + "_unfinished3" : path + "_unfinished4";
-  EXPECT_EQ(r.moved_to, taken);
-  EXPECT_EQ(read_file(path + "_unfinished"), "an earlier one\n");
-  EXPECT_EQ(read_file(taken), "no document\n");
+      resume_xml_progress(path, [&path](const std::string& name) { return name != path + "_unfinished3"; });
+  EXPECT_EQ(r.moved_to, path + "_unfinished4");
+  EXPECT_EQ(read_file(path + "_unfinished4"), "no document\n");
+  EXPECT_EQ(read_file(path + "_unfinished2"), "an earlier one\n");
   if (!error) {
-    EXPECT_TRUE(port::is_symbolic_link(path + "_unfinished2"));
+    EXPECT_TRUE(port::is_symbolic_link(path + "_unfinished"));
     EXPECT_FALSE(port::path_exists(dir.file("nowhere")));
   }
 }

@@ -249,7 +249,8 @@ struct earlier_progress {
   bool text_form_too = false;                 ///< a run in text form appends to it as well
 };
 
-/// Earlier progress files that no run of the programs wrote, and the files of `more`, each
+/// Earlier progress files that no run of the programs wrote, one of each road (the rules
+/// of the judgement have their rows in the unit table), and the files of `more`, each
 /// appended to by its case's run (`run` with the file's name) in XML form: the run ends
 /// with the case's codes and the file, read through the progress name, is one well-formed
 /// document with one root. No earlier byte is lost: a file closed in place begins with
@@ -274,12 +275,7 @@ void expect_earlier_progress_kept(const Case& run, const std::vector<earlier_pro
        "{progress}_unfinished", "{progress}", true},
       {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true, {},
        "{progress}_unfinished", "{progress}", true},
-      {named("ACompleteLineAfterAnUnterminatedAttribute"), head + "<ql_info Translator=\"a>\n" + earlier, true},
-      {named("AnAttributeWithoutAValue"), head + earlier + "<ql_info Translator\n", true},
-      {named("ABareAmpersand"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
-      {named("AControlByte"), head + "<ql_info> a\x01 </ql_info>\n</ql_progress>\n", true},
-      {named("TwoDeclarations"), "<?xml version=\"1.0\" ?>\n" + head + earlier + "</ql_progress>\n", true},
-      {named("NoCharacterOfXml"), head + "<ql_info> a\xEF\xBF\xBE\xEF\xBF\xBF </ql_info>\n</ql_progress>\n", true},
+      {named("ABareAmpersandInAFinishedDocument"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
       {named("AFinishedEmptyRoot"), "<?xml version=\"1.0\" ?>\n<ql_progress/>\n", false, head},
       {named("AFinishedDocumentWithACommentAfterIt"), head + earlier + "</ql_progress>\n<!-- c -->\n", false,
        head + earlier + std::string(14, ' ') + "\n<!-- c -->\n"},
