@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "port/address_space_limit.h"
 #include "port/files.h"
 #include "port/resolve_name.h"
 #include "runtime/xml_progress_scan.h"
@@ -256,6 +257,29 @@ TEST(ResumeXmlProgress, AFileThatCannotGoAsideIsNotReady) {
   EXPECT_FALSE(r.ready);
   EXPECT_EQ(r.moved_to, "");
   EXPECT_EQ(read_file(path), "INFO : a\n");
+}
+
+// An earlier file of any size is judged in memory that does not grow with it: a value and
+// a text of 32 MB each, on one line, under 24 MB more than the process had.
+TEST(ResumeXmlProgress, JudgesALargeFileInBoundedMemory) {
+  scratch_dir dir;
+  const std::string path = dir.file("progress.log");
+  {
+    port::unique_file out(port::open_file(path, "wb"));
+    ASSERT_TRUE(out);
+    const std::string piece(1 << 20, 'x');
+    std::fputs((head_s + "<ql_info a=\"").c_str(), out.get());
+    for (int i = 0; i < 32; ++i) std::fwrite(piece.data(), 1, piece.size(), out.get());
+    std::fputs("\">", out.get());
+    for (int i = 0; i < 32; ++i) std::fwrite(piece.data(), 1, piece.size(), out.get());
+    ASSERT_TRUE(port::close_file(std::move(out)));
+  }
+  const port::limited_run run = port::run_with_address_space_limit(24u << 20, [&path] {
+    const resumed_progress r = resume_xml_progress(path, [](const std::string&) { return true; });
+    return r.ready && r.unfinished && !r.begin_anew && r.repair == "</ql_info>\n" ? 0 : 1;
+  });
+  if (!run.supported) GTEST_SKIP() << "no address-space limit on this platform";
+  EXPECT_EQ(run.exit_code, 0);
 }
 
 }  // namespace
