@@ -11,6 +11,7 @@
 #include "port/code_page.h"
 #include "runtime/exit_code_rules.h"
 #include "runtime/text_number.h"
+#include "runtime/xml_text.h"
 
 namespace {
 
@@ -79,58 +80,6 @@ namespace {
 
 bool contains(std::string_view text, std::string_view pattern) { return text.find(pattern) != std::string_view::npos; }
 
-// True for the characters that an XML document may hold.
-bool legal_xml_char(unsigned long c) {
-  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// Length of the entity reference (&amp; &lt; &gt; &quot; &apos;, or &#N; &#xN; naming a
-// character that XML allows) at `at`, or 0.
-std::size_t entity_length(std::string_view text, std::size_t at) {
-  for (std::string_view e : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"})
-    if (text.substr(at, e.size()) == e) return e.size();
-  if (text.substr(at, 2) != "&#") return 0;
-  std::size_t i = at + 2;
-  const bool hex = i < text.size() && text[i] == 'x';
-  if (hex) ++i;
-  const std::size_t digits = i;
-  auto digit = [hex](char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  unsigned long value = 0;
-  // Eight digits name every character there is; more name none.
-  while (i < text.size() && i - digits < 8 && digit(text[i]) >= 0)
-    value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit(text[i++]));
-  const bool closed = i > digits && i < text.size() && text[i] == ';';
-  return closed && legal_xml_char(value) ? i + 1 - at : 0;
-}
-
-// The UTF-8 text `text` (converted where it entered) as XML character data: every '&',
-// '<' and '>' escaped (with `keep_entities`, an '&' that starts an entity reference
-// stays), control characters as blanks.
-std::string xml_text(std::string_view text, bool keep_entities) {
-  std::string out;
-  out.reserve(text.size() + 16);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    switch (c) {
-      case '&': out += keep_entities && entity_length(text, i) ? "&" : "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default:
-        // Control characters have no place in an XML text.
-        out += (static_cast<unsigned char>(c) < 32 && c != '\t') ? ' ' : c;
-    }
-    ++i;
-  }
-  return out;
-}
-
 bool name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool name_char(char c) {
@@ -191,7 +140,7 @@ struct markup_reader {
       if (!word("=\"")) return false;
       const std::size_t quote = text.find('"', at);
       if (quote == std::string_view::npos) return false;
-      out += xml_text(text.substr(at, quote - at), true);
+      out += xml_text(text.substr(at, quote - at), {.references = true});
       at = quote;
       word("\"");
     }
@@ -220,14 +169,14 @@ struct markup_reader {
   void text_until(std::string_view stop) {
     std::size_t end = at;
     while (end < text.size() && text.substr(end, stop.size()) != stop) ++end;
-    out += xml_text(text.substr(at, end - at), true);
+    out += xml_text(text.substr(at, end - at), {.references = true});
     at = end;
   }
   // Text of a header row up to the next tag of the progress file, escaped.
   void header_text() {
     std::size_t end = at;
     while (end < text.size() && text.substr(end, 4) != "<ql_" && text.substr(end, 5) != "</ql_") ++end;
-    out += xml_text(text.substr(at, end - at), true);
+    out += xml_text(text.substr(at, end - at), {.references = true});
     at = end;
   }
 };
@@ -271,7 +220,7 @@ const char* element_kind(std::string_view text) {
 }  // namespace
 
 std::string xml_character_data(std::string_view text, port::text_encoding from) {
-  return xml_text(port::to_utf8(text, from), false);
+  return xml_text(port::to_utf8(text, from), {});
 }
 
 std::string xml_character_parts::more(std::string_view part) {
@@ -291,11 +240,11 @@ std::string xml_character_parts::more(std::string_view part) {
   }
   carry_ = text.substr(lead);
   text.resize(lead);
-  return xml_text(port::to_utf8(text, from_), false);
+  return xml_text(port::to_utf8(text, from_), {});
 }
 
 std::string xml_character_parts::end() {
-  std::string text = xml_text(port::to_utf8(carry_, from_), false);
+  std::string text = xml_text(port::to_utf8(carry_, from_), {});
   carry_.clear();
   return text;
 }
@@ -377,7 +326,7 @@ bool xml_declaration_line(std::string_view line) {
     const std::size_t close = line.find(line[i], i + 1);
     if (close == std::string_view::npos) return false;
     std::string value(line.substr(i + 1, close - i - 1));
-    if (f.name != "version") value = lower(value);
+    if (f.name == "encoding") value = lower(value);  // its name is read in any case
     if (!f.valid(value)) return false;
     at = close + 1;
   }
@@ -393,7 +342,7 @@ std::string to_progress_xml_line(std::string_view line, port::text_encoding from
   line = utf8;
   if (std::optional<std::string> row = head_row(line)) return *row + "\n";
   const char* kind = element_kind(line);
-  return std::string("<ql_") + kind + "> " + xml_text(line, false) + " </ql_" + kind + ">\n";
+  return std::string("<ql_") + kind + "> " + xml_text(line, {}) + " </ql_" + kind + ">\n";
 }
 
 std::string long_progress_xml_line::begin(std::string_view part) {

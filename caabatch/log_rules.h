@@ -42,8 +42,9 @@ log_rules_file find_log_rules_file();
 // that is an XML document is UTF-8, the logs that the programs write themselves are in
 // the system's narrow encoding.
 
-/// `text` as XML character data: UTF-8, every '&', '<' and '>' escaped, control
-/// characters (but TAB) as blanks.
+/// `text` as XML character data: UTF-8, every '&', '<' and '>' escaped, every character
+/// that XML does not allow (a control character but TAB, U+FFFE, U+FFFF) as a blank
+/// (`xml_text`, runtime/xml_text.h).
 std::string xml_character_data(std::string_view text, port::text_encoding from = port::text_encoding::narrow);
 
 /// A text too long to be held whole, escaped as `xml_character_data` part by part: a
@@ -98,7 +99,7 @@ std::optional<lone_xml_tag> lone_xml_tag_of(std::string_view line,
                                             port::text_encoding from = port::text_encoding::narrow);
 
 /// True when `line` is an XML declaration alone: "<?xml", the version 1.0, the encoding
-/// UTF-8 (in any case) and the standalone flag where they are given, "?>".
+/// UTF-8 (in any case) and the standalone flag ("yes" or "no") where they are given, "?>".
 bool xml_declaration_line(std::string_view line);
 
 /// One log line (its line feeds at the end dropped) as one element line of the XML

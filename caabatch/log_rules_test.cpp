@@ -238,8 +238,28 @@ TEST(LogRulesTest, MarkupThatALineOfAnXmlLogMayKeep) {
                           "<?xml version='1.0' ?>  "})
     EXPECT_TRUE(xml_declaration_line(yes)) << yes;
   for (const char* no : {"<?xml version=\"1.1\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "<?xml?>",
-                         "x<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?><ql_progress>", "<?xml version=\"1.0\""})
+                         "x<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?><ql_progress>", "<?xml version=\"1.0\"",
+                         "<?xml version=\"1.0\" standalone=\"YES\"?>"})
     EXPECT_FALSE(xml_declaration_line(no)) << no;
+}
+
+// U+FFFE and U+FFFF are well-formed UTF-8 but no characters of XML: in a line of an XML
+// log they become blanks, as control characters do, in text, in values, in long lines.
+TEST(LogRulesTest, NoCharacterOfXmlReachesTheProgressFile) {
+  constexpr port::text_encoding utf8 = port::text_encoding::utf8;
+  const std::string bad = "a\xEF\xBF\xBE b\xEF\xBF\xBF c\x01 d\x7F";
+  EXPECT_EQ(xml_character_data(bad, utf8), "a  b  c  d\x7F");
+  EXPECT_EQ(to_progress_xml_line("<E> " + bad + "\n", utf8), "<ql_error> &lt;E&gt; a  b  c  d\x7F </ql_error>\n");
+  EXPECT_EQ(xml_markup_line("<ql_info a=\"\xEF\xBF\xBE\"> \xEF\xBF\xBF </ql_info>", utf8),
+            "<ql_info a=\" \">   </ql_info>");
+  EXPECT_EQ(to_progress_xml_line("<I> <ql_head> \xEF\xBF\xBF </ql_head>", utf8), "<ql_head>   </ql_head>\n");
+  long_progress_xml_line long_line(utf8);
+  // The character cut between two parts is still judged whole.
+  std::string parts = long_line.begin("<W> x\xEF");
+  parts += long_line.more("\xBF");
+  parts += long_line.end("\xBE y\n");
+  EXPECT_EQ(parts, "<ql_warn> &lt;W&gt; x  y </ql_warn>\n");
+  EXPECT_EQ(xml_problem(document(parts)), "");
 }
 
 TEST(LogRulesTest, NonAsciiTextFollowsTheRuntimesRuleOnce) {

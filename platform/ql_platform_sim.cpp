@@ -16,8 +16,8 @@
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code               (default 0)
 //   QL_SIM_READER_RESULT  gco | lxf | none                   (default gco)
 //   QL_SIM_READER_EXIT    lxreader's exit code               (default 0)
-//   QL_SIM_WRITE_LOG      clean | errors | excused | outside | missing | no_data | comments
-//                                                            (default clean)
+//   QL_SIM_WRITE_LOG      clean | errors | excused | outside | missing | no_data | comments |
+//                         eof_mark | nonchars                (default clean)
 //   QL_SIM_WRITE_LOG_NAME the batch log's file name          (default CATIA_import.log)
 //   QL_SIM_WRITE_LOG_PATH a path named as the batch log instead; no log written there
 //   QL_SIM_WRITE_EXIT     the write script's exit code       (default 0)

@@ -12,6 +12,9 @@
 
 namespace {
 
+// A log line holding U+FFFE and U+FFFF, in UTF-8.
+constexpr const char* nonchars_line = "<E> part \xEF\xBF\xBE and \xEF\xBF\xBF not exported\n";
+
 // The assembly batch file's line that plmexport rewrites in the copy beside the output.
 constexpr const char* save_dir_line_prefix = "set SAVE_DIR=";
 
@@ -46,6 +49,7 @@ bool write_log(const connection_values& c, int exit_code, read_script_log kind) 
   }
   // The marker takes characters 240 to 256: cut after 255, neither piece holds it whole.
   if (kind == read_script_log::cut) echo = "<E> " + std::string(235, 'x') + "#ERR_LOG_FILE_END\n";
+  if (kind == read_script_log::nonchars) echo = nonchars_line;
   const std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +
                            "Repository " + c.repository + " on " + c.server + " as " + c.user_name + "\n" +
                            "#ERR_LOG_FILE_START\n" + echo +

@@ -42,6 +42,7 @@ std::string log_text(const write_values& v, batch_log kind, int entities, int ex
   if (kind == batch_log::outside) t += "<E> [0345] an error before the error section\n";
   t += "#ERR_LOG_FILE_START\n";
   t += "<W> [0100] a warning is never counted\n";
+  if (kind == batch_log::nonchars) t += "<W> [0100] face \xEF\xBF\xBE and \xEF\xBF\xBF skipped\n";
   t += "<E> = Error\n";
   if (entities < 0) t += "<E> [0101] GCO file " + gco + " cannot be read\n";
   if (kind == batch_log::errors || kind == batch_log::eof_mark) t += "<E> [0345] 1 face of " + gco + " could not be imported\n";

@@ -185,7 +185,8 @@ int export_main(int argc, char** argv) {
   g_export.connection_path = g_export.args[1];
   enter_export_run_files(config_path);
 
-  if (open_progress_file() != 0) {
+  // An earlier progress file moved aside never takes the output's name.
+  if (open_progress_file({g_export.args[3]}) != 0) {
     g_completion.read_status = -999;
     g_completion.completion_code = 2;
   } else {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace port {
 
@@ -81,6 +82,15 @@ std::FILE* create_file_anew(const std::string& path, const char* mode = "w");
 
 /// Renames `from` to `to`, replacing any file at `to`; false on failure.
 bool rename_file(const std::string& from, const std::string& to);
+
+/// Renames `from` to `to` only while nothing stands at `to`, not even a link that leads
+/// nowhere; false when something does or the rename failed, and both names stay as they
+/// were.
+bool rename_file_anew(const std::string& from, const std::string& to);
+
+/// Writes `bytes` over the bytes of the file at `path` (a link is followed) from byte
+/// `offset` on, in place: every other byte stays; false when that failed.
+bool overwrite_file_bytes(const std::string& path, std::uint64_t offset, std::string_view bytes);
 
 /// True when `a` and `b` both exist and name one file: the same path, another spelling of
 /// it or another link to it (file identity, not the texts).

@@ -149,6 +149,15 @@ TEST(FilesTest, RenameReplacesAnExistingFile) {
   EXPECT_FALSE(port::path_exists(dir.file("a")));
 }
 
+TEST(FilesTest, OverwritingBytesKeepsEveryOtherByte) {
+  scratch_dir dir;
+  write_file(dir.file("f"), "<a>\n</a>\n<!-- c -->\n");
+  ASSERT_TRUE(port::overwrite_file_bytes(dir.file("f"), 4, "    "));
+  EXPECT_EQ(read_file(dir.file("f")), "<a>\n    \n<!-- c -->\n");
+  EXPECT_FALSE(port::overwrite_file_bytes(dir.file("missing"), 0, "x"));
+  EXPECT_FALSE(port::path_exists(dir.file("missing")));
+}
+
 // What a run removes or makes anew: only regular files and links go, and a new file is
 // never written through a link that stood at its name.
 class FileRemovalTest : public ::testing::Test {
@@ -240,6 +249,27 @@ TEST_F(FileRemovalTest, AFileMadeAnewIsNeverWrittenThroughALinkAtItsName) {
   ASSERT_TRUE(port::make_directory(dir.file("folder")));
   EXPECT_EQ(port::create_file_anew(dir.file("folder")), nullptr);
   EXPECT_TRUE(port::is_directory(dir.file("folder")));
+}
+
+// A rename made anew never goes over what stands at the new name, a link that leads
+// nowhere included.
+TEST_F(FileRemovalTest, ARenameAnewGoesOverNothing) {
+  write_file(dir.file("a"), "moved");
+  write_file(dir.file("taken"), "kept");
+  EXPECT_FALSE(port::rename_file_anew(dir.file("a"), dir.file("taken")));
+  EXPECT_EQ(read_file(dir.file("taken")), "kept");
+  ASSERT_TRUE(port::make_directory(dir.file("folder")));
+  EXPECT_FALSE(port::rename_file_anew(dir.file("a"), dir.file("folder")));
+  EXPECT_TRUE(port::is_directory(dir.file("folder")));
+  if (symlink(dir.file("nowhere"), dir.file("dangling"))) {
+    EXPECT_FALSE(port::rename_file_anew(dir.file("a"), dir.file("dangling")));
+    EXPECT_TRUE(port::is_symbolic_link(dir.file("dangling")));
+    EXPECT_FALSE(port::path_exists(dir.file("nowhere")));
+  }
+  EXPECT_EQ(read_file(dir.file("a")), "moved");
+  ASSERT_TRUE(port::rename_file_anew(dir.file("a"), dir.file("free")));
+  EXPECT_EQ(read_file(dir.file("free")), "moved");
+  EXPECT_FALSE(port::path_exists(dir.file("a")));
 }
 
 TEST_F(FileRemovalTest, NamesStillToBeWrittenCompareByTheFileSystemsRules) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "port/path.h"
@@ -130,6 +131,27 @@ std::FILE* create_file_anew(const std::string& path, const char* mode) {
 
 bool rename_file(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool rename_file_anew(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when anything stands at `to`.
+  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+}
+
+bool overwrite_file_bytes(const std::string& path, std::uint64_t offset, std::string_view bytes) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  bool ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) != 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    DWORD written = 0;
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    ok = WriteFile(h, bytes.data() + done, want, &written, nullptr) != 0 && written > 0;
+    done += written;
+  }
+  return CloseHandle(h) != 0 && ok;
 }
 
 bool make_directory(const std::string& path) {

@@ -63,7 +63,8 @@ void print_banner(const std::string& source, const std::string& source_qualifier
   if (g_progress.progress_xml) {
     g_progress.xml_section = xml_section_header;
     const std::string stamp = date.substr(0, date.size() - 1);
-    progress_put("<ql_header Translator=\"" + title + "\" Time=\"" + stamp + "\">\n");
+    progress_put("<ql_header Translator=\"" + xml_attribute_text(title) + "\" Time=\"" + xml_attribute_text(stamp) +
+                 "\">\n");
   } else {
     star_box(msg_header, owner, title);
     msg_header("  %s", date.c_str());

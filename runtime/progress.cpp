@@ -16,6 +16,7 @@
 #include "runtime/file_register.h"
 #include "runtime/progress_resume.h"
 #include "runtime/secrets.h"
+#include "runtime/xml_text.h"
 
 progress_state g_progress;
 completion_state g_completion;
@@ -214,34 +215,15 @@ void append_cp1252(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (u & 0x3F));
 }
 
-// `text` with the XML escapes; control characters become blanks, each reported to
-// `report`. With `to_utf8` the text is one of the system's own (a name, a value, a line
-// of a file that the platform's programs write) and becomes UTF-8 first, once
-// (`port::narrow_to_utf8`).
+// `text` with the XML escapes; a character that XML does not allow becomes a blank,
+// each reported to `report` (`xml_text`). With `to_utf8` the text is one of the system's
+// own (a name, a value, a line of a file that the platform's programs write) and becomes
+// UTF-8 first, once (`port::narrow_to_utf8`).
 template <typename Report>
 std::string escaped(std::string_view text, bool to_utf8, Report report) {
   const std::string utf8 = to_utf8 ? port::narrow_to_utf8(text) : std::string();
   if (to_utf8) text = utf8;
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (const char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        if (c < 32 && c != '\t' && c != '\n' && c != '\r') {
-          out += ' ';
-          report(c);
-        } else {
-          out += ch;
-        }
-    }
-  }
-  return out;
+  return xml_text(text, {.quotes = true, .line_ends = true}, report);
 }
 
 template <typename Report>
@@ -270,7 +252,7 @@ std::vector<std::string> row_fields(std::string_view pattern) {
 }
 
 void put_option_row(const message& msg, const std::vector<std::string>& fields) {
-  auto report = [](unsigned char c) { std::printf("Invalid character code \"%d\" found\n", c); };
+  auto report = [](std::uint32_t c) { std::printf("Invalid character code \"%d\" found\n", static_cast<int>(c)); };
   put("<ql_opt Name=\"");
   put_escaped(fields[0], false, report);
   put("\" ");
@@ -289,21 +271,14 @@ void put_option_row(const message& msg, const std::vector<std::string>& fields) 
 }
 
 // The text of an "OPTS : " or "HDR : " line. Such lines stand as text between the
-// elements of an XML progress file, so there the characters that would open markup are
-// escaped; a text file gets the text unchanged.
+// elements of an XML progress file, so there the text becomes UTF-8 and the characters
+// that would open markup are escaped, and a character that XML does not allow becomes a
+// blank, as in an element; a text file gets the text unchanged.
 std::string classified_text(std::string text) {
   if (!g_progress.progress_xml) return text;
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  return xml_text(port::narrow_to_utf8(text), {.line_ends = true}, [&text](std::uint32_t c) {
+    std::printf("Invalid character code \"%d\" found in %s\n", static_cast<int>(c), text.c_str());
+  });
 }
 
 int option_message(const message& msg, bool is_null) {
@@ -471,7 +446,7 @@ void progress_file_path() {
 
 std::string progress_copy_path() { return g_progress.path + "_tmp"; }
 
-int open_progress_file() {
+int open_progress_file(const std::vector<std::string>& later_files) {
   // A size limit then shows as a failed write of the progress file (or another file),
   // reported as such, instead of ending the run unreported.
   port::let_writes_past_size_limit_fail();
@@ -489,14 +464,16 @@ int open_progress_file() {
       return -1;
     }
     // An XML document of earlier runs is made ready to take this run's lines: it stays one
-    // document, whatever the earlier runs left.
+    // document, whatever the earlier runs left. It is never moved aside to a file of the
+    // run, one that the run writes later included.
+    auto may_take = [&later_files](const std::string& name) {
+      return !g_run_files.owner(name, run_role::progress_copy) &&
+             std::none_of(later_files.begin(), later_files.end(),
+                          [&name](const std::string& later) { return port::same_file_name(name, later); });
+    };
     const resumed_progress resumed =
-        g_progress.progress_xml ? resume_xml_progress(g_progress.path,
-                                                      [](const std::string& name) {
-                                                        return !g_run_files.owner(name, run_role::progress_copy);
-                                                      })
-                                : resumed_progress{};
-    g_progress.stream = port::open_file(g_progress.path, "a");
+        g_progress.progress_xml ? resume_xml_progress(g_progress.path, may_take) : resumed_progress{};
+    if (resumed.ready) g_progress.stream = port::open_file(g_progress.path, "a");
     if (!g_progress.stream) {
       msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
       return -1;
@@ -539,8 +516,8 @@ void write_xml_element(std::string_view kind, std::string_view text) {
   put(kind);
   put("> ");
   const std::string whole(text);
-  put_escaped(text, true, [&whole](unsigned char c) {
-    std::printf("Invalid character code \"%d\" found in %s\n", c, whole.c_str());
+  put_escaped(text, true, [&whole](std::uint32_t c) {
+    std::printf("Invalid character code \"%d\" found in %s\n", static_cast<int>(c), whole.c_str());
   });
   put(ends_with_escaped(text) ? "</ql_" : " </ql_");
   put(kind);
@@ -548,7 +525,7 @@ void write_xml_element(std::string_view kind, std::string_view text) {
 }
 
 std::string xml_attribute_text(std::string_view value) {
-  return escaped(value, true, [](unsigned char) {});
+  return escaped(value, true, [](std::uint32_t) {});
 }
 
 namespace {
@@ -574,7 +551,7 @@ void open_read_leg_section(const std::string& name, const std::string& version) 
   if (!g_progress.progress_xml) return;
   g_progress.xml_section = xml_section_read_leg;
   if (!g_progress.stream) return;
-  put("<ql_read_leg Name=\"" + name + "\" Version=\"" + version + "\">\n");
+  put("<ql_read_leg Name=\"" + xml_attribute_text(name) + "\" Version=\"" + xml_attribute_text(version) + "\">\n");
   flush_stream();
 }
 
@@ -645,12 +622,23 @@ std::string_view without_closing_tags(std::string_view line, std::string& scratc
   return scratch;
 }
 
-// Writes the first `size` bytes of `in` to `out` without the closing tags, line by line.
+// `line` of the XML progress file, UTF-8 (a line that is not is taken in the narrow
+// encoding, as lines of other files are), its markup kept and every character that XML
+// does not allow written as a blank, each said on the console.
+std::string with_xml_characters(std::string_view line) {
+  const std::string utf8 = port::to_utf8(line, port::text_encoding::utf8);
+  return xml_text(utf8, {.line_ends = true, .markup = true}, [&utf8](std::uint32_t c) {
+    std::printf("Invalid character code \"%d\" found in %s\n", static_cast<int>(c), utf8.c_str());
+  });
+}
+
+// Writes the first `size` bytes of `in` to `out` without the closing tags, line by line,
+// each line made of XML characters only (`with_xml_characters`).
 bool copy_without_closing_tags(std::FILE* in, std::FILE* out, std::uint64_t size) {
   std::string line, scratch;
   bool ok = true;
   auto flush_line = [&]() {
-    const std::string_view kept = without_closing_tags(line, scratch);
+    const std::string kept = with_xml_characters(without_closing_tags(line, scratch));
     if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), out) != kept.size()) ok = false;
     line.clear();
   };

@@ -83,8 +83,12 @@ void progress_file_path();
 /// Opens the progress stream on `g_progress.path`: 0, or -1 with console lines. A path
 /// that is another file of the run's register is not opened ("Error - progress file ...
 /// is the ... - not written" on the console); once open, the progress file and its copy
-/// (`progress_copy_path`) are entered into the register.
-int open_progress_file();
+/// (`progress_copy_path`) are entered into the register. An XML file appended to is made
+/// ready first (`resume_xml_progress`); it is never moved aside to a file of the register
+/// or to one of `later_files`, the files the run writes once the progress file is open.
+/// A file that cannot be made ready is not appended to: "(permissions ?)", as for a file
+/// that does not open.
+int open_progress_file(const std::vector<std::string>& later_files = {});
 
 /// The copy of the progress file that the hand-over writes beside it: its path and "_tmp".
 std::string progress_copy_path();
@@ -125,11 +129,13 @@ int msg_text(channel ch, const std::string& text);
 /// One XML element "<ql_kind> text </ql_kind>" on the stream, escaped. `text` is in the
 /// system's narrow encoding and becomes UTF-8 once (`port::narrow_to_utf8`): on POSIX a
 /// well-formed UTF-8 sequence stays as it is and any other byte is taken as Latin-1; on
-/// Windows each byte is a character of the ANSI code page.
+/// Windows each byte is a character of the ANSI code page. A character that XML does not
+/// allow (a control character but TAB, LF and CR; U+FFFE, U+FFFF) becomes a blank, with
+/// the console line "Invalid character code \"<code>\" found in <text>" (`xml_text`).
 void write_xml_element(std::string_view kind, std::string_view text);
 
-/// `value` as an XML attribute value: escaped, control characters as blanks, UTF-8 as in
-/// `write_xml_element`.
+/// `value` as an XML attribute value: escaped, UTF-8 and the characters that XML does not
+/// allow as blanks as in `write_xml_element` (without the console line).
 std::string xml_attribute_text(std::string_view value);
 
 /// The UTF-8 form of a Latin-1 text.
@@ -182,8 +188,11 @@ enum class closing_tags_result {
 };
 
 /// After a child appended to the file in XML form: removes the child's closing tags
-/// ("</ql_progress>"; a line left blank by that goes) and keeps every other byte. Only a
-/// regular file is rewritten, and only the bytes it held when the call began. The
+/// ("</ql_progress>"; a line left blank by that goes) and keeps every other byte, but for
+/// a character that XML does not allow, which becomes a blank with a console line, and a
+/// line that is not UTF-8, which is taken in the narrow encoding (as `write_xml_element`
+/// takes its texts). Only a regular file is rewritten, and only the bytes it held when the
+/// call began. The
 /// filtered copy is written beside the file and renamed over it; a progress path that is
 /// a symbolic link keeps its link, and the copy is written back through it, as it is
 /// into a file that cannot be replaced by the rename (on Windows, one that another

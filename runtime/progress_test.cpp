@@ -156,6 +156,30 @@ TEST_F(ProgressFile, XmlTextsBecomeUtf8AndControlCharactersBlanks) {
   EXPECT_EQ(latin1_to_utf8("\xe9t\xff"), "\xc3\xa9t\xc3\xbf");
 }
 
+// U+FFFE and U+FFFF are well-formed UTF-8 but no characters of XML: where the system's
+// texts are UTF-8 they become blanks as control characters do, each said on the console;
+// where they are code-page texts their bytes are three letters of the code page.
+TEST_F(ProgressFile, EveryTextOfAnXmlFileHoldsXmlCharactersOnly) {
+  const std::string hostile = "a\xef\xbf\xbe b\xef\xbf\xbf c\x01 \xe9";
+  const std::string shown = port::texts_are_utf8 ? "a  b  c  \xc3\xa9"
+                                                 : "a\xc3\xaf\xc2\xbf\xc2\xbe b\xc3\xaf\xc2\xbf\xc2\xbf c  \xc3\xa9";
+  const std::string said = port::texts_are_utf8 ? "Invalid character code \"65534\" found in " + hostile + "\n" +
+                                                      "Invalid character code \"65535\" found in " + hostile + "\n"
+                                                : std::string();
+  open(true);
+  testing::internal::CaptureStdout();
+  msg_text(channel::error, hostile + "\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), said + "Invalid character code \"1\" found in " + hostile + "\n");
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_error> " + shown + " </ql_error>\n");
+  EXPECT_EQ(xml_attribute_text(hostile), shown);
+  // An "OPTS : " line between the elements.
+  open(true, true, xml_section_options);
+  testing::internal::CaptureStdout();
+  msg_option("| %s |\n", hostile.c_str());
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(text(), std::string(xml_prolog) + "OPTS : | " + shown + " |\n");
+}
+
 TEST_F(ProgressFile, NonAsciiTextsReachTheXmlFileAsUtf8Once) {
   const struct {
     const char* name;
@@ -312,6 +336,39 @@ TEST_F(ProgressFile, AppendingKeepsTheFileAndWritesNoProlog) {
   EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_info> more </ql_info>\n");
 }
 
+// An earlier file that is no document goes aside, never to a file the run writes later;
+// the new document's first element says where it went.
+TEST_F(ProgressFile, AnEarlierFileMovedAsideNeverTakesTheNameOfALaterFile) {
+  progress_defaults();
+  g_progress.path = dir.file("progress.log");
+  testing_support::write_file(g_progress.path, "INFO : a text progress file\n");
+  g_progress.append = 1;
+  g_progress.progress_xml = 1;
+  ASSERT_EQ(open_progress_file({g_progress.path + "_unfinished"}), 0);
+  const std::string aside = g_progress.path + "_unfinished2";
+  EXPECT_EQ(text(), std::string(xml_prolog) + "<ql_warn> Unfinished progress file of an earlier run moved to [" + aside +
+                        "] </ql_warn>\n");
+  EXPECT_EQ(testing_support::read_file(aside), "INFO : a text progress file\n");
+  EXPECT_FALSE(port::path_exists(g_progress.path + "_unfinished"));
+}
+
+// An earlier file that cannot be made ready is not appended to: the run's progress file
+// cannot be opened, and the file keeps its bytes.
+TEST_F(ProgressFile, AnEarlierFileThatCannotBeMadeReadyIsNotAppendedTo) {
+  progress_defaults();
+  g_progress.path = dir.file("progress.log");
+  testing_support::write_file(g_progress.path, "INFO : a\n");
+  for (int n = 1; n <= 99; ++n)
+    testing_support::write_file(g_progress.path + "_unfinished" + (n == 1 ? std::string() : std::to_string(n)), "");
+  g_progress.append = 1;
+  g_progress.progress_xml = 1;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(open_progress_file(), -1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Failed To Append Progress File [" + g_progress.path + "] (permissions ?)\n");
+  EXPECT_EQ(testing_support::read_file(g_progress.path), "INFO : a\n");
+}
+
 TEST_F(ProgressFile, ChildClosingTagsAreDroppedAndTheFileIsReopened) {
   open(true);
   close_progress_stream();
@@ -346,12 +403,20 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
       {"CR LF line ends stay", "<ql_info> d </ql_info>\r\n</ql_progress>\r\n", "<ql_info> d </ql_info>\r\n"},
       {"a last line without a line end gets none", "<ql_info> e </ql_info>", "<ql_info> e </ql_info>"},
       {"a long line", long_line + "</ql_progress>\n", long_line},
-      {"other bytes", std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26), std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26)},
+      // A character that XML does not allow becomes a blank, a line that is not UTF-8
+      // is taken in the narrow encoding, as every copy into the file does.
+      {"other bytes become XML characters", std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26),
+       "<ql_info> \xc3\xa9  z </ql_info>\n"},
+      {"U+FFFE and U+FFFF become blanks", "<ql_info a=\"\xef\xbf\xbe\"> \xef\xbf\xbf\xc3\xa9 </ql_info>\n",
+       "<ql_info a=\" \">  \xc3\xa9 </ql_info>\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::write_file(g_progress.path = dir.file("progress.log"), xml_prolog + c.child);
-    ASSERT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
+    testing::internal::CaptureStdout();
+    const closing_tags_result result = drop_child_closing_tags();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, closing_tags_result::rewritten);
     EXPECT_EQ(testing_support::read_file(g_progress.path), xml_prolog + c.kept);
     EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
   }

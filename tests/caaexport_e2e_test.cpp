@@ -320,6 +320,16 @@ const export_case cases[] = {
                   "<ql_info> Reading 3DXML data from {out}.lxf </ql_info>", "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
                   "<ql_info> &lt;I&gt; Import() return status is S_OK </ql_info>", "</ql_progress>"},
      .output_written = true},
+    // U+FFFE and U+FFFF in the reading side's XML log are no characters of XML: each
+    // reaches the XML progress file as a blank, in a text and in a value, its markup kept.
+    {.name = "NoCharacterOfXmlFromTheReadingSidesLog",
+     .env = {{"QL_SIM_READ_LOG", "xml_nonchars"}},
+     .exit_code = 0,
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading 3DXML data from {out}.lxf </ql_info>",
+                  "<ql_warn Face=\" \"> face   and   skipped </ql_warn>",
+                  "<ql_info> *** ZEMA ERR LOG START *** </ql_info>", "</ql_progress>"},
+     .output_written = true},
     // Errors count whether or not the files that would show them can be written; an
     // output that cannot be written is said and the run does not end with 0.
     {.name = "AProgressFileInAMissingFolder",

@@ -441,6 +441,17 @@ const import_case cases[] = {
      .output_written = true,
      .progress_file = "{rep}{sep}part " + e_acute + ".log",
      .err_file = "{rep}{sep}part " + e_acute + ".err"},
+    // U+FFFE and U+FFFF in the reading side's XML log are no characters of XML: each
+    // reaches the XML progress file as a blank, in a text and in a value, its markup kept.
+    {.name = "NoCharacterOfXmlFromTheReadingSidesLog",
+     .env = {{"QL_SIM_READ_LOG", "xml_nonchars"}},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                  "<ql_info> Reading JT data from {in} </ql_info>",
+                  "<ql_warn Face=\" \"> face   and   skipped </ql_warn>",
+                  "<ql_info> *** ZEMA ERR LOG START *** </ql_info>", "</ql_progress>"},
+     .output_written = true},
     // Every XML progress file is well-formed, whatever the names in it.
     {.name = "ANameThatXmlMustEscapeInTheXmlForm",
      .input_name = "p" + xml_hostile_name_piece + ".jt",

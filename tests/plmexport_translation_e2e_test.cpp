@@ -71,6 +71,7 @@ TEST(XmlProgressCheck, FindsTheFaultsOfAProgressFile) {
                                "<![CDATA[ <x> & ]]></p:r>\n"),
             "");
   EXPECT_EQ(xml_problem("<ql_progress/>\n"), "no XML prolog");
+  EXPECT_EQ(xml_problem("<?xml version=\"1.0\" standalone=\"YES\" ?>\n<ql_progress/>\n"), "a bad XML declaration");
   const struct {
     std::string body;
     std::string problem;
@@ -1862,6 +1863,15 @@ TEST(ReadScriptLogLine, LongerThanAPartIsCopiedWithItsSecretsHidden) {
   }
 }
 
+// A line of the read script's error section holding U+FFFE and U+FFFF, which are no
+// characters of XML: the XML progress file stays well-formed, each said on the console;
+// the text form keeps the line's bytes.
+TEST(ReadScriptLogLine, WithNoCharacterOfXmlLeavesAWellFormedXmlProgressFile) {
+  const translation_case c{
+      .name = "NoCharacterOfXml", .env = {{"QL_SIM_READ_SCRIPT_LOG", "nonchars"}}, .exit_code = 0, .confirm_code = 0};
+  testing_support::expect_line_without_xml_characters<case_run>(c, "<E> part \xEF\xBF\xBE and \xEF\xBF\xBF not exported");
+}
+
 // Every road: a translation, the template road, a missing read script, a missing writer,
 // a writer killed by a signal.
 TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
@@ -1872,6 +1882,18 @@ TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
       {.name = "MissingWriter", .exit_code = 14, .confirm_code = 16, .without_writer = true},
       {.name = "WriterKilled", .env = {{"QL_SIM_WRITER_EXIT", "signal"}}, .exit_code = 15, .confirm_code = 16},
   });
+}
+
+// Earlier progress files that no run of the programs wrote: each is closed in place with
+// every earlier byte, or moved aside whole, never to a file of the run, and the run's
+// document is one well-formed document.
+TEST(EarlierProgressFile, KeepsEveryEarlierByte) {
+  const translation_case run{.name = "Translation", .exit_code = 0, .confirm_code = 0};
+  translation_case output_named_aside = run;
+  output_named_aside.name = "TheOutputIsNamedAsTheMovedFile";
+  output_named_aside.output_name = "progress.log_unfinished";
+  testing_support::expect_earlier_progress_kept<case_run>(
+      run, {{output_named_aside, "INFO : earlier run\n", true, {}, "{progress}_unfinished2"}});
 }
 
 TEST(ProgressFileLostToTheWriter, EndsAsAProgressFileThatStoppedTakingWrites) {

@@ -1179,6 +1179,14 @@ TEST(ProgressFileOnAFullDevice, EndsAsAProgressFileThatCannotBeOpened) {
   testing_support::expect_progress_file_on_a_full_device_fails<case_run>(c);
 }
 
+// A line of the write script's batch log holding U+FFFE and U+FFFF, which are no
+// characters of XML: the XML progress file stays well-formed, each said on the console;
+// the text form keeps the line's bytes.
+TEST(WriteLogLine, WithNoCharacterOfXmlLeavesAWellFormedXmlProgressFile) {
+  const import_case c{.name = "NoCharacterOfXml", .env = {{"QL_SIM_WRITE_LOG", "nonchars"}}, .exit_code = 0};
+  testing_support::expect_line_without_xml_characters<case_run>(c, "<W> [0100] face \xEF\xBF\xBE and \xEF\xBF\xBF skipped");
+}
+
 // Every road: an import, a missing reader, a reader and a write script that fail.
 TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
   testing_support::expect_appended_xml_stays_one_document<case_run, import_case>({
@@ -1187,6 +1195,13 @@ TEST(AppendedXmlProgressFile, StaysOneDocumentOnEveryRoad) {
       {.name = "ReaderFails", .env = {{"QL_SIM_READER_EXIT", "1"}, {"QL_SIM_READER_RESULT", "none"}}, .exit_code = 15},
       {.name = "WriteScriptFails", .env = {{"QL_SIM_WRITE_EXIT", "3"}}, .exit_code = 15},
   });
+}
+
+// Earlier progress files that no run of the programs wrote: each is closed in place with
+// every earlier byte, or moved aside whole, and the run's document is one well-formed
+// document.
+TEST(EarlierProgressFile, KeepsEveryEarlierByte) {
+  testing_support::expect_earlier_progress_kept<case_run>(import_case{.name = "Import", .exit_code = 0}, {});
 }
 
 TEST(ProgressFileLostToTheReader, EndsAsAProgressFileThatStoppedTakingWrites) {

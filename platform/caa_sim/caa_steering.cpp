@@ -127,6 +127,7 @@ read_log_form sim_read_log_form() {
   return choice<read_log_form>("QL_SIM_READ_LOG",
                                {{"text", read_log_form::text},
                                 {"xml", read_log_form::xml},
+                                {"xml_nonchars", read_log_form::xml_nonchars},
                                 {"errors", read_log_form::errors},
                                 {"warnings", read_log_form::warnings},
                                 {"none", read_log_form::none},
@@ -159,12 +160,15 @@ read_log_write sim_write_read_log(const std::string& path, const std::string& so
   if (!f) return read_log_write::failed;
   const std::string start = "Read started " + sim_time_text();
   std::string body = "Reading " + source_type + " data from " + what;
-  if (form == read_log_form::xml) {
+  if (form == read_log_form::xml || form == read_log_form::xml_nonchars) {
     // Element texts are escaped, with their 8-bit characters as UTF-8, as the runtime
-    // writes every XML text.
-    std::fprintf(f.get(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> %s </ql_info>\n<ql_info> %s </ql_info>\n"
-                          "</ql_progress>\n",
+    // writes every XML text; the other form writes U+FFFE and U+FFFF as they are.
+    std::fprintf(f.get(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> %s </ql_info>\n<ql_info> %s </ql_info>\n",
                  xml_attribute_text(start).c_str(), xml_attribute_text(body).c_str());
+    if (form == read_log_form::xml_nonchars)
+      std::fputs("<ql_warn Face=\"\xEF\xBF\xBE\"> face \xEF\xBF\xBE and \xEF\xBF\xBF skipped </ql_warn>\n",
+                 f.get());
+    std::fputs("</ql_progress>\n", f.get());
     return port::close_file(std::move(f)) ? read_log_write::written : read_log_write::failed;
   }
   std::fprintf(f.get(), "%s\n%s\n", start.c_str(), body.c_str());

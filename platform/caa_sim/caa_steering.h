@@ -33,8 +33,9 @@
 //                       negative_ids (getMaxGcoId answers -1)
 //   QL_SIM_PART_NAME    the output path that the reader's part_naming gives (default:
 //                       the path it is given)
-//   QL_SIM_READ_LOG     the log of the reading side: text (default), xml, errors
-//                       (text with an error line), warnings (text with a warning
+//   QL_SIM_READ_LOG     the log of the reading side: text (default), xml, xml_nonchars
+//                       (xml with a warning element whose text and attribute hold
+//                       U+FFFE and U+FFFF as they are), errors (text with an error line), warnings (text with a warning
 //                       line), none (no log), eof_mark (as errors, after a line
 //                       holding a byte 0x1A), large (text with about 40 MB of
 //                       further lines, a merge that takes a while)
@@ -55,7 +56,7 @@ enum class rep_answer { ok, null, s_false, fail, nointerface };
 enum class brep_content { data, empty, hidden };
 
 /// The form of a reading side's log.
-enum class read_log_form { text, xml, errors, warnings, none, eof_mark, large };
+enum class read_log_form { text, xml, xml_nonchars, errors, warnings, none, eof_mark, large };
 
 /// True when QL_SIM_CAA_FAIL names `call` ("<object>.<call>").
 bool sim_fails(std::string_view call);

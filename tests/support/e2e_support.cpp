@@ -177,6 +177,8 @@ void copy_installation(const std::string& to, const std::vector<std::string>& sc
 ::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected) {
   if (const std::string problem = xml_problem(raw); !problem.empty())
     return ::testing::AssertionFailure() << problem << "\n" << raw;
+  if (const std::optional<std::string> lint = xmllint_problem(raw); lint && !lint->empty())
+    return ::testing::AssertionFailure() << *lint << "\n" << raw;
   if (occurrences(raw, "</ql_progress>") != 1)
     return ::testing::AssertionFailure() << "the root is not closed once\n" << raw;
   std::string missing;

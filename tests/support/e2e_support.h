@@ -16,6 +16,7 @@
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/device_nodes.h"
+#include "port/system.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
 
@@ -106,7 +107,8 @@ std::optional<lines> captured_block(const std::string& capture_dir, const std::s
 /// missing.
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
 
-/// Success when the XML progress file `raw` is well formed, closes its root once and
+/// Success when the XML progress file `raw` is well formed (`xml_problem`, and
+/// `xmllint_problem` where it runs), closes its root once and
 /// holds the lines `expected` in this order among its lines `have`, and says no failure of
 /// the hand-over ("Failed to copy ...") that `expected` does not hold.
 ::testing::AssertionResult xml_progress_holds(const std::string& raw, const lines& have, const lines& expected);
@@ -237,6 +239,128 @@ void expect_appended_xml_stays_one_document(const std::vector<Case>& roads) {
       EXPECT_EQ(occurrences(text, "</ql_progress>"), 1u) << text;
       EXPECT_EQ(occurrences(text, "<ql_info> earlier run </ql_info>\n"), 1u) << text;
       EXPECT_EQ(occurrences(text, "Progress file of an earlier run ended unfinished - closed"), 1u) << text;
+    }
+  }
+}
+
+/// An earlier progress file that a run of `c` in XML form appends to, and what becomes of it.
+template <class Case>
+struct earlier_progress {
+  Case c;
+  std::string text;                           ///< what the earlier runs left
+  bool moved;                                 ///< moved aside whole; else closed in place
+  std::string kept = {};                      ///< closed: what the file begins with afterwards
+  std::string aside = "{progress}_unfinished";  ///< moved: where it goes
+  std::string written_at = "{progress}";      ///< where the earlier text stands (a link's target)
+  bool text_form_too = false;                 ///< a run in text form appends to it as well
+};
+
+/// Earlier progress files that no run of the programs wrote, one of each road (the rules
+/// of the judgement have their rows in the unit table), and the files of `more`, each
+/// appended to by its case's run (`run` with the file's name) in XML form: the run ends
+/// with the case's codes and the file, read through the progress name, is one well-formed
+/// document with one root. No earlier byte is lost: a file closed in place begins with
+/// `kept` (the earlier bytes but the root's end, then what closes what they left open) and
+/// moves nothing; a file moved aside stands whole at its aside name, and the new
+/// document's first element says where it went. A text-form run appends to a file as it is.
+/// A file whose link this platform cannot make does not exist here.
+template <class Run, class Case>
+void expect_earlier_progress_kept(const Case& run, const std::vector<earlier_progress<Case>>& more) {
+  const std::string head = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
+  const std::string earlier = "<ql_info> earlier run </ql_info>\n";
+  const std::string section = head + "<ql_read_leg Name=\"x\" Version=\"\">\n" + earlier;
+  auto named = [&run](const char* name, std::vector<in_the_way> blocked = {}) {
+    Case c = run;
+    c.name = name;
+    c.blocked = std::move(blocked);
+    return c;
+  };
+  std::vector<earlier_progress<Case>> files = {
+      // A text form run appends to a file that begins with "<?" as it is.
+      {named("ADeclarationNeverClosed"), "<?xml version=\"1.0\"\n<ql_progress>\n" + earlier, true, {},
+       "{progress}_unfinished", "{progress}", true},
+      {named("ATextFileBeginningWithAnInstruction"), "<? earlier run\nINFO : earlier run\n", true, {},
+       "{progress}_unfinished", "{progress}", true},
+      {named("ABareAmpersandInAFinishedDocument"), head + "<ql_info> a & b </ql_info>\n</ql_progress>\n", true},
+      {named("AFinishedEmptyRoot"), "<?xml version=\"1.0\" ?>\n<ql_progress/>\n", false, head},
+      {named("AFinishedDocumentWithACommentAfterIt"), head + earlier + "</ql_progress>\n<!-- c -->\n", false,
+       head + earlier + std::string(14, ' ') + "\n<!-- c -->\n"},
+      {named("KilledAtALineEndInsideASection"), section, false,
+       section + "</ql_read_leg>\n<ql_warn> Progress file of an earlier run ended unfinished - closed </ql_warn>\n"},
+      {named("TheProgressNamesLinkLeadsToTheMovedFilesName", {{"{progress}", "{progress}_unfinished"}}),
+       "<? earlier run\n", true, {}, "{progress}_unfinished_unfinished", "{progress}_unfinished"},
+  };
+  files.insert(files.end(), more.begin(), more.end());
+  for (const earlier_progress<Case>& f : files) {
+    SCOPED_TRACE(f.c.name);
+    for (bool xml : {true, false}) {
+      if (!xml && !f.text_form_too) break;
+      SCOPED_TRACE(xml ? "xml" : "text");
+      Case c = f.c;
+      c.options.insert(c.options.begin(), {"append_progress_file", "{progress}"});
+      Run r(c, xml);
+      write_file(r.expand(f.written_at), f.text);
+      const run_result result = r.run();
+      if (!r.placed) break;
+      EXPECT_EQ(result.exit_code, c.exit_code);
+      EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), std::to_string(c.confirm_code) + "\n");
+      EXPECT_TRUE(still_in_the_way(r.blocked()));
+      const std::string text = read_text_file(r.var("{progress}")).value_or("<none>");
+      if (!xml) {
+        EXPECT_EQ(text.substr(0, f.text.size()), f.text);
+        continue;
+      }
+      EXPECT_EQ(xml_problem(text), "") << text;
+      if (const std::optional<std::string> lint = xmllint_problem(text)) {
+        EXPECT_EQ(*lint, "") << text;
+      }
+      EXPECT_EQ(occurrences(text, "<ql_progress>"), 1u) << text;
+      EXPECT_EQ(occurrences(text, "</ql_progress>"), 1u) << text;
+      const std::string aside = r.expand(f.aside);
+      if (f.moved) {
+        EXPECT_EQ(read_file(aside), f.text);
+        EXPECT_EQ(text.substr(0, head.size()), head);
+        const std::string said = "<ql_warn> Unfinished progress file of an earlier run moved to [" +
+                                 r.expand(f.aside, true) + "] </ql_warn>\n";
+        EXPECT_EQ(text.substr(head.size(), said.size()), said) << text;
+      } else {
+        EXPECT_EQ(text.substr(0, f.kept.size()), f.kept) << text;
+        EXPECT_EQ(occurrences(text, "moved to ["), 0u) << text;
+        EXPECT_FALSE(port::path_exists(aside));
+      }
+    }
+  }
+}
+
+/// A run of `c` in both forms whose child wrote `line` into a log that the run copies into
+/// its progress file; the line holds U+FFFE and U+FFFF in UTF-8, which are no characters of
+/// XML. The run ends 0 / 0; the text form keeps the line's bytes; the XML form is
+/// well-formed and holds the line as an info element, each of the two a blank said on the
+/// console where the system's texts are UTF-8, elsewhere three letters of the code page.
+template <class Run, class Case>
+void expect_line_without_xml_characters(const Case& c, const std::string& line) {
+  std::string shown = line;
+  const std::pair<std::string, std::string> forms[] = {{"\xEF\xBF\xBE", "\xC3\xAF\xC2\xBF\xC2\xBE"},
+                                                       {"\xEF\xBF\xBF", "\xC3\xAF\xC2\xBF\xC2\xBF"}};
+  for (const auto& [character, code_page] : forms)
+    for (std::size_t at; (at = shown.find(character)) != std::string::npos;)
+      shown.replace(at, character.size(), port::texts_are_utf8 ? " " : code_page);
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    Run r(c, xml);
+    const run_result result = r.run();
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
+    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    if (!xml) {
+      EXPECT_NE(progress.find("\n" + line + "\n"), std::string::npos) << progress;
+      continue;
+    }
+    EXPECT_TRUE(xml_progress_holds(progress, lines_of(progress), {"<ql_info> " + xml_escaped(shown) + " </ql_info>"}));
+    if (!port::texts_are_utf8) continue;
+    for (const std::string code : {"65534", "65535"}) {
+      const std::string said = "Invalid character code \"" + code + "\" found in " + line + "\n";
+      EXPECT_EQ(occurrences(result.console, said), 1u) << result.console;
     }
   }
 }

@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "port/path.h"
+#include "tests/support/test_support.h"
+
 namespace testing_support {
 
 namespace {
@@ -168,7 +171,9 @@ class checker {
       const std::size_t close = t_.find(t_[i_], i_ + 1);
       if (close == std::string_view::npos) return false;
       std::string value(t_.substr(i_ + 1, close - i_ - 1));
-      for (char& c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      // Only the encoding's name is read in any case.
+      if (field == "encoding")
+        for (char& c : value) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
       if (field == "version" && value.rfind("1.", 0) != 0) return false;
       if (field == "encoding" && value != "utf-8") {
         fail("an encoding other than UTF-8");
@@ -347,5 +352,14 @@ class checker {
 }  // namespace
 
 std::string xml_problem(const std::string& text) { return checker(text).run(); }
+
+std::optional<std::string> xmllint_problem(const std::string& text) {
+  if (port::platform_name_rules == port::name_rules::windows) return std::nullopt;
+  scratch_dir dir;
+  write_file(dir.file("document.xml"), text);
+  const run_result r = run_program({"/usr/bin/xmllint", "--noout", dir.file("document.xml")});
+  if (r.exit_code == 0 && r.console.empty()) return std::string();
+  return "xmllint " + std::to_string(r.exit_code) + ": " + r.console;
+}
 
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 // A check of XML documents as a conforming, namespace-aware parser makes it, for the
 // progress files the programs write: no tool outside the tests is needed.
+#include <optional>
 #include <string>
 
 namespace testing_support {
@@ -15,5 +16,11 @@ namespace testing_support {
 /// every '&' starts a predefined entity or a reference to an allowed character; texts
 /// hold no "]]>" outside CDATA sections.
 std::string xml_problem(const std::string& text);
+
+/// What an independent parser says of `text`: `xmllint --noout` (Debian's libxml2-utils,
+/// which scripts/setup installs) on a file holding it; an empty text when it parses the
+/// document without a word, namespace warnings included. Nothing where the tests run as
+/// Windows programs, which cannot start it.
+std::optional<std::string> xmllint_problem(const std::string& text);
 
 }  // namespace testing_support
