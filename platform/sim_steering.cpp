@@ -95,7 +95,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                                    {{"plain", read_script_log::plain},
                                     {"echo", read_script_log::echo},
                                     {"cut", read_script_log::cut},
-                                    {"long_echo", read_script_log::long_echo}},
+                                    {"long_echo", read_script_log::long_echo},
+                                    {"unended", read_script_log::unended}},
                                    s.read_log, error) &&
       take_choice<writer_output>("QL_SIM_WRITER_OUTPUT",
                                  {{"jt", writer_output::jt}, {"none", writer_output::none},
@@ -114,7 +115,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                               {"missing", batch_log::missing},
                               {"no_data", batch_log::no_data},
                               {"comments", batch_log::comments},
-                              {"eof_mark", batch_log::eof_mark}},
+                              {"eof_mark", batch_log::eof_mark},
+                              {"unended", batch_log::unended}},
                              s.log, error) &&
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error) &&
       take_choice<closing_tag>("QL_SIM_CLOSING_TAG", {{"line", closing_tag::line}, {"inline", closing_tag::inline_tag}},

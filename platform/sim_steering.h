@@ -22,7 +22,9 @@
 //                         password and the context it was given; cut: its error section
 //                         also holds a line of 256 characters whose end marker straddles
 //                         the 255th; long_echo: the echo line, made longer than 64 KiB by
-//                         x's before "login", with the password across byte 65,536 of the line
+//                         x's before "login", with the password across byte 65,536 of the line;
+//                         unended: the log stops with its error line, inside the error
+//                         section and without a line end
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
 //                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
@@ -48,6 +50,8 @@
 //                           comments   an output-data file of comment lines only
 //                           eof_mark   as errors, with a byte 0x1A (the old end-of-file
 //                                      mark) ending a line before the error section
+//                           unended    as errors, the log stopping with the counted error
+//                                      line, inside the error section and without a line end
 //   QL_SIM_WRITE_LOG_NAME the log's file name in the report directory (default
 //                         "CATIA_import.log")
 //   QL_SIM_WRITE_LOG_PATH when set, the output-data file names this path as the log and
@@ -85,7 +89,7 @@ enum class read_result {
 };
 
 /// What the read script's error section holds besides its error line.
-enum class read_script_log { plain, echo, cut, long_echo };
+enum class read_script_log { plain, echo, cut, long_echo, unended };
 
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none, empty };
@@ -99,7 +103,7 @@ enum class closing_tag { line, inline_tag };
 /// What lxwriter and lxreader leave of the progress file they were lent.
 enum class progress_after { kept, removed, folder };
 
-enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark };
+enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark, unended };
 
 /// The steering of one run.
 struct sim_steering {

@@ -1,5 +1,7 @@
 #include "plmexport/read_leg.h"
 
+#include <string>
+#include <vector>
 
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
@@ -65,7 +67,14 @@ void copy_error_section() {
     line_open = part.back() != '\n';
     if (!line_open) copy.finish(copy_piece);
   }
-  if (line_open) copy.finish(copy_piece);
+  if (line_open) {
+    // The log's last line has no line end: its copy gets one, so that the progress file's
+    // next line stands on a line of its own.
+    std::vector<std::string> last;
+    copy.finish([&last](const std::string& piece) { last.push_back(piece); });
+    if (!last.empty()) last.back() += '\n';
+    for (const std::string& piece : last) copy_piece(piece);
+  }
   close_read_leg_section();
 }
 
