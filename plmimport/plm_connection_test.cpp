@@ -122,6 +122,9 @@ TEST_F(ImportConnection, ANameThatLostLettersOutsideAsciiIsNeverUsed) {
       {"report directory", setting("ReportDirectory", dir.path() + e_acute),
        "Report Directory - {dir} lost letters outside ASCII"},
       {"batch XML", setting("BatchXMLFileName", "b" + e_acute + ".xml"), "Batch XML - b.xml lost letters outside ASCII"},
+      // The euro sign of code page 1252 is the lowest byte that the lines drop.
+      {"report directory with a code-page euro sign", setting("ReportDirectory", dir.path() + "\x80"),
+       "Report Directory - {dir} lost letters outside ASCII"},
       {"set whole later", setting("BatchXMLFileName", "b" + e_acute + ".xml") + setting("BatchXMLFileName", "b.xml"),
        nullptr},
   };

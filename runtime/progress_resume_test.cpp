@@ -40,6 +40,11 @@ TEST(ResumeXmlProgress, LeavesOneDocumentThatKeepsEveryCompleteLine) {
       {"KilledInsideAnEntity", head_s + "<ql_info> a &am", head_s, false, true},
       {"KilledInsideASection", head_s + "<ql_read_leg Name=\"x\" Version=\"\">\n<ql_info> a </ql_info>\n<ql_in",
        head_s + "<ql_read_leg Name=\"x\" Version=\"\">\n<ql_info> a </ql_info>\n</ql_read_leg>\n", false, true},
+      // A line end inside a section is no end of the document: the section was left open.
+      {"KilledAtALineEndInsideASection", head_s + "<ql_read_leg Name=\"x\" Version=\"\">\n<ql_info> a </ql_info>\n",
+       head_s + "<ql_read_leg Name=\"x\" Version=\"\">\n<ql_info> a </ql_info>\n</ql_read_leg>\n", false, true},
+      {"KilledAtALineEndInsideTheRootsStartTag", "<?xml version=\"1.0\" ?>\n<ql_progress\n",
+       "<?xml version=\"1.0\" ?>\n<ql_progress\n>\n", false, true},
       {"KilledInsideAMultiLineText", head_s + "<ql_info> line one\nline two",
        head_s + "<ql_info> line one\n</ql_info>\n", false, true},
       {"KilledInsideTheFooterTag",
@@ -48,6 +53,10 @@ TEST(ResumeXmlProgress, LeavesOneDocumentThatKeepsEveryCompleteLine) {
       {"KilledInsideTheDeclaration", "<?xml vers", "", true, true},
       {"KilledAfterTheDeclaration", "<?xml version=\"1.0\" ?>\n<ql_pro", "<?xml version=\"1.0\" ?>\n<ql_progress>\n",
        false, true},
+      // A '>' inside "<? ... ?>" before the root ends nothing.
+      {"AGreaterThanSignInsideAnInstructionBeforeTheRoot",
+       "<?xml version=\"1.0\" ?>\n<?ql-viewer show=\"a>b\"?>\n<ql_progress>\n<ql_info> a </ql_info>\n</ql_progress>\n",
+       "<?xml version=\"1.0\" ?>\n<?ql-viewer show=\"a>b\"?>\n<ql_progress>\n<ql_info> a </ql_info>\n"},
       {"AnEmptyFile", "", "", true},
       {"ATextFormProgressFile", "INFO : a\nINFO : b\n", "", true, false, true},
       {"TwoRoots", head_s + "</ql_progress>\n<ql_progress>\n</ql_progress>\n", "", true, false, true},
@@ -76,6 +85,24 @@ TEST(ResumeXmlProgress, LeavesOneDocumentThatKeepsEveryCompleteLine) {
         "<ql_info> this run </ql_info>\n</ql_progress>\n";
     EXPECT_EQ(testing_support::xml_problem(whole), "") << whole;
   }
+}
+
+// A link at an aside name, even one whose target is not there, is someone's: the file
+// goes to the next free name, and the link and what it points to stay as they were.
+TEST(ResumeXmlProgress, NeverMovesAnUnfinishedFileOntoALink) {
+  scratch_dir dir;
+  const std::string path = dir.file("progress.log");
+  write_file(path, "no document\n");
+  const testing_support::link_kind& symbolic = testing_support::link_kinds()[1];
+  if (!symbolic.make(dir.file("elsewhere.log"), path + "_unfinished"))
+    GTEST_SKIP() << "no symbolic links can be made here";
+  const resumed_progress r = resume_xml_progress(path, [](const std::string&) { return true; });
+  EXPECT_TRUE(r.begin_anew);
+  EXPECT_NE(r.moved_to, "");
+  EXPECT_NE(r.moved_to, path + "_unfinished");
+  EXPECT_EQ(read_file(r.moved_to), "no document\n");
+  EXPECT_TRUE(port::is_symbolic_link(path + "_unfinished"));
+  EXPECT_FALSE(port::path_exists(dir.file("elsewhere.log")));
 }
 
 // The aside name skips what exists and what the caller refuses.

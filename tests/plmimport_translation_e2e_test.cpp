@@ -168,7 +168,8 @@ lines batch_log(const std::string& kind, const std::string& gco = "pump.jt.gco")
              "Connected to ******** with ticket ********"};
   if (kind == "outside") l.push_back("<E> [0345] an error before the error section");
   l.insert(l.end(), {"#ERR_LOG_FILE_START", "<W> [0100] a warning is never counted", "<E> = Error"});
-  if (kind == "errors") l.push_back("<E> [0345] 1 face of " + gco + " could not be imported");
+  if (kind == "errors" || kind == "unended") l.push_back("<E> [0345] 1 face of " + gco + " could not be imported");
+  if (kind == "unended") return l;  // the log stops there
   if (kind == "excused")
     l.insert(l.end(), {"<E> [0745] an excused message", "Message 12 <E> [0345] a tag after the ninth character"});
   l.push_back("#ERR_LOG_FILE_END");
@@ -251,6 +252,22 @@ import_case reader_killed(const char* name, const char* end) {
                   "<ql_error> LXF file not found </ql_error>"},
           .writer_runs = false,
           .gco = "",
+          .runs_on = k.runs_on};
+}
+
+// The write script ends as `end` steers it ("signal", "crash") after it wrote its log and
+// its output data: nothing reads them, and the exchange files go.
+import_case write_script_killed(const char* name, const char* end) {
+  const killed_child k = killed_by(end);
+  return {.name = name,
+          .env = {{"QL_SIM_WRITE_EXIT", end}},
+          .exit_code = 6,
+          .confirm_code = 2,
+          .legs = cat({reader_leg({}), found(), write_start(),
+                       {"Error: Subprocess failed - " + k.exit_code, "Error: " + k.said, delete_options,
+                        "Write Data Failure (exit code)", "Catia6 write Failed"}}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> " + k.said + " </ql_error>", "<ql_error> Write Data Failure (exit code) </ql_error>"}}),
           .runs_on = k.runs_on};
 }
 
@@ -453,6 +470,18 @@ const std::vector<import_case>& cases() {
        .xml = cat({xml_reader_says(),
                    {"<ql_error> Subprocess failed - 3 </ql_error>",
                     "<ql_error> Write Data Failure (exit code) </ql_error>"}})},
+      // An exit code of 1 is a failure as any other: nothing reads the output data, which
+      // goes with the options file.
+      {.name = "AWriteScriptThatExitsWithOneEndsWithCodeSix",
+       .env = {{"QL_SIM_WRITE_EXIT", "1"}},
+       .exit_code = 6,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_start(),
+                    {"Error: Subprocess failed - 1", delete_options, "Write Data Failure (exit code)",
+                     "Catia6 write Failed"}}),
+       .xml = cat({xml_reader_says(),
+                   {"<ql_error> Subprocess failed - 1 </ql_error>",
+                    "<ql_error> Write Data Failure (exit code) </ql_error>"}})},
       {.name = "AMissingConnectionFileEndsWithCodeTen",
        .exit_code = 10,
        .confirm_code = 13,
@@ -481,6 +510,13 @@ const std::vector<import_case>& cases() {
        .confirm_code = 2,
        .legs = cat({reader_leg({}), found(), write_leg("errors")}),
        .xml = xml_log("errors")},
+      // The log's last line has no line end: it is copied and counted all the same.
+      {.name = "ACountedErrorOnTheWriteLogsLastLineWithoutALineEnd",
+       .env = {{"QL_SIM_WRITE_LOG", "unended"}},
+       .exit_code = 2,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_leg("unended")}),
+       .xml = xml_log("unended")},
       {.name = "ExcusedErrorLinesAreNotCounted",
        .env = {{"QL_SIM_WRITE_LOG", "excused"}},
        .exit_code = 0,
@@ -589,6 +625,8 @@ const std::vector<import_case>& cases() {
        .earlier = {{"pump.jt.lxf", "{conn}"}}},
       reader_killed("AReaderKilledAfterItsGcoFileLeavesNoGcoFile", "signal"),
       reader_killed("AReaderThatCrashesAfterItsGcoFileLeavesNoGcoFile", "crash"),
+      write_script_killed("AWriteScriptKilledAfterItsOutputDataLeavesNoExchangeFile", "signal"),
+      write_script_killed("AWriteScriptThatCrashesAfterItsOutputDataLeavesNoExchangeFile", "crash"),
       {.name = "ConfigurationFileWordsActAsOptionsAndNeverNameTheConnectionFile",
        // Word 2 of the file ("settings.xml") holds "xml": only the command line's counts.
        .env = {{"QL_CFILE", "{tmp}"}},
