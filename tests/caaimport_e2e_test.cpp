@@ -239,6 +239,13 @@ const import_case cases[] = {
      .earlier_files = {{"{dir}{sep}reached.3dxml", "3DXML of an earlier run\n"}},
      .symbolic_links = {{"{out}", "{dir}{sep}reached.3dxml"}},
      .files_gone = {"{dir}{sep}reached.3dxml"}},
+    // A save that answers success with a file of 0 bytes saved no document.
+    {.name = "ASaveThatWritesNothingIsAFailedSave",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.SaveEmpty"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .summary = {stat(9, "Failed Saving 3DXML Output")},
+     .files_gone = {"{out}"}},
     {.name = "NoInputDocumentLeavesNoDocumentOfAnEarlierRun",
      .env = {{"QL_SIM_CAA_FAIL", "jt.create"}},
      .exit_code = 2,

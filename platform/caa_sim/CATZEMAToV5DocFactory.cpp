@@ -4,7 +4,7 @@
 // and writes the 3DXML file at `Save` ("QL_SIM_3DXML", then "source " and the input path),
 // following a link the caller made at that name; a file it cannot write (the open, a
 // write or the close fails) fails `Save`, and so does the steered "v5.SavePartial" after
-// the file's first line.
+// the file's first line; the steered "v5.SaveEmpty" answers S_OK with a file of 0 bytes.
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
 
 #include <cstdio>
@@ -50,6 +50,7 @@ class v5_output_document final : public sim_object<CATIExchangeOutputDocument> {
       std::fprintf(f.get(), "QL_SIM_3DXML\n");
       return E_FAIL;
     }
+    if (sim_fails("v5.SaveEmpty")) return port::close_file(std::move(f)) ? S_OK : E_FAIL;
     std::fprintf(f.get(), "QL_SIM_3DXML\nsource %s\n", source_.c_str());
     return port::close_file(std::move(f)) ? S_OK : E_FAIL;
   }
