@@ -93,8 +93,7 @@ TEST(ResumeXmlProgress, NeverMovesAnUnfinishedFileOntoALink) {
   scratch_dir dir;
   const std::string path = dir.file("progress.log");
   write_file(path, "no document\n");
-  const testing_support::link_kind& symbolic = testing_support::link_kinds()[1];
-  if (!symbolic.make(dir.file("elsewhere.log"), path + "_unfinished"))
+  if (!testing_support::make_link_chain(path + "_unfinished", dir.file("elsewhere.log"), 1))
     GTEST_SKIP() << "no symbolic links can be made here";
   const resumed_progress r = resume_xml_progress(path, [](const std::string&) { return true; });
   EXPECT_TRUE(r.begin_anew);
