@@ -156,6 +156,13 @@ TEST(ProgressXmlCopyTest, EachLogsLettersReachTheProgressFileOnce) {
     copied += element.part(whole.substr(cut) + "\n", false, true);
     EXPECT_EQ(copied, "<ql_info> " + shown + " </ql_info>\n");
   }
+
+  // The tags of a header block in a log of the narrow encoding (an error log given as the
+  // input may hold any), a letter in an attribute.
+  const std::vector<std::string> block = {"<I> <ql_header T=\"" + look_alike + "\">", "<I> </ql_header>"};
+  std::size_t current = 0;
+  element_lines_copy copy(later_lines(block, current), text_encoding::narrow);
+  EXPECT_EQ(copy_lines(copy, block, current), "<ql_header T=\"" + look_alike_utf8 + "\">\n</ql_header>\n");
 }
 
 }  // namespace
