@@ -95,6 +95,24 @@ const text_lines all_calls = {"jt.create",
                               "v5.CloseProgressFile",
                               "jt.Close"};
 
+// An input named "part <letters>.jt" (`letters` in the narrow character set) read with an
+// XML read log: the letters reach the XML progress file once, as `shown` (UTF-8), from the
+// reading side's log and from the run log.
+import_case letters_of_every_log(const char* name, const std::string& letters, const std::string& shown) {
+  return {.name = name,
+          .input_name = "part " + letters + ".jt",
+          .env = {{"QL_SIM_READ_LOG", "xml"}},
+          .exit_code = 0,
+          .confirm = "0,{out}",
+          .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                       "<ql_info> Reading JT data from {dir}{sep}part " + shown + ".jt </ql_info>",
+                       "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
+                       "<ql_info>  Input: {dir}{sep}part " + shown + ".jt<any>", "</ql_progress>"},
+          .output_written = true,
+          .progress_file = "{rep}{sep}part " + letters + ".log",
+          .err_file = "{rep}{sep}part " + letters + ".err"};
+}
+
 const import_case cases[] = {
     {.name = "Converts",
      .exit_code = 0,
@@ -452,32 +470,11 @@ const import_case cases[] = {
      .files_gone = {"{dir}{sep}part.log", "{dir}{sep}part.log.summary"}},
     // The reading side's XML log is UTF-8 and the run's own log is in the narrow character
     // set: each letter reaches the XML progress file once, as the other build shows it.
-    {.name = "AnAccentedInputPathReachesTheXmlProgressFileOnceFromEveryLog",
-     .input_name = "part " + e_acute + ".jt",
-     .env = {{"QL_SIM_READ_LOG", "xml"}},
-     .exit_code = 0,
-     .confirm = "0,{out}",
-     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
-                  "<ql_info> Reading JT data from {dir}{sep}part " + e_acute_xml + ".jt </ql_info>",
-                  "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
-                  "<ql_info>  Input: {dir}{sep}part " + e_acute_xml + ".jt<any>", "</ql_progress>"},
-     .output_written = true,
-     .progress_file = "{rep}{sep}part " + e_acute + ".log",
-     .err_file = "{rep}{sep}part " + e_acute + ".err"},
+    letters_of_every_log("AnAccentedInputPathReachesTheXmlProgressFileOnceFromEveryLog", e_acute, e_acute_xml),
     // Letters of the narrow character set whose bytes look like UTF-8 ("\xC3\xA9", "Ã©" in
     // code page 1252, "é" in UTF-8) are taken as the narrow set's letters from every log.
-    {.name = "ANameWhoseLettersLookLikeUtf8ReachesTheXmlProgressFileAsItsOwnLetters",
-     .input_name = "part " + utf8_look_alike + ".jt",
-     .env = {{"QL_SIM_READ_LOG", "xml"}},
-     .exit_code = 0,
-     .confirm = "0,{out}",
-     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
-                  "<ql_info> Reading JT data from {dir}{sep}part " + utf8_look_alike_xml + ".jt </ql_info>",
-                  "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
-                  "<ql_info>  Input: {dir}{sep}part " + utf8_look_alike_xml + ".jt<any>", "</ql_progress>"},
-     .output_written = true,
-     .progress_file = "{rep}{sep}part " + utf8_look_alike + ".log",
-     .err_file = "{rep}{sep}part " + utf8_look_alike + ".err"},
+    letters_of_every_log("ANameWhoseLettersLookLikeUtf8ReachesTheXmlProgressFileAsItsOwnLetters", utf8_look_alike,
+                         utf8_look_alike_xml),
     // Every XML progress file is well-formed, whatever the names in it.
     {.name = "ANameThatXmlMustEscapeInTheXmlForm",
      .input_name = "p" + xml_hostile_name_piece + ".jt",

@@ -339,6 +339,19 @@ translation_case echoed_secrets(const char* name, const std::string& password_va
           .context_value = context_value};
 }
 
+// A translation whose read script writes the log of `kind` (QL_SIM_READ_SCRIPT_LOG): its
+// error section as the progress file shows it in text and in XML form.
+translation_case with_read_script_log(const char* name, const char* kind, const lines& section,
+                                      const lines& xml_section) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_SCRIPT_LOG", kind}},
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = cat({read_run(0, section), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                       {"jt write Successful"}}),
+          .xml = cat({xml_section, xml_writer_says("prd-0001.gco", 3)})};
+}
+
 // A whole translation in large-assembly mode: the batch file goes beside the output.
 translation_case large_assembly_translation(const char* name) {
   return {.name = name,
@@ -967,20 +980,11 @@ const std::vector<translation_case>& cases() {
       echoed_secrets("APasswordAcrossThePieceCutIsHiddenWhole", "pw-" + std::string(294, 'p') + "-pw", context),
       // The section is copied in pieces of 255 characters and a marker counts only whole in
       // one piece: the lines after a marker cut in two are still copied.
-      {.name = "AnEndMarkerAcrossThePieceCutEndsNoSection",
-       .env = {{"QL_SIM_READ_SCRIPT_LOG", "cut"}},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(0, cut_error_section), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({}), {"jt write Successful"}}),
-       .xml = cat({xml_cut_read_section, xml_writer_says("prd-0001.gco", 3)})},
-      {.name = "TheLastLineOfTheScriptsLogIsCopiedWithoutALineEnd",
-       .env = {{"QL_SIM_READ_SCRIPT_LOG", "unended"}},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(0, unended_error_section), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({}), {"jt write Successful"}}),
-       .xml = cat({xml_unended_read_section, xml_writer_says("prd-0001.gco", 3)})},
+      with_read_script_log("AnEndMarkerAcrossThePieceCutEndsNoSection", "cut", cut_error_section,
+                           xml_cut_read_section),
+      // The log's last line has no line end: it is copied, and its copy ends its line.
+      with_read_script_log("TheLastLineOfTheScriptsLogIsCopiedWithoutALineEnd", "unended", unended_error_section,
+                           xml_unended_read_section),
       {.name = "AProgressFileThatIsALinkKeepsItsLink",
        .exit_code = 0,
        .confirm_code = 0,

@@ -255,6 +255,22 @@ import_case reader_killed(const char* name, const char* end) {
           .runs_on = k.runs_on};
 }
 
+// The write script exits with `exit_code` after it wrote its log and its output data:
+// nothing is imported, and the exchange files go.
+import_case failing_write_script(const char* name, int exit_code) {
+  const std::string code = std::to_string(exit_code);
+  return {.name = name,
+          .env = {{"QL_SIM_WRITE_EXIT", code}},
+          .exit_code = 6,
+          .confirm_code = 2,
+          .legs = cat({reader_leg({}), found(), write_start(),
+                       {"Error: Subprocess failed - " + code, delete_options, "Write Data Failure (exit code)",
+                        "Catia6 write Failed"}}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> Subprocess failed - " + code + " </ql_error>",
+                       "<ql_error> Write Data Failure (exit code) </ql_error>"}})};
+}
+
 // The write script ends as `end` steers it ("signal", "crash") after it wrote its log and
 // its output data: nothing reads them, and the exchange files go.
 import_case write_script_killed(const char* name, const char* end) {
@@ -460,28 +476,10 @@ const std::vector<import_case>& cases() {
                "<ql_error> Failed to generate a catia6 command line string </ql_error>"},
        .writer_runs = false,
        .conn = connection::no_ticket},
-      {.name = "AFailingWriteScriptEndsWithCodeSix",
-       .env = {{"QL_SIM_WRITE_EXIT", "3"}},
-       .exit_code = 6,
-       .confirm_code = 2,
-       .legs = cat({reader_leg({}), found(), write_start(),
-                    {"Error: Subprocess failed - 3", delete_options, "Write Data Failure (exit code)",
-                     "Catia6 write Failed"}}),
-       .xml = cat({xml_reader_says(),
-                   {"<ql_error> Subprocess failed - 3 </ql_error>",
-                    "<ql_error> Write Data Failure (exit code) </ql_error>"}})},
+      failing_write_script("AFailingWriteScriptEndsWithCodeSix", 3),
       // An exit code of 1 is a failure as any other: nothing reads the output data, which
       // goes with the options file.
-      {.name = "AWriteScriptThatExitsWithOneEndsWithCodeSix",
-       .env = {{"QL_SIM_WRITE_EXIT", "1"}},
-       .exit_code = 6,
-       .confirm_code = 2,
-       .legs = cat({reader_leg({}), found(), write_start(),
-                    {"Error: Subprocess failed - 1", delete_options, "Write Data Failure (exit code)",
-                     "Catia6 write Failed"}}),
-       .xml = cat({xml_reader_says(),
-                   {"<ql_error> Subprocess failed - 1 </ql_error>",
-                    "<ql_error> Write Data Failure (exit code) </ql_error>"}})},
+      failing_write_script("AWriteScriptThatExitsWithOneEndsWithCodeSix", 1),
       {.name = "AMissingConnectionFileEndsWithCodeTen",
        .exit_code = 10,
        .confirm_code = 13,
