@@ -28,6 +28,7 @@ TEST(CaaPathsTest, SplitPathCutsAtTheLastSeparatorAndTheLastDotAfterIt) {
       {"a\\b.jt", '/', 0, std::nullopt, "a\\b", "jt"},
       {".err", '/', 0, std::nullopt, "", "err"},
       {"Z:part.3dxml", '\\', 0, "Z", "part", "3dxml"},  // a drive-relative name: no colon in the base
+      {"z:part.3dxml", '\\', 0, "z", "part", "3dxml"},  // a drive's letter in either case
       {"Z:part.3dxml", '/', 0, std::nullopt, "Z:part", "3dxml"},
       {"", '/', -1, std::nullopt, "", std::nullopt},
   };

@@ -283,6 +283,11 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
   ignored.rules = "IgnoreLinesContaining Unsupported entity\nQLStatusCode0,100,All fine\nQLConfirmCode0,101\n";
   run_setup counted = with_lines({"<I> FATAL thing"});
   counted.rules = "CountAsErrorLinesContaining FATAL\nQLStatusCode12,7,First\nQLStatusCode12,9, Second\n";
+  // A text-form read-leg log is in the narrow encoding, as the rules file: a pattern of
+  // code-page letters whose bytes look like UTF-8 ("\xC3\xA9") meets them as they are.
+  run_setup counted_letters;
+  counted_letters.read_leg = "line one\nbody \xC3\xA9 unreadable\n";
+  counted_letters.rules = "CountAsErrorLinesContaining \xC3\xA9 unreadable\n";
   run_setup excused = with_lines({"<E> Problem [0745]"});
   run_setup excused_unfixed = with_lines({"<E> Problem [0903]"});
   excused_unfixed.report = "Result|a|b|1|c|d|0|e\n";
@@ -385,6 +390,8 @@ TEST(PostprocessTest, WhatTheLogsSayDecidesStatusSummaryAndConfirmCode) {
        {"STAT Customer Status Number = 101\n"}},
       {"a counted pattern and the last status line", counted, 12, "2,out.jt\n", {}, {},
        {"INFO  Output File Name: out.jt\nSTAT Customer Status Number = 9\nSTAT Customer Status Message = Second\n"}},
+      {"a counted pattern of letters in a text read-leg log", counted_letters, 12, "1,out.jt\n", {}, {},
+       {"STAT Customer Status Number = 12\n"}},
       {"only excused errors", excused, 0, "0,out.jt\n", {}, {},
        {"INFO    MCAD Write geometry errors were fixed in JT data\nINFO  Log File Name"}},
       {"excused errors that the report does not call fixed", excused_unfixed, 12, "2,out.jt\n", {}, {},

@@ -94,6 +94,10 @@ TEST(ProgressXmlCopyTest, EachLogsLettersReachTheProgressFileOnce) {
   const std::string e_utf8 = "\xC3\xA9";
   // The letter as the system's narrow texts spell it: UTF-8 on POSIX, code page 1252 on Windows.
   const std::string e_narrow = port::texts_are_utf8 ? e_utf8 : "\xE9";
+  // Bytes of the narrow encoding that look like UTF-8: "é" on POSIX, "Ã©" in the code page
+  // on Windows, which each become UTF-8 once.
+  const std::string look_alike = "\xC3\xA9";
+  const std::string look_alike_utf8 = port::texts_are_utf8 ? e_utf8 : "\xC3\x83\xC2\xA9";
   // Bytes that are no UTF-8, taken as the narrow encoding's: Latin-1 on POSIX, the code page on Windows.
   const std::string invalid_as_utf8 = port::texts_are_utf8 ? "\xC3\xA9 \xC2\x80" : "\xC3\xA9 \xE2\x82\xAC";
   const struct {
@@ -113,6 +117,10 @@ TEST(ProgressXmlCopyTest, EachLogsLettersReachTheProgressFileOnce) {
        "<ql_info> &lt;I&gt;  Input: part " + e_utf8 + ".jt </ql_info>"},
       {"header row of the run log", text_encoding::narrow, "<I> <ql_head> " + e_narrow + " </ql_head>",
        "<ql_head> " + e_utf8 + " </ql_head>"},
+      {"letters of the run log that look like UTF-8", text_encoding::narrow, "<I>  Input: part " + look_alike + ".jt",
+       "<ql_info> &lt;I&gt;  Input: part " + look_alike_utf8 + ".jt </ql_info>"},
+      {"header row of the run log that looks like UTF-8", text_encoding::narrow,
+       "<I> <ql_head> " + look_alike + " </ql_head>", "<ql_head> " + look_alike_utf8 + " </ql_head>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,22 +139,30 @@ TEST(ProgressXmlCopyTest, EachLogsLettersReachTheProgressFileOnce) {
     EXPECT_EQ(copied, c.text + "\n");
   }
 
-  // A line in parts, a letter cut between two of them.
+  // A line in parts, a letter cut between two of them: on Windows the narrow encoding's
+  // bytes are two letters of the code page.
   const std::string whole = "part " + e_utf8 + " end";
   const std::size_t cut = whole.find('\xA9');
   for (const text_encoding from : {text_encoding::utf8, text_encoding::narrow}) {
-    if (from == text_encoding::narrow && !port::texts_are_utf8) continue;  // no UTF-8 there
     SCOPED_TRACE(from == text_encoding::utf8 ? "XML log in parts" : "run log in parts");
+    const std::string shown = "part " + (from == text_encoding::utf8 ? e_utf8 : look_alike_utf8) + " end";
     xml_frame frame{true, true};
     read_leg_xml_copy read_leg(frame, {}, from);
     std::string copied = read_leg.part(whole.substr(0, cut), true, false);
     copied += read_leg.part(whole.substr(cut) + "\n", false, true);
-    EXPECT_NE(copied.find("part " + e_utf8 + " end\n"), std::string::npos) << copied;
+    EXPECT_NE(copied.find(shown + "\n"), std::string::npos) << copied;
     element_lines_copy element({}, from);
     copied = element.part(whole.substr(0, cut), true, false);
     copied += element.part(whole.substr(cut) + "\n", false, true);
-    EXPECT_EQ(copied, "<ql_info> part " + e_utf8 + " end </ql_info>\n");
+    EXPECT_EQ(copied, "<ql_info> " + shown + " </ql_info>\n");
   }
+
+  // The tags of a header block in a log of the narrow encoding (an error log given as the
+  // input may hold any), a letter in an attribute.
+  const std::vector<std::string> block = {"<I> <ql_header T=\"" + look_alike + "\">", "<I> </ql_header>"};
+  std::size_t current = 0;
+  element_lines_copy copy(later_lines(block, current), text_encoding::narrow);
+  EXPECT_EQ(copy_lines(copy, block, current), "<ql_header T=\"" + look_alike_utf8 + "\">\n</ql_header>\n");
 }
 
 }  // namespace

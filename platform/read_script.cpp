@@ -50,12 +50,13 @@ bool write_log(const connection_values& c, int exit_code, read_script_log kind) 
   // The marker takes characters 240 to 256: cut after 255, neither piece holds it whole.
   if (kind == read_script_log::cut) echo = "<E> " + std::string(235, 'x') + "#ERR_LOG_FILE_END\n";
   if (kind == read_script_log::nonchars) echo = nonchars_line;
-  const std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +
-                           "Repository " + c.repository + " on " + c.server + " as " + c.user_name + "\n" +
-                           "#ERR_LOG_FILE_START\n" + echo +
-                           "<E> 1 body of " + c.external_id_value + " could not be exported\n" +
-                           "#ERR_LOG_FILE_END\n" +
-                           "3DEXPERIENCE batch read ended with " + std::to_string(exit_code) + "\n";
+  std::string text = "3DEXPERIENCE batch read (simulated) of " + c.external_id_value + "\n" +
+                     "Repository " + c.repository + " on " + c.server + " as " + c.user_name + "\n" +
+                     "#ERR_LOG_FILE_START\n" + echo +
+                     "<E> 1 body of " + c.external_id_value + " could not be exported";
+  // The unended log stops with its error line, without a line end.
+  if (kind != read_script_log::unended)
+    text += "\n#ERR_LOG_FILE_END\n3DEXPERIENCE batch read ended with " + std::to_string(exit_code) + "\n";
   return write_text_file(*path, text);
 }
 

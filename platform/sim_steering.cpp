@@ -96,7 +96,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                                     {"echo", read_script_log::echo},
                                     {"cut", read_script_log::cut},
                                     {"long_echo", read_script_log::long_echo},
-                                    {"nonchars", read_script_log::nonchars}},
+                                    {"nonchars", read_script_log::nonchars},
+                                    {"unended", read_script_log::unended}},
                                    s.read_log, error) &&
       take_choice<writer_output>("QL_SIM_WRITER_OUTPUT",
                                  {{"jt", writer_output::jt}, {"none", writer_output::none},
@@ -116,7 +117,8 @@ std::optional<sim_steering> read_steering(std::string& error) {
                               {"no_data", batch_log::no_data},
                               {"comments", batch_log::comments},
                               {"eof_mark", batch_log::eof_mark},
-                              {"nonchars", batch_log::nonchars}},
+                              {"nonchars", batch_log::nonchars},
+                              {"unended", batch_log::unended}},
                              s.log, error) &&
       take_exit_code("QL_SIM_WRITE_EXIT", s.write_exit, error) &&
       take_choice<closing_tag>("QL_SIM_CLOSING_TAG", {{"line", closing_tag::line}, {"inline", closing_tag::inline_tag}},

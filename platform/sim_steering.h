@@ -25,6 +25,8 @@
 //                         x's before "login", with the password across byte 65,536 of the line;
 //                         nonchars: its error section also holds a line with U+FFFE and
 //                         U+FFFF (in UTF-8), which are no characters of XML
+//                         unended: the log stops with its error line, inside the error
+//                         section and without a line end
 //   QL_SIM_WRITER_OUTPUT  jt (default): lxwriter writes the JT file; none: it writes none;
 //                         empty: it writes a JT file of 0 bytes
 //   QL_SIM_WRITER_EXIT    lxwriter's exit code (default 0)
@@ -52,6 +54,8 @@
 //                                      mark) ending a line before the error section
 //                           nonchars   as clean, with a warning line holding U+FFFE and
 //                                      U+FFFF (in UTF-8) in the error section
+//                           unended    as errors, the log stopping with the counted error
+//                                      line, inside the error section and without a line end
 //   QL_SIM_WRITE_LOG_NAME the log's file name in the report directory (default
 //                         "CATIA_import.log")
 //   QL_SIM_WRITE_LOG_PATH when set, the output-data file names this path as the log and
@@ -89,7 +93,7 @@ enum class read_result {
 };
 
 /// What the read script's error section holds besides its error line.
-enum class read_script_log { plain, echo, cut, long_echo, nonchars };
+enum class read_script_log { plain, echo, cut, long_echo, nonchars, unended };
 
 /// What lxwriter leaves behind.
 enum class writer_output { jt, none, empty };
@@ -103,7 +107,7 @@ enum class closing_tag { line, inline_tag };
 /// What lxwriter and lxreader leave of the progress file they were lent.
 enum class progress_after { kept, removed, folder };
 
-enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark, nonchars };
+enum class batch_log { clean, errors, excused, outside, missing, no_data, comments, eof_mark, nonchars, unended };
 
 /// The steering of one run.
 struct sim_steering {

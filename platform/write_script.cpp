@@ -45,7 +45,10 @@ std::string log_text(const write_values& v, batch_log kind, int entities, int ex
   if (kind == batch_log::nonchars) t += "<W> [0100] face \xEF\xBF\xBE and \xEF\xBF\xBF skipped\n";
   t += "<E> = Error\n";
   if (entities < 0) t += "<E> [0101] GCO file " + gco + " cannot be read\n";
-  if (kind == batch_log::errors || kind == batch_log::eof_mark) t += "<E> [0345] 1 face of " + gco + " could not be imported\n";
+  if (kind == batch_log::errors || kind == batch_log::eof_mark || kind == batch_log::unended)
+    t += "<E> [0345] 1 face of " + gco + " could not be imported\n";
+  // The unended log stops with its counted error line, without a line end.
+  if (kind == batch_log::unended) return t.substr(0, t.size() - 1);
   if (kind == batch_log::excused) {
     t += "<E> [0745] an excused message\n";
     t += "Message 12 <E> [0345] a tag after the ninth character\n";

@@ -210,6 +210,13 @@ TEST_F(PlmConnectionTest, ANameThatLostLettersOutsideAsciiFailsTheCheck) {
        "Enovia Setting - Report Directory - {rep} lost letters outside ASCII"},
       {"the line end of a value without its closing quote is none of it",
        full_connection(rep).replace(full_connection(rep).find(rep + "\"/>"), rep.size() + 3, rep), nullptr},
+      // Every byte of 128 or more is dropped, the lowest and the highest included: the euro
+      // sign of code page 1252 (0x80) and y with diaeresis (0xFF).
+      {"report directory with a code-page euro sign", full_connection(rep + "\x80"),
+       "Enovia Setting - Report Directory - {rep} lost letters outside ASCII"},
+      {"batch XML with a code-page letter",
+       full_connection(rep, "  <Setting name=\"BatchXMLFileName\" value=\"b\xFF.xml\"/>\n"),
+       "Enovia Setting - Batch XML - b.xml lost letters outside ASCII"},
       {"another setting", full_connection(rep).replace(full_connection(rep).find("jdoe"), 4, "j" + e_acute), nullptr},
       {"outside the value",
        full_connection(rep).replace(full_connection(rep).find("\"/>"), 3, "\" note=\"" + e_acute + "\"/>"), nullptr},

@@ -1,5 +1,9 @@
 #include "plmexport/read_leg.h"
 
+#include <optional>
+#include <utility>
+#include <string>
+#include <vector>
 
 #include "plmexport/export_options.h"
 #include "plmexport/export_state.h"
@@ -55,7 +59,19 @@ void copy_error_section() {
       inside = false;
     }
   };
-  for_each_hidden_piece(log.get(), g_progress.hidden, log_piece_chars, copy_piece);
+  // Each piece is copied once the next is read, so that the log's last line, when it has no
+  // line end, gets one in its copy: the progress file's next line stands on its own.
+  std::optional<std::pair<std::string, std::string>> held;
+  for_each_hidden_piece(log.get(), g_progress.hidden, log_piece_chars,
+                        [&held, &copy_piece](const std::string& piece, const std::string& shown) {
+                          if (held) copy_piece(held->first, held->second);
+                          held.emplace(piece, shown);
+                        });
+  if (held && !held->first.ends_with('\n')) {
+    held->first += '\n';
+    held->second += '\n';
+  }
+  if (held) copy_piece(held->first, held->second);
   close_read_leg_section();
 }
 

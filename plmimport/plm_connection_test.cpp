@@ -125,6 +125,9 @@ TEST_F(ImportConnection, ANameThatLostLettersOutsideAsciiIsNeverUsed) {
       {"a TAB in the report directory", setting("ReportDirectory", dir.path() + "\t"),
        "Report Directory - {dir} lost control characters"},
       {"a byte 127 in the batch XML", setting("BatchXMLFileName", "b\x7f.xml"), "Batch XML - b.xml lost control characters"},
+      // The euro sign of code page 1252 is the lowest byte that the lines drop.
+      {"report directory with a code-page euro sign", setting("ReportDirectory", dir.path() + "\x80"),
+       "Report Directory - {dir} lost letters outside ASCII"},
       {"set whole later", setting("BatchXMLFileName", "b" + e_acute + ".xml") + setting("BatchXMLFileName", "b.xml"),
        nullptr},
   };

@@ -12,7 +12,8 @@ struct background_process::state {
   bool started = false;
 };
 
-background_process::background_process(const std::vector<std::string>& words, const std::string& output_path)
+background_process::background_process(const std::vector<std::string>& words, const std::string& output_path,
+                                       const std::vector<stop_request>&)
     : state_(std::make_unique<state>()) {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -54,7 +55,7 @@ void background_process::kill() {
   if (running()) TerminateProcess(state_->info.hProcess, 1);
 }
 
-void background_process::stop() { kill(); }
+void background_process::stop(stop_request) { kill(); }
 
 int background_process::wait() {
   if (!started()) return -1;

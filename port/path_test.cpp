@@ -21,6 +21,8 @@ TEST(PathTest, DirAndBaseNameSplitAtTheLastSeparatorOfThePlatform) {
       {"/file.jt", '/', "", "file.jt"},
       {"dir/", '/', "dir", ""},
       {"Z:a.3dxml", '\\', "", "a.3dxml"},                         // a drive-relative name is no stream name
+      {"z:a.3dxml", '\\', "", "a.3dxml"},                         // a drive's letter in either case
+      {"1:a.3dxml", '\\', "", "1:a.3dxml"},                       // a digit is no drive
       {"Z:out\\a.3dxml", '\\', "Z:out", "a.3dxml"},
       {"Z:a.3dxml", '/', "", "Z:a.3dxml"},                          // on POSIX a colon is a file-name byte
   };

@@ -134,6 +134,30 @@ TEST_F(ResolveNameTest, LinksAreFollowedToTheirFinalTargetThereOrNot) {
   }
   EXPECT_EQ(port::resolve_name(next).path, "");
   EXPECT_NE(port::resolve_name("long1").path, "");
+  // A chain of exactly the bound is followed to its end, there or not.
+  ASSERT_TRUE(testing_support::make_link_chain("bounded", "bound_end", port::link_chain_bound));
+  EXPECT_EQ(port::resolve_name("bounded").path, at("bound_end"));
+  touch(at("bound_end"));
+  EXPECT_EQ(port::resolve_name("bounded").path, at("bound_end"));
+  // A link's target is read whole, however long: absolute, relative, to a file not there
+  // yet and through a chain.
+  const struct {
+    const char* link;
+    std::string target;
+  } long_targets[] = {
+      {"far_abs", testing_support::spelt_with_dot_folders(cwd, "far1.jt", 200)},
+      {"far_rel", testing_support::spelt_with_dot_folders(".", "far2.jt", 300)},
+      {"far_hop", testing_support::spelt_with_dot_folders(cwd, "far_abs", 2000)},
+  };
+  for (const auto& t : long_targets) {
+    SCOPED_TRACE(t.link);
+    ASSERT_GE(t.target.size(), 256u);
+    fs::create_symlink(t.target, at(t.link));
+  }
+  EXPECT_EQ(port::resolve_name("far_abs").path, at("far1.jt"));
+  EXPECT_EQ(port::resolve_name("far_rel").path, at("far2.jt"));
+  EXPECT_EQ(port::resolve_name("far_hop").path, at("far1.jt"));
+  EXPECT_TRUE(port::same_file_name("far_hop", "far1.jt"));
 }
 
 TEST_F(ResolveNameTest, DevicesAreToldAfterResolution) {

@@ -6,6 +6,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/resolve_name.h"
 #include "runtime/confirm_file.h"
 #include "runtime/progress.h"
 #include "runtime/text_writer.h"
@@ -98,6 +99,14 @@ TEST_F(FileRegisterTest, ALinkMeansItsFinalTargetAlsoWhenThatIsNotThereYet) {
     EXPECT_EQ(owner(dir.file(c.chain.front()), run_role::progress), "output file");
     EXPECT_FALSE(port::path_exists(dir.file("out.jt")));
   }
+  // A chain of as many links as a name may lead through, and a link whose target is spelt
+  // in more bytes than a short read of it would take.
+  ASSERT_TRUE(testing_support::make_link_chain(dir.file("p4.log"), dir.file("out.jt"), port::link_chain_bound));
+  EXPECT_EQ(owner(dir.file("p4.log"), run_role::progress), "output file");
+  std::filesystem::create_symlink(testing_support::spelt_with_dot_folders(dir.path(), "out.jt", 200),
+                                  dir.file("p5.log"));
+  EXPECT_EQ(owner(dir.file("p5.log"), run_role::progress), "output file");
+  EXPECT_FALSE(port::path_exists(dir.file("out.jt")));
 }
 
 TEST_F(FileRegisterTest, OtherSpellingsOfAFileNotThereYetAreThatFile) {

@@ -171,6 +171,13 @@ TEST(ResumeXmlProgress, KeepsEveryEarlierByteInOneWellFormedDocument) {
          return s;
        }() + "/>\n",
        outcome::moved},
+      // A '>' inside "<? ... ?>" before the root ends nothing.
+      {"AGreaterThanSignInsideAnInstructionBeforeTheRoot",
+       "<?xml version=\"1.0\" ?>\n<?ql-viewer show=\"a>b\"?>\n<ql_progress>\n<ql_info> a </ql_info>\n</ql_progress>\n",
+       outcome::closed,
+       "<?xml version=\"1.0\" ?>\n<?ql-viewer show=\"a>b\"?>\n<ql_progress>\n<ql_info> a </ql_info>\n"},
+      {"KilledAtALineEndInsideTheRootsStartTag", "<?xml version=\"1.0\" ?>\n<ql_progress\n", outcome::unfinished,
+       "<?xml version=\"1.0\" ?>\n<ql_progress\n>\n"},
   };
   for (const resume_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -256,6 +256,22 @@ const export_case cases[] = {
      .log = {"<I> Delete {out}", "<W> Warning: Save of Output Document {out} completed with errors"},
      .earlier_files = {{"{out}", "JT of an earlier run\n"}},
      .files_gone = {"{out}", "{out}.lxf"}},
+    // Also when the input document cannot be made: its component fails, or the input is
+    // of no kind that has one.
+    {.name = "NoInputDocumentLeavesNoJtFileOfAnEarlierRun",
+     .env = {{"QL_SIM_CAA_FAIL", "3dxml.create"}},
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .log = {"<I> Delete {out}"},
+     .earlier_files = {{"{out}", "JT of an earlier run\n"}},
+     .files_gone = {"{out}"}},
+    {.name = "AnInputOfNoKnownKindLeavesNoJtFileOfAnEarlierRun",
+     .input_name = "model.3Dxml",
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .log = {"<I> Delete {out}"},
+     .earlier_files = {{"{out}", "JT of an earlier run\n"}},
+     .files_gone = {"{out}"}},
     {.name = "NoRepresentationLeavesNoJtFileOfAnEarlierRun",
      .env = {{"QL_SIM_3DXML_REPS", "none"}},
      .exit_code = 12,
@@ -593,6 +609,15 @@ const export_case cases[] = {
      .summary = {stat_bad_args},
      .from_scratch_dir = true,
      .files_gone = {"{tmp}{sep}viewer_not_required.log"}},
+    // A drive-relative input whose drive letter is in lower case ("z:model.3dxml"): the
+    // run's own files are named after its file name, without the drive.
+    {.name = "ALowerCaseDriveRelativeInputNamesTheRunsFilesWithoutItsDrive",
+     .words = {"{lower drive}model.3dxml", "{out}", "confirm", "3"},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .from_scratch_dir = true},
     {.name = "ADriveRelativeProgressFileThatIsTheOutputIsRefused",
      .words = {"{in}", "{out}", "progress_file", "{drive}out.jt", "confirm", "3"},
      .exit_code = 1,
@@ -735,6 +760,8 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(r.expand(name)))) << name;
   for (const auto& [name, content] : c.files_after)
     EXPECT_EQ(testing_support::read_file(r.expand(name)), r.expand(content)) << name;
+  // A link the caller made stays a link, whatever the run did with the file it reaches.
+  for (const auto& [link, file] : c.symbolic_links) EXPECT_TRUE(port::is_symbolic_link(r.expand(link))) << link;
   if (c.output_text) {
     EXPECT_EQ(r.file_lines("{out}"), *c.output_text);
   }

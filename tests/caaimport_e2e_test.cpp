@@ -58,6 +58,10 @@ const std::string long_line(2500, 'x');
 // progress file, on both builds).
 const std::string e_acute = port::path_sep == '\\' ? "\xE9" : "\xC3\xA9";
 const std::string e_acute_xml = "\xC3\xA9";
+// Two letters of code page 1252 whose bytes are a letter of UTF-8 ("Ã©" and "é"), and what
+// the XML progress file shows of them: "Ã©" on Windows, "é" where the narrow set is UTF-8.
+const std::string utf8_look_alike = "\xC3\xA9";
+const std::string utf8_look_alike_xml = port::path_sep == '\\' ? "\xC3\x83\xC2\xA9" : "\xC3\xA9";
 // A batch report with a long line, a zero byte, a line that merely holds header markup,
 // a header row and a non-ASCII line.
 const std::string batch_report = "Result|a|b|0|c\n" + long_line + "\n" + std::string("x\0y after the zero\n", 19) +
@@ -99,6 +103,24 @@ import_case degenerate_count(const char* name, const std::string& count) {
           .summary = {stat(21, "Write error, Degenerated Body created due to failed face write")},
           .output_written = true,
           .report_file = "Result|a|b|0|c|d|" + count + "|e\n"};
+}
+
+// An input named "part <letters>.jt" (`letters` in the narrow character set) read with an
+// XML read log: the letters reach the XML progress file once, as `shown` (UTF-8), from the
+// reading side's log and from the run log.
+import_case letters_of_every_log(const char* name, const std::string& letters, const std::string& shown) {
+  return {.name = name,
+          .input_name = "part " + letters + ".jt",
+          .env = {{"QL_SIM_READ_LOG", "xml"}},
+          .exit_code = 0,
+          .confirm = "0,{out}",
+          .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
+                       "<ql_info> Reading JT data from {dir}{sep}part " + shown + ".jt </ql_info>",
+                       "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
+                       "<ql_info>  Input: {dir}{sep}part " + shown + ".jt<any>", "</ql_progress>"},
+          .output_written = true,
+          .progress_file = "{rep}{sep}part " + letters + ".log",
+          .err_file = "{rep}{sep}part " + letters + ".err"};
 }
 
 const import_case cases[] = {
@@ -227,6 +249,38 @@ const import_case cases[] = {
      .earlier_files = {{"{dir}{sep}reached.3dxml", "3DXML of an earlier run\n"}},
      .symbolic_links = {{"{out}", "{dir}{sep}reached.3dxml"}},
      .files_gone = {"{dir}{sep}reached.3dxml"}},
+    // A save that wrote part of a document and then failed leaves no part of it: behind an
+    // output link, the file the link reaches holds none, and the link stays.
+    {.name = "ASaveThatFailsAfterAPartialWriteLeavesNoDocument",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.SavePartial"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .calls = {"v5.Save {out}", "jt.GetDescription"},
+     .no_calls = {"v5.CloseProgressFile"},
+     .summary = {stat(9, "Failed Saving 3DXML Output")},
+     .files_gone = {"{out}"}},
+    {.name = "ASaveThatFailsAfterAPartialWriteBehindAnOutputLinkLeavesNoDocument",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.SavePartial"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .summary = {stat(9, "Failed Saving 3DXML Output")},
+     .earlier_files = {{"{dir}{sep}reached.3dxml", "3DXML of an earlier run\n"}},
+     .symbolic_links = {{"{out}", "{dir}{sep}reached.3dxml"}},
+     .files_gone = {"{dir}{sep}reached.3dxml"}},
+    // A save that answers success with a file of 0 bytes saved no document.
+    {.name = "ASaveThatWritesNothingIsAFailedSave",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.SaveEmpty"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .summary = {stat(9, "Failed Saving 3DXML Output")},
+     .files_gone = {"{out}"}},
+    {.name = "NoInputDocumentLeavesNoDocumentOfAnEarlierRun",
+     .env = {{"QL_SIM_CAA_FAIL", "jt.create"}},
+     .exit_code = 2,
+     .confirm = "22,{out}",
+     .log = {"<I> Delete {out}"},
+     .earlier_files = {{"{out}", "3DXML of an earlier run\n"}},
+     .files_gone = {"{out}"}},
     {.name = "AFailedImportLeavesNoDocumentOfAnEarlierRun",
      .env = {{"QL_SIM_CAA_FAIL", "v5.Import"}},
      .exit_code = 8,
@@ -429,18 +483,11 @@ const import_case cases[] = {
      .files_gone = {"{dir}{sep}part.log", "{dir}{sep}part.log.summary"}},
     // The reading side's XML log is UTF-8 and the run's own log is in the narrow character
     // set: each letter reaches the XML progress file once, as the other build shows it.
-    {.name = "AnAccentedInputPathReachesTheXmlProgressFileOnceFromEveryLog",
-     .input_name = "part " + e_acute + ".jt",
-     .env = {{"QL_SIM_READ_LOG", "xml"}},
-     .exit_code = 0,
-     .confirm = "0,{out}",
-     .progress = {"<?xml version=\"1.0\" ?>", "<ql_progress>", "<ql_info> *** READ LEG START *** </ql_info>",
-                  "<ql_info> Reading JT data from {dir}{sep}part " + e_acute_xml + ".jt </ql_info>",
-                  "<ql_info> *** ZEMA ERR LOG START *** </ql_info>",
-                  "<ql_info>  Input: {dir}{sep}part " + e_acute_xml + ".jt<any>", "</ql_progress>"},
-     .output_written = true,
-     .progress_file = "{rep}{sep}part " + e_acute + ".log",
-     .err_file = "{rep}{sep}part " + e_acute + ".err"},
+    letters_of_every_log("AnAccentedInputPathReachesTheXmlProgressFileOnceFromEveryLog", e_acute, e_acute_xml),
+    // Letters of the narrow character set whose bytes look like UTF-8 ("\xC3\xA9", "Ã©" in
+    // code page 1252, "é" in UTF-8) are taken as the narrow set's letters from every log.
+    letters_of_every_log("ANameWhoseLettersLookLikeUtf8ReachesTheXmlProgressFileAsItsOwnLetters", utf8_look_alike,
+                         utf8_look_alike_xml),
     // U+FFFE and U+FFFF in the reading side's XML log are no characters of XML: each
     // reaches the XML progress file as a blank, in a text and in a value, its markup kept.
     {.name = "NoCharacterOfXmlFromTheReadingSidesLog",
@@ -493,6 +540,8 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
     EXPECT_EQ(options, r.expand(*c.options));
   }
   for (const std::string& name : c.files_gone) EXPECT_FALSE(port::path_exists(r.expand(name))) << name;
+  // A link the caller made stays a link, whatever the run did with the file it reaches.
+  for (const auto& [link, file] : c.symbolic_links) EXPECT_TRUE(port::is_symbolic_link(r.expand(link))) << link;
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),

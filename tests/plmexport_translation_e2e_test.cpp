@@ -18,6 +18,7 @@
 #include "port/held_open_file.h"
 #include "port/path.h"
 #include "port/process.h"
+#include "port/resolve_name.h"
 #include "port/system.h"
 #include "port/unicode_process.h"
 #include "tests/support/e2e_support.h"
@@ -216,6 +217,10 @@ const std::string marker_across_the_cut = "<E> " + std::string(235, 'x') + "#ERR
 const lines cut_error_section = {"#ERR_LOG_FILE_START", marker_across_the_cut,
                                  "<E> 1 body of prd-0001 could not be exported", "#ERR_LOG_FILE_END"};
 
+// The error section of a script whose log stops with its error line, without a line end
+// (QL_SIM_READ_SCRIPT_LOG=unended): that line is copied all the same.
+const lines unended_error_section = {"#ERR_LOG_FILE_START", "<E> 1 body of prd-0001 could not be exported"};
+
 // The script's run: its command, the read-options file's deletion and the copied section.
 lines read_run(int exit_code = 0, const lines& section = error_section) {
   lines out = cat({listing(), {read_command}});
@@ -276,6 +281,11 @@ const lines xml_cut_read_section = {
     "<ql_info> &lt;E&gt; " + marker_across_the_cut.substr(4, 251) + " </ql_info>", "<ql_info> D </ql_info>",
     "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
     "<ql_info> #ERR_LOG_FILE_END </ql_info>", "</ql_read_leg>"};
+
+const lines xml_unended_read_section = {"<ql_read_leg Name=\"3DEXPERIENCE\" Version=\"\">",
+                                        "<ql_info> #ERR_LOG_FILE_START </ql_info>",
+                                        "<ql_info> &lt;E&gt; 1 body of prd-0001 could not be exported </ql_info>",
+                                        "</ql_read_leg>"};
 
 lines xml_writer_says(const std::string& gco, int entities, bool jt = true) {
   return {"<ql_info> lxwriter - GCO file {rep}{sep}" + gco + " holds " + std::to_string(entities) + " entities </ql_info>",
@@ -383,6 +393,19 @@ translation_case config_ends_in_a_value_keyword(const char* name, const std::str
           .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
           .writer_options = {"tess_output", "verbose"},
           .cfile = "tess_output\n" + keyword + "\n"};
+}
+
+// A translation whose read script writes the log of `kind` (QL_SIM_READ_SCRIPT_LOG): its
+// error section as the progress file shows it in text and in XML form.
+translation_case with_read_script_log(const char* name, const char* kind, const lines& section,
+                                      const lines& xml_section) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_SCRIPT_LOG", kind}},
+          .exit_code = 0,
+          .confirm_code = 0,
+          .legs = cat({read_run(0, section), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
+                       {"jt write Successful"}}),
+          .xml = cat({xml_section, xml_writer_says("prd-0001.gco", 3)})};
 }
 
 // A whole translation in large-assembly mode: the batch file goes beside the output.
@@ -1070,13 +1093,11 @@ const std::vector<translation_case>& cases() {
       secret_before_a_cut_marker(),
       // The section is copied in pieces of 255 characters and a marker counts only whole in
       // one piece: the lines after a marker cut in two are still copied.
-      {.name = "AnEndMarkerAcrossThePieceCutEndsNoSection",
-       .env = {{"QL_SIM_READ_SCRIPT_LOG", "cut"}},
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = cat({read_run(0, cut_error_section), found("prd-0001.gco"), {"3DExperience read Successful"},
-                    writer_leg({}), {"jt write Successful"}}),
-       .xml = cat({xml_cut_read_section, xml_writer_says("prd-0001.gco", 3)})},
+      with_read_script_log("AnEndMarkerAcrossThePieceCutEndsNoSection", "cut", cut_error_section,
+                           xml_cut_read_section),
+      // The log's last line has no line end: it is copied, and its copy ends its line.
+      with_read_script_log("TheLastLineOfTheScriptsLogIsCopiedWithoutALineEnd", "unended", unended_error_section,
+                           xml_unended_read_section),
       {.name = "AProgressFileThatIsALinkKeepsItsLink",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1140,6 +1161,21 @@ const std::vector<translation_case>& cases() {
             writer_onto_a_kept_file("AnOutputLinkedToTheConfirmFileByAChainIsNeverWritten", "out.jt",
                                     "output file {out} is the confirm file {dir}{sep}ql_confirm7 - not written");
         c.blocked = {{"{out}", "{dir}{sep}hop"}, {"{dir}{sep}hop", "{dir}{sep}ql_confirm7"}};
+        return c;
+      }(),
+      // A link's target is read whole, however long its spelling.
+      [] {
+        translation_case c = writer_onto_a_kept_file("AnOutputLinkedToTheProgressFileByALongTargetIsNeverWritten",
+                                                     "out.jt", "{out} is the progress file - left as it is");
+        c.blocked = {{"{out}", testing_support::spelt_with_dot_folders("{dir}", "progress.log", 150)}};
+        return c;
+      }(),
+      // The template's copy beside the output cannot take the place of a folder there: the
+      // copy goes, and the folder stays.
+      [] {
+        translation_case c =
+            template_not_copied("ATemplateIsNeverCopiedOntoAFolder", "{jt}template_empty.jt", output_kind::kept);
+        c.blocked = {{"{out}", ""}};
         return c;
       }(),
       // A link to a path not there yet: lxwriter writes through it, and the link stays.
@@ -1719,6 +1755,13 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_FALSE(port::path_exists(r.var("{progress}") + "_tmp"));
   }
 
+  // Nor a copy of the template beside the output.
+  if (c.output_in_dir) {
+    const std::string copy_prefix = port::base_name(r.var("{out}")) + "_tmp";
+    for (const std::string& name : files_in(port::dir_name(r.var("{out}"))))
+      EXPECT_NE(name.rfind(copy_prefix, 0), 0u) << name << " is left beside the output";
+  }
+
   // Output bytes.
   const std::optional<std::string> out =
       c.output == output_kind::device ? std::nullopt : read_file(r.var("{out}"));
@@ -1925,7 +1968,52 @@ TEST(ProgressFileThatIsAnotherFileOfTheRun, IsNeverOpened) {
         .blocked = {{.path = "{progress}", .link_to = "{dir}{sep}hop"},
                     {.path = "{dir}{sep}hop", .link_to = "{dir}{sep}ql_confirm7"}}},
        "confirm file", "{dir}{sep}ql_confirm7"},
+      // As many links as a name may lead through still mean the file at their end.
+      {{.name = "AChainOfTheMostLinksToTheConfirmFile", .exit_code = 2, .confirm_code = 10,
+        .blocked = testing_support::link_chain("{progress}", "{dir}{sep}ql_confirm7", port::link_chain_bound)},
+       "confirm file", "{dir}{sep}ql_confirm7"},
   });
+}
+
+// A progress file named as the template's copy beside the output would be: the copy never
+// goes over it or removes it, and what the run claims holds (a substitution with the
+// template at the output, or a failed copy and no output); no copy is left beside the
+// output.
+TEST(TemplateCopy, NeverTakesTheProgressFilesPlace) {
+  const translation_case c{.name = "ProgressNamedAsTheCopy",
+                           .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+                           .exit_code = 16,
+                           .confirm_code = 0,
+                           .progress_name = "out.jt_tmp"};
+  for (bool xml : {false, true}) {
+    SCOPED_TRACE(xml ? "xml" : "text");
+    case_run r(c, xml);
+    const testing_support::run_result result = r.run();
+    const std::string progress = read_text_file(r.var("{progress}")).value_or("");
+    // Every line of the run reached it, from the banner to the completion code.
+    const std::string first = "JT File       : " + r.var("{out}");
+    const std::string last = "3DExperience->JT returning completion code " + std::to_string(result.exit_code);
+    EXPECT_NE(progress.find(xml ? xml_escaped(first) : first), std::string::npos) << progress;
+    EXPECT_NE(progress.find(xml ? xml_escaped(last) : last), std::string::npos) << progress;
+    if (xml) {
+      EXPECT_EQ(xml_problem(progress), "");
+    }
+    const std::optional<std::string> out = read_file(r.var("{out}"));
+    if (result.exit_code == 16) {
+      EXPECT_EQ(out, read_file(r.var("{jt}") + "template_empty.jt"));
+      EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "0\n");
+    } else {
+      EXPECT_EQ(result.exit_code, 15) << result.console;
+      EXPECT_FALSE(out);
+      EXPECT_EQ(read_text_file(r.dir.file("ql_confirm7")), "16\n");
+    }
+    // The progress file and its companions ("out.jt_tmp-v6gco") are the only such names.
+    for (const std::string& name : files_in(r.dir.path())) {
+      if (name.rfind("out.jt_tmp", 0) == 0 && name.rfind("out.jt_tmp-", 0) != 0) {
+        EXPECT_EQ(name, "out.jt_tmp") << "left beside the output";
+      }
+    }
+  }
 }
 
 // A progress file named (QLX_PROG_FILE) with a letter that the code page cannot hold is

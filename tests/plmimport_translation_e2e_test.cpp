@@ -170,7 +170,8 @@ lines batch_log(const std::string& kind, const std::string& gco = "pump.jt.gco")
              "Connected to ******** with ticket ********"};
   if (kind == "outside") l.push_back("<E> [0345] an error before the error section");
   l.insert(l.end(), {"#ERR_LOG_FILE_START", "<W> [0100] a warning is never counted", "<E> = Error"});
-  if (kind == "errors") l.push_back("<E> [0345] 1 face of " + gco + " could not be imported");
+  if (kind == "errors" || kind == "unended") l.push_back("<E> [0345] 1 face of " + gco + " could not be imported");
+  if (kind == "unended") return l;  // the log stops there
   if (kind == "excused")
     l.insert(l.end(), {"<E> [0745] an excused message", "Message 12 <E> [0345] a tag after the ninth character"});
   l.push_back("#ERR_LOG_FILE_END");
@@ -245,6 +246,38 @@ import_case reader_killed(const char* name, const char* end) {
                   "<ql_error> LXF file not found </ql_error>"},
           .writer_runs = false,
           .gco = "",
+          .runs_on = k.runs_on};
+}
+
+// The write script exits with `exit_code` after it wrote its log and its output data:
+// nothing is imported, and the exchange files go.
+import_case failing_write_script(const char* name, int exit_code) {
+  const std::string code = std::to_string(exit_code);
+  return {.name = name,
+          .env = {{"QL_SIM_WRITE_EXIT", code}},
+          .exit_code = 6,
+          .confirm_code = 2,
+          .legs = cat({reader_leg({}), found(), write_start(),
+                       {"Error: Subprocess failed - " + code, delete_options, "Write Data Failure (exit code)",
+                        "Catia6 write Failed"}}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> Subprocess failed - " + code + " </ql_error>",
+                       "<ql_error> Write Data Failure (exit code) </ql_error>"}})};
+}
+
+// The write script ends as `end` steers it ("signal", "crash") after it wrote its log and
+// its output data: nothing reads them, and the exchange files go.
+import_case write_script_killed(const char* name, const char* end) {
+  const killed_child k = killed_by(end);
+  return {.name = name,
+          .env = {{"QL_SIM_WRITE_EXIT", end}},
+          .exit_code = 6,
+          .confirm_code = 2,
+          .legs = cat({reader_leg({}), found(), write_start(),
+                       {"Error: Subprocess failed - " + k.exit_code, "Error: " + k.said, delete_options,
+                        "Write Data Failure (exit code)", "Catia6 write Failed"}}),
+          .xml = cat({xml_reader_says(),
+                      {"<ql_error> " + k.said + " </ql_error>", "<ql_error> Write Data Failure (exit code) </ql_error>"}}),
           .runs_on = k.runs_on};
 }
 
@@ -437,16 +470,10 @@ const std::vector<import_case>& cases() {
                "<ql_error> Failed to generate a catia6 command line string </ql_error>"},
        .writer_runs = false,
        .conn = connection::no_ticket},
-      {.name = "AFailingWriteScriptEndsWithCodeSix",
-       .env = {{"QL_SIM_WRITE_EXIT", "3"}},
-       .exit_code = 6,
-       .confirm_code = 2,
-       .legs = cat({reader_leg({}), found(), write_start(),
-                    {"Error: Subprocess failed - 3", delete_options, "Write Data Failure (exit code)",
-                     "Catia6 write Failed"}}),
-       .xml = cat({xml_reader_says(),
-                   {"<ql_error> Subprocess failed - 3 </ql_error>",
-                    "<ql_error> Write Data Failure (exit code) </ql_error>"}})},
+      failing_write_script("AFailingWriteScriptEndsWithCodeSix", 3),
+      // An exit code of 1 is a failure as any other: nothing reads the output data, which
+      // goes with the options file.
+      failing_write_script("AWriteScriptThatExitsWithOneEndsWithCodeSix", 1),
       {.name = "AMissingConnectionFileEndsWithCodeTen",
        .exit_code = 10,
        .confirm_code = 13,
@@ -475,6 +502,13 @@ const std::vector<import_case>& cases() {
        .confirm_code = 2,
        .legs = cat({reader_leg({}), found(), write_leg("errors")}),
        .xml = xml_log("errors")},
+      // The log's last line has no line end: it is copied and counted all the same.
+      {.name = "ACountedErrorOnTheWriteLogsLastLineWithoutALineEnd",
+       .env = {{"QL_SIM_WRITE_LOG", "unended"}},
+       .exit_code = 2,
+       .confirm_code = 2,
+       .legs = cat({reader_leg({}), found(), write_leg("unended")}),
+       .xml = xml_log("unended")},
       {.name = "ExcusedErrorLinesAreNotCounted",
        .env = {{"QL_SIM_WRITE_LOG", "excused"}},
        .exit_code = 0,
@@ -583,6 +617,8 @@ const std::vector<import_case>& cases() {
        .earlier = {{"pump.jt.lxf", "{conn}"}}},
       reader_killed("AReaderKilledAfterItsGcoFileLeavesNoGcoFile", "signal"),
       reader_killed("AReaderThatCrashesAfterItsGcoFileLeavesNoGcoFile", "crash"),
+      write_script_killed("AWriteScriptKilledAfterItsOutputDataLeavesNoExchangeFile", "signal"),
+      write_script_killed("AWriteScriptThatCrashesAfterItsOutputDataLeavesNoExchangeFile", "crash"),
       {.name = "ConfigurationFileWordsActAsOptionsAndNeverNameTheConnectionFile",
        // Word 2 of the file ("settings.xml") holds "xml": only the command line's counts.
        .env = {{"QL_CFILE", "{tmp}"}},

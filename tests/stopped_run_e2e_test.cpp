@@ -1,11 +1,13 @@
 // End-to-end runs of plmexport and plmimport that a scheduler ends while a child runs:
 // killed by the process id alone (POSIX SIGKILL, Windows TerminateProcess), or asked to
-// stop (SIGTERM). The child is a stand-in made slow; the job then runs again at once, and
-// its output and progress file are checked after the child of the ended run would have
-// finished, had it outlived its parent.
+// stop (SIGTERM, or SIGINT as Ctrl+C sends it). The child is a stand-in made slow; the job
+// then runs again at once, and its output and progress file are checked after the child of
+// the ended run would have finished, had it outlived its parent. A request that the caller
+// set to be ignored (`nohup`, `trap '' TERM`) stays ignored: the run does its work.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <thread>
 
@@ -107,12 +109,16 @@ struct job {
   }
 };
 
+/// How a run is ended while its slow child runs.
+enum class ending { killed, stopped, interrupted };
+
 struct stop_case {
   const char* name;
   program prog;
   const char* slow;  ///< the child made slow, as QL_SIM_PAUSE names it
   const char* role;  ///< the name it records its start under
-  bool stop;         ///< asked to stop (SIGTERM); else killed
+  ending end;
+  bool ignored;      ///< the stop request is one that the caller set to be ignored
   int exit_code;     ///< of the stopped run: the road of its killed child
   const char* confirm;
 };
@@ -121,26 +127,41 @@ class StoppedRun : public ::testing::TestWithParam<stop_case> {};
 
 TEST_P(StoppedRun, LeavesNothingThatTheRerunOrTheCallerTakesForWorkDone) {
   const stop_case& c = GetParam();
-  if (c.stop && !posix) GTEST_SKIP() << "a Windows program is not asked to stop by a signal";
+  const bool asked = c.end != ending::killed;
+  if (asked && !posix) GTEST_SKIP() << "a Windows program is not asked to stop by a signal";
+  const port::stop_request request =
+      c.end == ending::interrupted ? port::stop_request::interrupt : port::stop_request::terminate;
   job j(c.prog);
   {
     const auto env = j.environment(std::string(c.slow) + " " + std::to_string(pause_ms));
     std::vector<std::string> words = j.words();
-    port::background_process run(words, j.dir.file("console.txt"));
+    port::background_process run(words, j.dir.file("console.txt"),
+                                 c.ignored ? std::vector<port::stop_request>{request} : std::vector<port::stop_request>{});
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(j.started(c.role));
-    if (c.stop) run.stop();
+    if (asked) run.stop(request);
     else run.kill();
     const int code = run.wait();
-    if (c.stop) {
-      // The run ended its child and took the road of a killed child.
-      EXPECT_EQ(code, c.exit_code);
+    const std::string console = read_file(j.dir.file("console.txt")).value_or("");
+    const std::string progress = read_text_file(j.progress()).value_or("");
+    if (asked) {
+      EXPECT_EQ(code, c.exit_code) << console;
       EXPECT_EQ(read_text_file(j.confirm()), std::string(c.confirm) + "\n");
-      const std::string said = "Program stopped by signal 15";
-      EXPECT_NE(read_file(j.dir.file("console.txt")).value_or("").find("Error: " + said), std::string::npos);
-      const std::string progress = read_text_file(j.progress()).value_or("");
-      EXPECT_NE(progress.find("<ql_error> " + said + " </ql_error>"), std::string::npos) << progress;
       EXPECT_EQ(xml_problem(progress), "");
+    }
+    if (asked && c.ignored) {
+      // The request never reached the run: its child went on and the work is done.
+      EXPECT_EQ(console.find("Program stopped"), std::string::npos) << console;
+      EXPECT_EQ(progress.find("Program stopped"), std::string::npos) << progress;
+      if (c.prog == program::plmexport) {
+        EXPECT_EQ(read_text_file(j.output()), std::string("QL_SIM_JT\nsource prd-0001.gco\n"));
+      }
+    } else if (asked) {
+      // The run ended its child and took the road of a killed child.
+      const std::string said =
+          "Program stopped by signal " + std::to_string(c.end == ending::interrupted ? SIGINT : SIGTERM);
+      EXPECT_NE(console.find("Error: " + said), std::string::npos) << console;
+      EXPECT_NE(progress.find("<ql_error> " + said + " </ql_error>"), std::string::npos) << progress;
       if (c.prog == program::plmexport && std::string(c.slow) == "lxwriter") {
         EXPECT_FALSE(port::path_exists(j.output()));
       }
@@ -169,15 +190,31 @@ TEST_P(StoppedRun, LeavesNothingThatTheRerunOrTheCallerTakesForWorkDone) {
 }
 
 const stop_case stop_cases[] = {
-    {"PlmexportKilledWhileLxwriterRuns", program::plmexport, "lxwriter", "lxwriter", false, 0, ""},
-    {"PlmexportKilledWhileTheReadScriptRuns", program::plmexport, "read", "3DEXR2013x_GCO", false, 0, ""},
-    {"PlmimportKilledWhileLxreaderRuns", program::plmimport, "lxreader", "lxreader", false, 0, ""},
-    {"PlmimportKilledWhileTheWriteScriptRuns", program::plmimport, "write", "GCO_3DEXR2013x", false, 0, ""},
+    {"PlmexportKilledWhileLxwriterRuns", program::plmexport, "lxwriter", "lxwriter", ending::killed, false, 0, ""},
+    {"PlmexportKilledWhileTheReadScriptRuns", program::plmexport, "read", "3DEXR2013x_GCO", ending::killed, false, 0,
+     ""},
+    {"PlmimportKilledWhileLxreaderRuns", program::plmimport, "lxreader", "lxreader", ending::killed, false, 0, ""},
+    {"PlmimportKilledWhileTheWriteScriptRuns", program::plmimport, "write", "GCO_3DEXR2013x", ending::killed, false, 0,
+     ""},
     // Asked to stop, a run ends its child and takes that child's killed road.
-    {"PlmexportStoppedWhileLxwriterRuns", program::plmexport, "lxwriter", "lxwriter", true, 15, "16"},
-    {"PlmexportStoppedWhileTheReadScriptRuns", program::plmexport, "read", "3DEXR2013x_GCO", true, 6, "15"},
-    {"PlmimportStoppedWhileLxreaderRuns", program::plmimport, "lxreader", "lxreader", true, 15, "17"},
-    {"PlmimportStoppedWhileTheWriteScriptRuns", program::plmimport, "write", "GCO_3DEXR2013x", true, 6, "2"},
+    {"PlmexportStoppedWhileLxwriterRuns", program::plmexport, "lxwriter", "lxwriter", ending::stopped, false, 15, "16"},
+    {"PlmexportStoppedWhileTheReadScriptRuns", program::plmexport, "read", "3DEXR2013x_GCO", ending::stopped, false, 6,
+     "15"},
+    {"PlmimportStoppedWhileLxreaderRuns", program::plmimport, "lxreader", "lxreader", ending::stopped, false, 15, "17"},
+    {"PlmimportStoppedWhileTheWriteScriptRuns", program::plmimport, "write", "GCO_3DEXR2013x", ending::stopped, false,
+     6, "2"},
+    // Ctrl+C is a stop request as well.
+    {"PlmexportInterruptedWhileLxwriterRuns", program::plmexport, "lxwriter", "lxwriter", ending::interrupted, false,
+     15, "16"},
+    {"PlmimportInterruptedWhileTheWriteScriptRuns", program::plmimport, "write", "GCO_3DEXR2013x",
+     ending::interrupted, false, 6, "2"},
+    // A request that the caller set to be ignored is never caught.
+    {"PlmexportIgnoringStopRequestsFinishesItsWork", program::plmexport, "lxwriter", "lxwriter", ending::stopped, true,
+     0, "0"},
+    {"PlmexportIgnoringInterruptsFinishesItsWork", program::plmexport, "read", "3DEXR2013x_GCO", ending::interrupted,
+     true, 0, "0"},
+    {"PlmimportIgnoringStopRequestsFinishesItsWork", program::plmimport, "lxreader", "lxreader", ending::stopped, true,
+     0, "0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, StoppedRun, ::testing::ValuesIn(stop_cases),

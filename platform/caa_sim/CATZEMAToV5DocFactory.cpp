@@ -3,7 +3,8 @@
 // at that moment, QLX_PROG_FILE and QL_DEBUG as "v5.env NAME=VALUE" when they are set)
 // and writes the 3DXML file at `Save` ("QL_SIM_3DXML", then "source " and the input path),
 // following a link the caller made at that name; a file it cannot write (the open, a
-// write or the close fails) fails `Save`.
+// write or the close fails) fails `Save`, and so does the steered "v5.SavePartial" after
+// the file's first line; the steered "v5.SaveEmpty" answers S_OK with a file of 0 bytes.
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
 
 #include <cstdio>
@@ -45,6 +46,11 @@ class v5_output_document final : public sim_object<CATIExchangeOutputDocument> {
     if (sim_fails("v5.Save")) return E_FAIL;
     port::unique_file f(port::open_file(path.text(), "w"));
     if (!f) return E_FAIL;
+    if (sim_fails("v5.SavePartial")) {
+      std::fprintf(f.get(), "QL_SIM_3DXML\n");
+      return E_FAIL;
+    }
+    if (sim_fails("v5.SaveEmpty")) return port::close_file(std::move(f)) ? S_OK : E_FAIL;
     std::fprintf(f.get(), "QL_SIM_3DXML\nsource %s\n", source_.c_str());
     return port::close_file(std::move(f)) ? S_OK : E_FAIL;
   }

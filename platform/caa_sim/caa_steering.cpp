@@ -80,7 +80,7 @@ bool sim_fails(std::string_view call) {
       "factory.create", "factory.null", "v5.Initialize", "v5.SetConversionOptions", "v5.Import", "v5.Save",
       "v5.SetLogError", "reader.NewProgressFile", "reader.Initialize", "reader.Product3DShapes",
       "reader.doSave", "reader.doConvert", "reader.InitializeAfterOpen", "reader.doSavePartial",
-      "reader.doConvertPartial"};
+      "reader.doConvertPartial", "v5.SavePartial", "v5.SaveEmpty"};
   return contains(checked_list("QL_SIM_CAA_FAIL", known), call);
 }
 

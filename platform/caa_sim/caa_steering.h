@@ -14,8 +14,10 @@
 //                         reader.doSave reader.doConvert
 //                       and the failures after a first step:
 //                         reader.InitializeAfterOpen (the progress file is open)
-//                         reader.doSavePartial reader.doConvertPartial (the first line
-//                         of the file is written)
+//                         reader.doSavePartial reader.doConvertPartial v5.SavePartial
+//                         (the first line of the file is written)
+//                       and a save that answers S_OK with a file of 0 bytes:
+//                         v5.SaveEmpty
 //   QL_SIM_3DXML_REPS   what the 3DXML document answers for each representation type, a
 //                       comma list of "<type>:<answer>"; types product, brep, tess,
 //                       annotation; answers ok (0 and a handle), null (0, null handle),

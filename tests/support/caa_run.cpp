@@ -38,11 +38,14 @@ namespace {
 template <class Form>
 std::string with_names(const caa_run& r, std::string text, Form form) {
   // "{drive}": the drive of the folder ("Z:"), which makes a relative name drive-relative;
-  // nothing where names hold no drive.
+  // nothing where names hold no drive. "{lower drive}": the same with its letter in lower
+  // case ("z:").
   const std::string drive = port::has_drive(r.dir) ? r.dir.substr(0, 2) : std::string();
+  std::string lower_drive = drive;
+  for (char& c : lower_drive) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   const std::pair<const char*, std::string> names[] = {
       {"{dir}", form(r.dir)},  {"{in}", form(r.input)}, {"{out}", form(r.output)},        {"{rep}", form(r.report)},
-      {"{tmp}", form(r.temp)}, {"{sep}", port::path_sep_text}, {"{drive}", drive}};
+      {"{tmp}", form(r.temp)}, {"{sep}", port::path_sep_text}, {"{drive}", drive}, {"{lower drive}", lower_drive}};
   for (const auto& [name, value] : names)
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
       text.replace(at, std::string(name).size(), value);

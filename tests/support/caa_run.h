@@ -31,7 +31,7 @@ class caa_run {
   /// `output_name` is where the output is to go.
   caa_run(const std::string& input_name, const std::string& output_name);
 
-  /// Replaces {dir}, {in}, {out}, {rep}, {tmp}, {sep} and {drive} in `text`.
+  /// Replaces {dir}, {in}, {out}, {rep}, {tmp}, {sep}, {drive} and {lower drive} in `text`.
   std::string expand(std::string text) const;
   text_lines expand(const text_lines& texts) const;
 

@@ -215,6 +215,14 @@ std::unique_ptr<port::held_open_file> hold_open_new_file(const std::string& path
   return viewer;
 }
 
+std::vector<in_the_way> link_chain(const std::string& path, const std::string& target, int links) {
+  const std::vector<std::string> names = link_chain_names(path, links);
+  std::vector<in_the_way> chain;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    chain.push_back({.path = names[i], .link_to = i + 1 < names.size() ? names[i + 1] : target});
+  return chain;
+}
+
 bool put_in_the_way(const std::vector<in_the_way>& objects) {
   for (const in_the_way& o : objects) {
     std::error_code error;

@@ -131,6 +131,10 @@ struct in_the_way {
   bool hard_link = false;  ///< a hard link to `link_to`, which exists
 };
 
+/// A chain of `links` symbolic links from `path` to `target`, each a link to the next
+/// (`link_chain_names`), as objects to put in the way.
+std::vector<in_the_way> link_chain(const std::string& path, const std::string& target, int links);
+
 /// `objects` with the placeholders of their paths and targets replaced.
 std::vector<in_the_way> expanded(const placeholders& vars, const std::vector<in_the_way>& objects);
 

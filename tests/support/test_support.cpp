@@ -108,6 +108,28 @@ const std::vector<link_kind>& link_kinds() {
   return kinds;
 }
 
+std::vector<std::string> link_chain_names(const std::string& first, int links) {
+  std::vector<std::string> names = {first};
+  for (int n = 2; n <= links; ++n) names.push_back(first + "~" + std::to_string(n));
+  return names;
+}
+
+bool make_link_chain(const std::string& first, const std::string& target, int links) {
+  const std::vector<std::string> names = link_chain_names(first, links);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::error_code ec;
+    fs::create_symlink(i + 1 < names.size() ? names[i + 1] : target, names[i], ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
+std::string spelt_with_dot_folders(const std::string& folder, const std::string& name, int dots) {
+  std::string path = folder;
+  for (int i = 0; i < dots; ++i) path = port::join_path(path, ".");
+  return port::join_path(path, name);
+}
+
 }  // namespace testing_support
 
 #include <regex>

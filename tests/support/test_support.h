@@ -78,6 +78,18 @@ struct link_kind {
 /// A hard link and a symbolic link.
 const std::vector<link_kind>& link_kinds();
 
+/// The names of a chain of `links` symbolic links that leads from `first` to a target:
+/// `first`, then the links it leads through, "<first>~2" to "<first>~<links>".
+std::vector<std::string> link_chain_names(const std::string& first, int links);
+
+/// Makes the chain of `link_chain_names(first, links)`, each a link to the next and the
+/// last to `target`; false where this platform cannot make symbolic links here.
+bool make_link_chain(const std::string& first, const std::string& target, int links);
+
+/// `name` in `folder`, spelt with `dots` "." folders between them ("<folder>/./././<name>"):
+/// a name of the same file as long as a test needs, such as a link's target of any length.
+std::string spelt_with_dot_folders(const std::string& folder, const std::string& name, int dots);
+
 }  // namespace testing_support
 
 namespace testing_support {
