@@ -1,18 +1,41 @@
 #pragma once
 // A test helper: a program started without waiting for it, so that a test can watch what
-// it writes while it runs, and end it at once as a kill would. The platform's own calls
-// live in the _posix and _win32 files.
+// it writes while it runs, and end it at once as a kill would; and started, if the test
+// asks, in the odd surroundings that schedulers, services and pipelines leave a program.
+// The platform's own calls live in the _posix and _win32 files.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace port {
 
+/// What a caller may leave a program it starts. Everything not set is as usual.
+struct odd_surroundings {
+  bool input_closed = false;   ///< no standard input (POSIX descriptor 0 closed; Windows no handle)
+  bool output_closed = false;  ///< no standard output
+  bool error_closed = false;   ///< no standard error
+  bool output_reader_gone = false;  ///< standard output a pipe whose reader has quit (POSIX)
+  bool child_end_ignored = false;   ///< SIGCHLD ignored (POSIX)
+  bool stops_blocked = false;       ///< SIGTERM and SIGINT blocked (POSIX)
+  bool stops_ignored = false;       ///< SIGTERM and SIGINT ignored (POSIX)
+  std::optional<std::uint64_t> file_size_limit;   ///< bytes a file may grow to (POSIX)
+  std::optional<std::uint64_t> open_files_limit;  ///< descriptors the program may hold (POSIX)
+  std::optional<std::uint64_t> memory_limit;      ///< bytes of address space (POSIX)
+};
+
+/// True when this platform can start a program in `odd`: on Windows only closed standard
+/// streams exist.
+bool can_start_in(const odd_surroundings& odd);
+
 class background_process {
  public:
   /// Starts `words` (word 0 the program, started directly) with its standard output and
-  /// standard error going to `output_path` (replaced).
-  background_process(const std::vector<std::string>& words, const std::string& output_path);
+  /// standard error going to `output_path` (replaced), in `odd` surroundings; SIGPIPE has
+  /// its default action in the program, whatever the test's is.
+  background_process(const std::vector<std::string>& words, const std::string& output_path,
+                     const odd_surroundings& odd = {});
   /// Ends the program if it still runs, and waits for it.
   ~background_process();
   background_process(const background_process&) = delete;

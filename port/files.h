@@ -47,6 +47,12 @@ bool is_directory(const std::string& path);
 /// (on Windows a reserved device name, whatever answers to it).
 bool is_readable_file(const std::string& path);
 
+/// Why the regular file at `path` (a link is followed) cannot be opened for reading, in
+/// the system's words ("Too many open files", "Permission denied"); nothing when it opens,
+/// and nothing when no regular file is there (missing, a folder, a device), which is no
+/// file that failed to open.
+std::optional<std::string> open_failure_reason(const std::string& path);
+
 /// The size in bytes of the regular file at `path` (a link is followed); nothing for
 /// anything else: a missing file, a directory, a device (a reserved device name on
 /// Windows), a pipe.

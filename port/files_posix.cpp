@@ -39,6 +39,14 @@ bool is_readable_file(const std::string& path) {
   return f != nullptr;
 }
 
+std::optional<std::string> open_failure_reason(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  errno = 0;
+  if (unique_file(open_file(path, "r"))) return std::nullopt;
+  return std::string(std::strerror(errno));
+}
+
 std::optional<std::uint64_t> regular_file_size(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

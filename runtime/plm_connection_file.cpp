@@ -41,6 +41,13 @@ void read_connection_lines(const std::string& path, const std::function<void(con
   }
 }
 
+void report_connection_file_not_read(const std::string& path) {
+  if (const std::optional<std::string> why = port::open_failure_reason(path))
+    msg_info("Failed to open [%s]: %s\n", path.c_str(), why->c_str());
+  else
+    msg_info("Failed to find [%s]\n", path.empty() ? "NULL" : path.c_str());
+}
+
 void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, bool lost_letters) {
   std::erase(lost, field);
   if (lost_letters) lost.push_back(field);

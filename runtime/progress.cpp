@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 #include <vector>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/process.h"
 #include "port/system.h"
 #include "runtime/file_register.h"
 #include "runtime/progress_resume.h"
@@ -383,6 +385,10 @@ int dispatch_v(channel ch, const char* fmt, std::va_list ap) {
   return r;
 }
 
+// True when the open that just failed was waiting (for a reader of a pipe) and a stop
+// request ended the wait: the run then says the stop, not a failure of the file.
+bool stopped_while_opening() { return errno == EINTR && port::stop_signal() != 0; }
+
 // The environment value of `name` when its length is within [lo, hi].
 std::optional<std::string> env_within(const char* name, std::size_t lo, std::size_t hi) {
   auto v = port::get_env(name);
@@ -498,7 +504,8 @@ int open_progress_file() {
                                 : resumed_progress{};
     g_progress.stream = port::open_file(g_progress.path, "a");
     if (!g_progress.stream) {
-      msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
+      if (!stopped_while_opening())
+        msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
       return -1;
     }
     if (resumed.begin_anew) put("<?xml version=\"1.0\" ?>\n<ql_progress>\n");
@@ -512,6 +519,7 @@ int open_progress_file() {
   }
   g_progress.stream = port::open_file(g_progress.path, "w");
   if (!g_progress.stream) {
+    if (stopped_while_opening()) return -1;
     msg_screen("Failed To Open %s Progress File\n", existed ? "Existing" : "New");
     msg_screen("Check permissions on file [%s]\n", g_progress.path.c_str());
     return -1;

@@ -1,7 +1,9 @@
 #include "caabatch/caaexport/caaexport_main.h"
 #include "port/lost_letters.h"
+#include "port/surroundings.h"
 
 int main(int argc, char** argv) {
+  port::settle_surroundings();
   port::command_words words(argc, argv);
   return caaexport_main(words.argc(), words.argv());
 }
