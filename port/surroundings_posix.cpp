@@ -5,11 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "port/process.h"
 #include "port/system.h"
 
 namespace port {
 
-void settle_surroundings() {
+void settle_surroundings(stop_requests stops) {
   // The lowest free descriptor is the one opened: in this order each closed stream gets
   // its own number back. It stays open across exec, so children find it too.
   for (int stream = 0; stream <= 2; ++stream) {
@@ -25,11 +26,13 @@ void settle_surroundings() {
   ::sigaction(SIGCHLD, &action, nullptr);
   let_writes_past_size_limit_fail();
 
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGTERM);
-  sigaddset(&stops, SIGINT);
-  ::sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+  // Caught before they are unblocked: one that is pending already is a stop like any other.
+  if (stops == stop_requests::caught) catch_stop_requests();
+  sigset_t requests;
+  sigemptyset(&requests);
+  sigaddset(&requests, SIGTERM);
+  sigaddset(&requests, SIGINT);
+  ::sigprocmask(SIG_UNBLOCK, &requests, nullptr);
 }
 
 }  // namespace port

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "port/process.h"
+
 namespace port {
 namespace {
 
@@ -15,7 +17,7 @@ bool unusable(HANDLE handle) {
 
 }  // namespace
 
-void settle_surroundings() {
+void settle_surroundings(stop_requests stops) {
   for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
     if (!unusable(GetStdHandle(which))) continue;
     // Inherited, so that the children started later find the null device there too.
@@ -25,6 +27,7 @@ void settle_surroundings() {
                     &inherited, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (null_device != INVALID_HANDLE_VALUE) SetStdHandle(which, null_device);
   }
+  if (stops == stop_requests::caught) catch_stop_requests();
 }
 
 }  // namespace port
