@@ -20,9 +20,9 @@ struct odd_surroundings {
   bool child_end_ignored = false;   ///< SIGCHLD ignored (POSIX)
   bool stops_blocked = false;       ///< SIGTERM and SIGINT blocked (POSIX)
   bool stops_ignored = false;       ///< SIGTERM and SIGINT ignored (POSIX)
-  std::optional<std::uint64_t> file_size_limit;   ///< bytes a file may grow to (POSIX)
-  std::optional<std::uint64_t> open_files_limit;  ///< descriptors the program may hold (POSIX)
-  std::optional<std::uint64_t> memory_limit;      ///< bytes of address space (POSIX)
+  std::optional<std::uint64_t> file_size_limit = std::nullopt;   ///< bytes a file may grow to (POSIX)
+  std::optional<std::uint64_t> open_files_limit = std::nullopt;  ///< descriptors the program may hold (POSIX)
+  std::optional<std::uint64_t> memory_limit = std::nullopt;      ///< bytes of address space (POSIX)
 };
 
 /// True when this platform can start a program in `odd`: on Windows only closed standard
