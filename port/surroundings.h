@@ -38,9 +38,10 @@ inline constexpr int out_of_memory_exit_code = 101;
 /// Not enough memory - program terminating".
 void say_out_of_memory();
 
-/// Makes the end that the C++ runtime gives a program when it cannot even make the
-/// exception of a failed allocation (std::terminate without an exception) one for want
-/// of memory: `say_out_of_memory` and `out_of_memory_exit_code`.
+/// Makes the ends by which the C++ runtime would abort the program for want of memory (an
+/// allocation whose exception cannot even be made, a std::bad_alloc that nothing catches)
+/// ends with `say_out_of_memory` and `out_of_memory_exit_code`. A program that uses
+/// `run_main_sequence` has it from before its first static object is made.
 void end_for_want_of_memory_on_terminate();
 
 /// Runs a program's main sequence `body` and returns its exit code. An allocation that

@@ -8,7 +8,10 @@
 // checked for its own codes and the lines that name the cause.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -211,6 +214,73 @@ TEST(SurroundingsTest, Plmimport) {
             });
 }
 
+// A progress file that is a pipe: opening it waits for a reader, as for any program, but
+// a stop ends the wait. The run then ends as one whose progress file could not be opened,
+// says the stop and starts no child; with a reader it runs as it always does.
+TEST(SurroundingsTest, AStopEndsTheWaitForAReaderOfAProgressPipe) {
+  for (const front_end program : {front_end::plmexport, front_end::plmimport}) {
+    SCOPED_TRACE(program == front_end::plmexport ? "plmexport" : "plmimport");
+    front_end_job job(program);
+    if (!port::make_pipe(job.progress())) GTEST_SKIP() << "no pipes in the file system here";
+    const auto env = job.environment(std::nullopt);
+    port::background_process run(job.words(), job.dir.file("console.txt"));
+    ASSERT_TRUE(run.started());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_TRUE(run.running()) << "the open of the pipe did not wait for a reader";
+    run.stop();
+    EXPECT_EQ(run.wait(), 2);
+    EXPECT_EQ(read_text_file(job.confirm()), "10\n");
+    const std::string console = read_text_file(job.dir.file("console.txt")).value_or("");
+    EXPECT_EQ(testing_support::occurrences(console, "Error: Program stopped by signal 15\n"), 1u) << console;
+    EXPECT_EQ(console.find("Check permissions"), std::string::npos) << console;
+    EXPECT_EQ(files_in(job.dir.file("capture")), std::vector<std::string>{}) << "a child was started";
+  }
+}
+
+TEST(SurroundingsTest, AProgressPipeWithAReaderTakesTheWholeRun) {
+  for (const front_end program : {front_end::plmexport, front_end::plmimport}) {
+    SCOPED_TRACE(program == front_end::plmexport ? "plmexport" : "plmimport");
+    front_end_job job(program);
+    if (!port::make_pipe(job.progress())) GTEST_SKIP() << "no pipes in the file system here";
+    // The reader reads the pipe each time the run (or a child) opens it; once the run is
+    // over, the test's own open of the pipe lets it go.
+    std::atomic<bool> over{false};
+    std::string read;
+    std::thread reader([&] {
+      for (;;) {
+        std::ifstream in(job.progress(), std::ios::binary);
+        if (over) return;
+        read.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    });
+    const auto env = job.environment(std::nullopt);
+    port::background_process run(job.words(), job.dir.file("console.txt"));
+    const int code = run.wait();
+    over = true;
+    std::ofstream{job.progress()};
+    reader.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_text_file(job.confirm()), "0\n");
+    EXPECT_NE(read.find("<ql_foot "), std::string::npos) << read;
+  }
+}
+
+// A caller's mask that blocks the stop requests holds back no stop: the run ends its child
+// and takes that child's road, as the ordinary stopped run does.
+TEST(SurroundingsTest, AStopReachesARunWhoseCallerBlockedIt) {
+  if (!posix) GTEST_SKIP() << "Windows programs inherit no signal mask";
+  front_end_job job(front_end::plmexport);
+  const auto env = job.environment("lxwriter 2500");
+  port::background_process run(job.words(), job.dir.file("console.txt"), {.stops_blocked = true});
+  ASSERT_TRUE(job.started("lxwriter"));
+  run.stop();
+  EXPECT_EQ(run.wait(), 15);
+  EXPECT_EQ(read_text_file(job.confirm()), "16\n");
+  EXPECT_NE(read_text_file(job.dir.file("console.txt")).value_or("").find("Error: Program stopped by signal 15\n"),
+            std::string::npos);
+  EXPECT_FALSE(port::path_exists(job.output()));
+}
+
 // ---- caaexport and caaimport ----
 
 /// A CAA program, its input and output names and its words.
@@ -276,6 +346,52 @@ TEST(SurroundingsTest, Caaimport) {
   failure.confirm = *failure.confirm + ".3dxml\n";
   run_table({{"succeeds", {}}, {"the save fails", {{"QL_SIM_CAA_FAIL", "v5.Save"}}}}, caa_table(success, failure),
             [](const road& r, const port::odd_surroundings& odd) { return run_caa(caaimport, r, odd); });
+}
+
+// ---- a memory limit ----
+
+// Every limit of the address space at which a program can be loaded at all ends its run
+// as ordinarily or, where an allocation fails, with the line and the code of a run that
+// ran out of memory: never with an abort. The limits tried are those just below the
+// lowest at which the run ends as ordinarily, where its allocations start to fail.
+void expect_no_abort_under_a_memory_limit(const std::function<seen(const port::odd_surroundings&)>& run) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitized program reserves more address space than any limit allows";
+#else
+  if (!posix) GTEST_SKIP() << "Windows has no limit of the address space";
+  const int ordinary = run({}).exit_code;
+  const std::uint64_t step = 16 << 10;
+  std::uint64_t failing = 1 << 20, working = 1 << 30;
+  while (working - failing > step) {
+    const std::uint64_t middle = (failing + working) / 2;
+    (run({.memory_limit = middle}).exit_code == ordinary ? working : failing) = middle;
+  }
+  int ran_out = 0;
+  for (std::uint64_t limit = working - 32 * step; limit < working; limit += step) {
+    SCOPED_TRACE(limit);
+    const seen s = run({.memory_limit = limit});
+    EXPECT_EQ(s.console.find("terminate called"), std::string::npos) << s.console;
+    EXPECT_LT(s.exit_code, 128) << s.console;
+    if (s.exit_code == port::out_of_memory_exit_code) {
+      ++ran_out;
+      EXPECT_NE(s.console.find("Error: Not enough memory - program terminating\n"), std::string::npos) << s.console;
+    }
+  }
+  EXPECT_GT(ran_out, 0) << "no limit tried made an allocation fail";
+#endif
+}
+
+TEST(SurroundingsTest, AMemoryLimitEndsARunWithALineNeverAnAbort) {
+  for (const front_end program : {front_end::plmexport, front_end::plmimport}) {
+    SCOPED_TRACE(program == front_end::plmexport ? "plmexport" : "plmimport");
+    expect_no_abort_under_a_memory_limit(
+        [program](const port::odd_surroundings& odd) { return run_front_end(program, {"succeeds", {}}, odd); });
+  }
+  for (const caa_program* program : {&caaexport, &caaimport}) {
+    SCOPED_TRACE(program->name);
+    expect_no_abort_under_a_memory_limit(
+        [program](const port::odd_surroundings& odd) { return run_caa(*program, {"succeeds", {}}, odd); });
+  }
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 //   streams <file>       writes to <file> "<in> <out> <err>": 1 for each standard stream
 //                        that can be used (read to its end, written), 0 for one that cannot
 //   deaf                 ignores the stop requests (SIGTERM, SIGINT) and waits a minute
-//   no_memory            ends as a program ends that cannot even make the exception of a
-//                        failed allocation (std::terminate without an exception), after
-//                        port::run_main_sequence has set up what such an end does
+//   no_memory            ends as the C++ runtime ends a program that cannot even make the
+//                        exception of a failed allocation (std::terminate without an
+//                        exception), inside port::run_main_sequence as the programs run
 //   read_words <words...> writes to QL_TEST_CHILD_OUT each word as the programs read them
 //                        (port::command_words), then the value of QL_TEST_CHILD_VALUE as
 //                        port::get_env reads it (nothing when unset), a line each:
