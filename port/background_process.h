@@ -21,7 +21,8 @@ struct odd_surroundings {
   bool stops_blocked = false;       ///< SIGTERM and SIGINT blocked (POSIX)
   bool stops_ignored = false;       ///< SIGTERM and SIGINT ignored (POSIX)
   std::optional<std::uint64_t> file_size_limit = std::nullopt;   ///< bytes a file may grow to (POSIX)
-  std::optional<std::uint64_t> open_files_limit = std::nullopt;  ///< descriptors the program may hold (POSIX)
+  std::optional<std::uint64_t> open_files_limit = std::nullopt;  ///< descriptors the program may hold, the
+                                                                 ///< standard streams its only open ones (POSIX)
   std::optional<std::uint64_t> memory_limit = std::nullopt;      ///< bytes of address space (POSIX)
 };
 

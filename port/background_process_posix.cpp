@@ -56,6 +56,12 @@ namespace {
   sigaddset(&stops, SIGINT);
   sigprocmask(odd.stops_blocked ? SIG_BLOCK : SIG_UNBLOCK, &stops, nullptr);
 
+  // A caller that limits the descriptors leaves the program no other than its standard
+  // streams (the test's own, which it may have inherited, would count against the limit).
+  if (odd.open_files_limit) {
+    for (int descriptor = 3; descriptor < 4096; ++descriptor)
+      if (descriptor != report) close(descriptor);
+  }
   const std::pair<int, const std::optional<std::uint64_t>*> limits[] = {
       {RLIMIT_FSIZE, &odd.file_size_limit}, {RLIMIT_NOFILE, &odd.open_files_limit}, {RLIMIT_AS, &odd.memory_limit}};
   for (const auto& [resource, value] : limits) {
