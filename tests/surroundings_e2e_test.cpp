@@ -281,6 +281,28 @@ TEST(SurroundingsTest, AStopReachesARunWhoseCallerBlockedIt) {
   EXPECT_FALSE(port::path_exists(job.output()));
 }
 
+// A child command line longer than the command processor reads (8191 characters) would
+// start nothing on Windows: it is refused before the start, with its line, and the leg
+// fails as one whose child could not be started. POSIX starts no command processor, and
+// the word reaches lxwriter.
+TEST(SurroundingsTest, ACommandLineLongerThanTheCommandProcessorReadsIsNeverStarted) {
+  front_end_job job(front_end::plmexport);
+  const auto env = job.environment(std::nullopt);
+  std::vector<std::string> words = job.words();
+  words.push_back(std::string(8200, 'x'));
+  port::background_process run(words, job.dir.file("console.txt"));
+  const int code = run.wait();
+  const std::string progress = read_text_file(job.progress()).value_or("");
+  const bool refused = progress.find("characters is longer than the 8191 its program accepts - not started </ql_error>") !=
+                       std::string::npos;
+  const bool started = port::path_exists(port::join_path(job.dir.file("capture"), "lxwriter.args"));
+  EXPECT_EQ(code, posix ? 0 : 15) << progress;
+  EXPECT_EQ(read_text_file(job.confirm()), posix ? "0\n" : "16\n");
+  EXPECT_EQ(refused, !posix) << progress;
+  EXPECT_EQ(started, posix);
+  EXPECT_EQ(port::path_exists(job.output()), posix);
+}
+
 // ---- caaexport and caaimport ----
 
 /// A CAA program, its input and output names and its words.
