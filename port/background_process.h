@@ -16,6 +16,7 @@ struct odd_surroundings {
   bool input_closed = false;   ///< no standard input (POSIX descriptor 0 closed; Windows no handle)
   bool output_closed = false;  ///< no standard output
   bool error_closed = false;   ///< no standard error
+  bool console_gone = false;        ///< no console (Windows: started detached; POSIX: no controlling terminal)
   bool output_reader_gone = false;  ///< standard output a pipe whose reader has quit (POSIX)
   bool child_end_ignored = false;   ///< SIGCHLD ignored (POSIX)
   bool stops_blocked = false;       ///< SIGTERM and SIGINT blocked (POSIX)
@@ -27,7 +28,7 @@ struct odd_surroundings {
 };
 
 /// True when this platform can start a program in `odd`: on Windows only closed standard
-/// streams exist.
+/// streams and a missing console exist.
 bool can_start_in(const odd_surroundings& odd);
 
 class background_process {

@@ -33,6 +33,7 @@ namespace {
     close(pipe_ends[0]);
     close(pipe_ends[1]);
   }
+  if (odd.console_gone) setsid();
   if (odd.input_closed) close(0);
   if (odd.output_closed) close(1);
   if (odd.error_closed) close(2);

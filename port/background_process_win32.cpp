@@ -37,8 +37,8 @@ background_process::background_process(const std::vector<std::string>& words, co
   si.hStdInput = odd.input_closed ? nullptr : GetStdHandle(STD_INPUT_HANDLE);
   si.hStdOutput = odd.output_closed ? nullptr : output;
   si.hStdError = odd.error_closed ? nullptr : output;
-  state_->started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                                   &state_->info) != 0;
+  state_->started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                   odd.console_gone ? DETACHED_PROCESS : 0, nullptr, nullptr, &si, &state_->info) != 0;
   CloseHandle(output);
 }
 

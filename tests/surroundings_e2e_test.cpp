@@ -173,6 +173,7 @@ std::vector<surrounding> front_end_table(const own_end& limited_files) {
   return {
       {"output closed", {.output_closed = true}},
       {"no standard streams", {.input_closed = true, .output_closed = true, .error_closed = true}},
+      {"no console", {.console_gone = true}},
       {"console reader gone", {.output_reader_gone = true}},
       {"child end ignored", {.child_end_ignored = true}},
       {"stops blocked", {.stops_blocked = true}},
@@ -338,6 +339,7 @@ std::vector<surrounding> caa_table(const own_end& cut_success, const own_end& cu
   return {
       {"output closed", {.output_closed = true}},
       {"no standard streams", {.input_closed = true, .output_closed = true, .error_closed = true}},
+      {"no console", {.console_gone = true}},
       {"console reader gone", {.output_reader_gone = true}},
       {"stops blocked", {.stops_blocked = true}},
       {"file size limit above every file", {.file_size_limit = 1 << 20}},
