@@ -164,23 +164,32 @@ seen run_front_end(front_end program, const road& r, const port::odd_surrounding
   return s;
 }
 
+/// The surroundings in which every program's run ends as its ordinary run.
+std::vector<surrounding> harmless_surroundings() {
+  return {
+      {"output closed", {.output_closed = true}},
+      {"no standard streams", {.input_closed = true, .output_closed = true, .error_closed = true}},
+      {"no console", {.console_gone = true}},
+      {"console reader gone", {.output_reader_gone = true}},
+      {"stops blocked", {.stops_blocked = true}},
+      {"file size limit above every file", {.file_size_limit = 1 << 20}},
+  };
+}
+
 /// The surroundings of both front ends; `limited_files` is the end of a run that may hold
 /// only four descriptors, whose installation files are there but cannot be opened.
 std::vector<surrounding> front_end_table(const own_end& limited_files) {
   const std::string progress_lost = "Failed To Write Progress File [{dir}" + std::string(port::path_sep_text) +
                                     "progress.log]";
   const own_end cut_progress{2, "10\n", {progress_lost}};
-  return {
-      {"output closed", {.output_closed = true}},
-      {"no standard streams", {.input_closed = true, .output_closed = true, .error_closed = true}},
-      {"no console", {.console_gone = true}},
-      {"console reader gone", {.output_reader_gone = true}},
-      {"child end ignored", {.child_end_ignored = true}},
-      {"stops blocked", {.stops_blocked = true}},
-      {"file size limit above every file", {.file_size_limit = 1 << 20}},
-      {"file size limit below the progress file", {.file_size_limit = 1000}, cut_progress, cut_progress},
-      {"four descriptors", {.open_files_limit = 4}, limited_files, limited_files},
-  };
+  std::vector<surrounding> table = harmless_surroundings();
+  table.insert(table.end(), {
+                                {"child end ignored", {.child_end_ignored = true}},
+                                {"file size limit below the progress file", {.file_size_limit = 1000}, cut_progress,
+                                 cut_progress},
+                                {"four descriptors", {.open_files_limit = 4}, limited_files, limited_files},
+                            });
+  return table;
 }
 
 // The file a run reads from the installation, in its folder `folder`.
@@ -333,18 +342,12 @@ seen run_caa(const caa_program& program, const road& r, const port::odd_surround
   return s;
 }
 
-/// The surroundings of both CAA programs; `cut_progress` is the end of a run whose
-/// progress file grows past the file-size limit, on each road.
+/// The surroundings of both CAA programs; `cut_success` and `cut_failure` are the ends of
+/// a run whose progress file grows past the file-size limit, on each road.
 std::vector<surrounding> caa_table(const own_end& cut_success, const own_end& cut_failure) {
-  return {
-      {"output closed", {.output_closed = true}},
-      {"no standard streams", {.input_closed = true, .output_closed = true, .error_closed = true}},
-      {"no console", {.console_gone = true}},
-      {"console reader gone", {.output_reader_gone = true}},
-      {"stops blocked", {.stops_blocked = true}},
-      {"file size limit above every file", {.file_size_limit = 1 << 20}},
-      {"file size limit below the progress file", {.file_size_limit = 1500}, cut_success, cut_failure},
-  };
+  std::vector<surrounding> table = harmless_surroundings();
+  table.push_back({"file size limit below the progress file", {.file_size_limit = 1500}, cut_success, cut_failure});
+  return table;
 }
 
 // The progress file cut by the size limit: the run ends as one whose progress file could
@@ -378,7 +381,7 @@ TEST(SurroundingsTest, Caaimport) {
 // as ordinarily or, where an allocation fails, with the line and the code of a run that
 // ran out of memory: never with an abort. The limits tried are those just below the
 // lowest at which the run ends as ordinarily, where its allocations start to fail.
-void expect_no_abort_under_a_memory_limit(const std::function<seen(const port::odd_surroundings&)>& run) {
+void expect_no_abort_under_a_memory_limit([[maybe_unused]] const std::function<seen(const port::odd_surroundings&)>& run) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "a sanitized program reserves more address space than any limit allows";
 #else
