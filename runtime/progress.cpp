@@ -478,9 +478,6 @@ void progress_file_path() {
 std::string progress_copy_path() { return g_progress.path + "_tmp"; }
 
 int open_progress_file() {
-  // A size limit then shows as a failed write of the progress file (or another file),
-  // reported as such, instead of ending the run unreported.
-  port::let_writes_past_size_limit_fail();
   // The progress file may be no other file of the run: opening it would empty that file.
   if (const std::string refusal = write_refusal_text(g_progress.path, run_role::progress); !refusal.empty()) {
     msg_screen("Error - %s - not written\n", refusal.c_str());
