@@ -56,7 +56,10 @@ struct seen {
 std::string normalised(std::string text, const std::string& dir) {
   for (std::size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at)) text.replace(at, dir.size(), "{dir}");
   static const std::regex pid(R"((qlwriteopts|qlv6outdata|qlx_progress_)[0-9]+)");
-  return std::regex_replace(testing_support::normalise_run_text(text), pid, "$1<pid>");
+  // A box is padded to the longest path it holds, which is the folder's length.
+  static const std::regex box_edge(R"( +\*( *)$)", std::regex::multiline), box_rule(R"(\*{5,})");
+  text = std::regex_replace(testing_support::normalise_run_text(text), pid, "$1<pid>");
+  return std::regex_replace(std::regex_replace(text, box_edge, " *"), box_rule, "*****");
 }
 
 std::optional<std::string> normalised(const std::optional<std::string>& text, const std::string& dir) {
@@ -216,7 +219,7 @@ TEST(SurroundingsTest, Plmimport) {
   const own_end limited_files{
       14,
       "17\n",
-      {"  * Translation Failed    - No Output         *"},
+      {"  * Translation Failed    - No Output *"},
       {"<ql_error> lxreader.cmd : " + installed("bin", "lxreader.cmd") + " could not be opened: Too many open files </ql_error>"}};
   run_table({{"succeeds", {}}, {"the write script fails", {{"QL_SIM_WRITE_EXIT", "1"}}}},
             front_end_table(limited_files), [](const road& r, const port::odd_surroundings& odd) {
@@ -343,10 +346,23 @@ seen run_caa(const caa_program& program, const road& r, const port::odd_surround
 }
 
 /// The surroundings of both CAA programs; `cut_success` and `cut_failure` are the ends of
-/// a run whose progress file grows past the file-size limit, on each road.
-std::vector<surrounding> caa_table(const own_end& cut_success, const own_end& cut_failure) {
+/// a run whose progress file grows past the file-size limit, on each road. A run that may
+/// hold only four descriptors fails to open its input or the reader library's progress
+/// file, with `limited_status`, and says which of its files it could not write.
+std::vector<surrounding> caa_table(const own_end& cut_success, const own_end& cut_failure, int limited_status) {
+  const std::string rep = "{dir}" + std::string(port::path_sep_text) + "rep" + port::path_sep_text;
+  const std::string tmp = "{dir}" + std::string(port::path_sep_text) + "tmp" + port::path_sep_text;
+  const own_end limited_files{limited_status,
+                              std::nullopt,
+                              {"Progress file " + rep + "model.log could not be written: Too many open files",
+                               "Summary file " + rep + "model.log.summary could not be written: Too many open files",
+                               "Confirm file " + tmp + "ql_confirm3 could not be written: Too many open files"}};
   std::vector<surrounding> table = harmless_surroundings();
-  table.push_back({"file size limit below the progress file", {.file_size_limit = 1500}, cut_success, cut_failure});
+  table.insert(table.end(), {
+                                {"file size limit below the progress file", {.file_size_limit = 1500}, cut_success,
+                                 cut_failure},
+                                {"four descriptors", {.open_files_limit = 4}, limited_files, limited_files},
+                            });
   return table;
 }
 
@@ -363,7 +379,7 @@ TEST(SurroundingsTest, Caaexport) {
   success.confirm = *success.confirm + ".jt\n";
   failure.confirm = *failure.confirm + ".jt\n";
   run_table({{"succeeds", {}}, {"the conversion fails", {{"QL_SIM_CAA_FAIL", "reader.doConvertPartial"}}}},
-            caa_table(success, failure),
+            caa_table(success, failure, 6),
             [](const road& r, const port::odd_surroundings& odd) { return run_caa(caaexport, r, odd); });
 }
 
@@ -371,7 +387,7 @@ TEST(SurroundingsTest, Caaimport) {
   own_end success = cut_progress(4, "20"), failure = cut_progress(9, "14");
   success.confirm = *success.confirm + ".3dxml\n";
   failure.confirm = *failure.confirm + ".3dxml\n";
-  run_table({{"succeeds", {}}, {"the save fails", {{"QL_SIM_CAA_FAIL", "v5.Save"}}}}, caa_table(success, failure),
+  run_table({{"succeeds", {}}, {"the save fails", {{"QL_SIM_CAA_FAIL", "v5.Save"}}}}, caa_table(success, failure, 5),
             [](const road& r, const port::odd_surroundings& odd) { return run_caa(caaimport, r, odd); });
 }
 
