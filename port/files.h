@@ -25,7 +25,9 @@ inline bool close_file(unique_file file) {
 }
 
 /// Opens `path` with the C library `mode` ("r", "w", "a", "rb", ...), not inherited by
-/// child processes where the platform allows it. NULL on failure. A file opened for
+/// child processes where the platform allows it. NULL on failure; a pipe (POSIX) is not
+/// waited for once a stop request was caught (`catch_stop_requests`): NULL with EINTR, as
+/// when the stop ends the wait. A file opened for
 /// reading ("r", "r+") is read in binary on every platform, so that every build reads
 /// the same bytes: the text readers drop the CR of a CR LF themselves, and a text-mode
 /// read on Windows would end at the first byte 0x1A. Files opened for writing keep the

@@ -1,4 +1,5 @@
 #include "port/files.h"
+#include "port/process.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,6 +11,13 @@
 namespace port {
 
 std::FILE* open_file(const std::string& path, const char* mode) {
+  // A stop request ends every wait for a pipe's other end (catch_stop_requests), also one
+  // that would only begin after the stop came.
+  struct stat st;
+  if (stop_signal() != 0 && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    errno = EINTR;
+    return nullptr;
+  }
   std::string m(mode);
   if (m.starts_with('r') && m.find('b') == std::string::npos) m += 'b';
   m += 'e';  // O_CLOEXEC: children inherit only the standard streams

@@ -96,9 +96,10 @@ TEST(SurroundingsTest, AChildThatIgnoresAStopIsEndedAtOnce) {
   if (!posix) GTEST_SKIP() << "a Windows program is not asked to stop by a signal";
   scratch_dir dir;
   const std::string child = sibling_program("ql_test_child");
-  port::background_process parent({child, "settled_parent", child, "deaf"}, dir.file("parent.txt"));
+  const std::string deaf = dir.file("deaf");
+  port::background_process parent({child, "settled_parent", child, "deaf", deaf}, dir.file("parent.txt"));
   ASSERT_TRUE(parent.started());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(appears(deaf + ".started"));
   const auto asked = std::chrono::steady_clock::now();
   parent.stop();
   EXPECT_EQ(parent.wait(), 0);

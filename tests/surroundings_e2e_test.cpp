@@ -238,7 +238,8 @@ TEST(SurroundingsTest, AStopEndsTheWaitForAReaderOfAProgressPipe) {
     const auto env = job.environment(std::nullopt);
     port::background_process run(job.words(), job.dir.file("console.txt"));
     ASSERT_TRUE(run.started());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Time to start (slow under the sanitizers) and to wait for the reader.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_TRUE(run.running()) << "the open of the pipe did not wait for a reader";
     run.stop();
     EXPECT_EQ(run.wait(), 2);

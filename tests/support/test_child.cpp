@@ -14,7 +14,8 @@
 //                        make theirs (port::settle_surroundings)
 //   streams <file>       writes to <file> "<in> <out> <err>": 1 for each standard stream
 //                        that can be used (read to its end, written), 0 for one that cannot
-//   deaf                 ignores the stop requests (SIGTERM, SIGINT) and waits a minute
+//   deaf <file>          ignores the stop requests (SIGTERM, SIGINT), writes "<file>.started"
+//                        and waits a minute
 //   no_memory            ends as the C++ runtime ends a program that cannot even make the
 //                        exception of a failed allocation (std::terminate without an
 //                        exception), inside port::run_main_sequence as the programs run
@@ -79,9 +80,10 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (mode == "deaf") {
+  if (mode == "deaf" && argc == 3) {
     std::signal(SIGTERM, SIG_IGN);
     std::signal(SIGINT, SIG_IGN);
+    write_text(std::string(argv[2]) + ".started", "started\n");
     std::this_thread::sleep_for(std::chrono::minutes(1));
     return 0;
   }
