@@ -11,6 +11,7 @@
 #include "plmexport/writer_leg.h"
 #include "port/files.h"
 #include "port/lost_letters.h"
+#include "port/process.h"
 #include "port/resolve_name.h"
 #include "port/system.h"
 #include "runtime/banner.h"
@@ -129,8 +130,12 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
   // device named as the template is none, and nothing is substituted.
   const bool have_template = path && port::regular_file_size(*path) && port::is_readable_file(*path);
   if (path && !have_template) {
-    msg_screen("JT Template file %s was not found\n", path->c_str());
-    msg_plain("JT Template file %s was not found\n", path->c_str());
+    // One that is there but cannot be opened is said so, with the system's reason.
+    const std::optional<std::string> why = port::open_failure_reason(*path);
+    const std::string said = why ? "JT Template file " + *path + " could not be opened: " + *why + "\n"
+                                 : "JT Template file " + *path + " was not found\n";
+    msg_screen("%s", said.c_str());
+    msg_plain("%s", said.c_str());
   }
   // The copy stands in for the output: it never goes over another file of the run (a
   // copy onto the template itself is refused by the copy), and a device at the output
@@ -215,6 +220,9 @@ int export_main(int argc, char** argv) {
   }
   g_export.connection_path.clear();
   if (g_options.confirm >= 1) write_confirm_file(g_options.confirm);
+  // A stop that ended no child (it ended a wait for a file, or came after the last child)
+  // is said all the same.
+  report_stop(port::stop_signal());
   export_print_completion_message();
   return g_completion.completion_code;
 }

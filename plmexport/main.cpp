@@ -1,10 +1,12 @@
 #include "plmexport/export_main.h"
 #include "port/lost_letters.h"
-#include "port/process.h"
+#include "port/surroundings.h"
 
 int main(int argc, char** argv) {
   // A stop of the program (a scheduler's time limit, an operator) ends the child it runs.
-  port::catch_stop_requests();
-  port::command_words words(argc, argv);
-  return export_main(words.argc(), words.argv());
+  port::settle_surroundings(port::stop_requests::caught);
+  return port::run_main_sequence([&] {
+    port::command_words words(argc, argv);
+    return export_main(words.argc(), words.argv());
+  });
 }

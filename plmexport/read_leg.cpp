@@ -191,7 +191,7 @@ int read_plm_leg(const std::string& output_path) {
   msg_info("Input XML [%s]\n", g_export.connection_path.c_str());
   const std::optional<std::string> script = find_inst_file(read_script_name());
   if (!script) {
-    msg_error("Failed to find V6 Script - try setting V6_JT_3DEXR_LXF_CMD_NAME\n");
+    report_v6_script_not_found(read_script_name(), "V6_JT_3DEXR_LXF_CMD_NAME");
     set_code(5);
     g_completion.read_status = -998;
     return finish(read_failed);
@@ -199,7 +199,7 @@ int read_plm_leg(const std::string& output_path) {
   string_list command;
   string_list_append(command, "\"" + *script + "\"");
   if (g_export.connection_path.empty() || !file_readable(g_export.connection_path)) {
-    msg_info("Failed to find [%s]\n", g_export.connection_path.empty() ? "NULL" : g_export.connection_path.c_str());
+    report_connection_file_not_read(g_export.connection_path);
     set_code(10);
     g_completion.read_status = -998;
     return finish(read_failed);
@@ -236,7 +236,7 @@ int read_plm_leg(const std::string& output_path) {
     return finish(read_failed);
   }
 
-  child_end end{refuse_unsafe_words(read_command_words(*script)), 0};
+  child_end end{refuse_command(read_command_words(*script), *command_line), 0};
   if (end.result == 0) {
     const std::optional<child_end> script_end = run_plm_read_script(*command_line, masked_read_command_line(command));
     if (!script_end) {

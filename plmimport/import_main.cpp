@@ -8,7 +8,9 @@
 #include "plmimport/read_leg.h"
 #include "plmimport/run_files.h"
 #include "plmimport/write_leg.h"
+#include "port/process.h"
 #include "runtime/banner.h"
+#include "runtime/child_process.h"
 #include "runtime/confirm_file.h"
 #include "runtime/file_register.h"
 #include "runtime/progress.h"
@@ -99,6 +101,9 @@ int import_main(int argc, char** argv) {
   }
   g_options.plm_connect.reset();
   if (g_options.confirm >= 1) write_confirm_file(g_options.confirm);
+  // A stop that ended no child (it ended a wait for a file, or came after the last child)
+  // is said all the same.
+  report_stop(port::stop_signal());
   import_print_completion_message();
   return g_completion.completion_code;
 }

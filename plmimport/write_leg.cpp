@@ -97,7 +97,7 @@ int write_plm_leg() {
   msg_info("Output XML [%s]\n", connection.c_str());
   const std::optional<std::string> script = find_inst_file(write_script_name());
   if (!script) {
-    msg_error("Failed to find V6 Script - try setting JT_V6_LXF_3DEXR_CMD_NAME\n");
+    report_v6_script_not_found(write_script_name(), "JT_V6_LXF_3DEXR_CMD_NAME");
     set_code(5);
     g_completion.read_status = -998;
     return finish();
@@ -105,7 +105,7 @@ int write_plm_leg() {
   string_list command;
   string_list_append(command, "\"" + *script + "\"");
   if (connection.empty() || !file_readable(connection)) {
-    msg_info("Failed to find [%s]\n", connection.empty() ? "NULL" : connection.c_str());
+    report_connection_file_not_read(connection);
     g_completion.read_status = -998;
     set_code(10);
     return finish();
@@ -117,7 +117,7 @@ int write_plm_leg() {
     return finish();
   }
 
-  int exit_code = refuse_unsafe_words(write_command_words(*script, g_import.gco_file).items);
+  int exit_code = refuse_command(write_command_words(*script, g_import.gco_file).items, *command_line);
   if (exit_code == 0) {
     const std::optional<int> script_exit = run_plm_write_script(*command_line, masked_write_command_line(command));
     if (!script_exit) {

@@ -12,8 +12,13 @@ struct background_process::state {
   bool started = false;
 };
 
+bool can_start_in(const odd_surroundings& odd) {
+  return !odd.output_reader_gone && !odd.child_end_ignored && !odd.stops_blocked && !odd.stops_ignored &&
+         !odd.file_size_limit && !odd.open_files_limit && !odd.memory_limit;
+}
+
 background_process::background_process(const std::vector<std::string>& words, const std::string& output_path,
-                                       const std::vector<stop_request>&)
+                                       const odd_surroundings& odd)
     : state_(std::make_unique<state>()) {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -28,11 +33,12 @@ background_process::background_process(const std::vector<std::string>& words, co
   si.cb = sizeof si;
   si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
   si.wShowWindow = SW_HIDE;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  si.hStdOutput = output;
-  si.hStdError = output;
-  state_->started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                                   &state_->info) != 0;
+  // A closed stream is a program started without that standard handle.
+  si.hStdInput = odd.input_closed ? nullptr : GetStdHandle(STD_INPUT_HANDLE);
+  si.hStdOutput = odd.output_closed ? nullptr : output;
+  si.hStdError = odd.error_closed ? nullptr : output;
+  state_->started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE,
+                                   odd.console_gone ? DETACHED_PROCESS : 0, nullptr, nullptr, &si, &state_->info) != 0;
   CloseHandle(output);
 }
 

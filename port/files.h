@@ -26,7 +26,9 @@ inline bool close_file(unique_file file) {
 }
 
 /// Opens `path` with the C library `mode` ("r", "w", "a", "rb", ...), not inherited by
-/// child processes where the platform allows it. NULL on failure. A file opened for
+/// child processes where the platform allows it. NULL on failure; a pipe (POSIX) is not
+/// waited for once a stop request was caught (`catch_stop_requests`): NULL with EINTR, as
+/// when the stop ends the wait. A file opened for
 /// reading ("r", "r+") is read in binary on every platform, so that every build reads
 /// the same bytes: the text readers drop the CR of a CR LF themselves, and a text-mode
 /// read on Windows would end at the first byte 0x1A. Files opened for writing keep the
@@ -47,6 +49,12 @@ bool is_directory(const std::string& path);
 /// True when `path` is a regular file that can be opened for reading; never for a device
 /// (on Windows a reserved device name, whatever answers to it).
 bool is_readable_file(const std::string& path);
+
+/// Why the regular file at `path` (a link is followed) cannot be opened for reading, in
+/// the system's words ("Too many open files", "Permission denied"); nothing when it opens,
+/// and nothing when no regular file is there (missing, a folder, a device), which is no
+/// file that failed to open.
+std::optional<std::string> open_failure_reason(const std::string& path);
 
 /// The size in bytes of the regular file at `path` (a link is followed); nothing for
 /// anything else: a missing file, a directory, a device (a reserved device name on

@@ -1,4 +1,5 @@
 #include "port/files.h"
+#include "port/process.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,13 @@
 namespace port {
 
 std::FILE* open_file(const std::string& path, const char* mode) {
+  // A stop request ends every wait for a pipe's other end (catch_stop_requests), also one
+  // that would only begin after the stop came.
+  struct stat st;
+  if (stop_signal() != 0 && ::stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    errno = EINTR;
+    return nullptr;
+  }
   std::string m(mode);
   if (m.starts_with('r') && m.find('b') == std::string::npos) m += 'b';
   m += 'e';  // O_CLOEXEC: children inherit only the standard streams
@@ -38,6 +46,14 @@ bool is_readable_file(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   unique_file f(open_file(path, "r"));
   return f != nullptr;
+}
+
+std::optional<std::string> open_failure_reason(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  errno = 0;
+  if (unique_file(open_file(path, "r"))) return std::nullopt;
+  return std::string(std::strerror(errno));
 }
 
 std::optional<std::uint64_t> regular_file_size(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "port/path.h"
@@ -47,6 +48,13 @@ bool is_readable_file(const std::string& path) {
   if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
   unique_file f(open_file(path, "r"));
   return f != nullptr;
+}
+
+std::optional<std::string> open_failure_reason(const std::string& path) {
+  if (!regular_file_size(path)) return std::nullopt;
+  errno = 0;
+  if (unique_file(open_file(path, "r"))) return std::nullopt;
+  return std::string(std::strerror(errno));
 }
 
 std::optional<std::uint64_t> regular_file_size(const std::string& path) {

@@ -13,7 +13,9 @@
 // job closes, as it does when the program ends in any way. A program that catches the
 // stop requests (`catch_stop_requests`) ends the running child when it is asked to stop,
 // and starts none afterwards.
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +52,11 @@ struct process_outcome {
 
 /// Catches the requests to stop the program (POSIX: SIGTERM and SIGINT, unless they are
 /// ignored; Windows: the console's control events). A stop ends the child that runs at
-/// once, as a kill does, and no child starts after it; the program itself goes on, so
-/// that it can take the road of a killed child and end with a failure.
+/// once, as a kill does, which no child can ignore, and no child starts after it; the
+/// program itself goes on, so that it can take the road of a killed child and end with a
+/// failure. On POSIX a stop also ends any other wait of the program for a slow file (the
+/// open of a pipe that no reader opens, a read or write on a pipe that waits): that call
+/// fails with EINTR, and the program takes the failure road of its file.
 void catch_stop_requests();
 
 /// The signal of the first stop request caught (Windows: SIGINT for Ctrl+C, SIGTERM for
@@ -80,6 +85,12 @@ std::string quote_command_word(const std::string& word);
 /// Windows resolves it (without trailing dots and blanks), ends in ".cmd" or ".bat", in any
 /// letter case.
 bool is_batch_file_name(std::string_view program);
+
+/// The longest command line, in characters, that a child whose program is `program` can be
+/// given whole: on Windows 8191 for a batch file (the command processor's limit) and 32767
+/// for any other program (the system's 32767 with the closing null); nothing on POSIX, which sets no limit to the line
+/// as such (a start that the system refuses for the size of the words fails with 7).
+std::optional<std::size_t> command_line_limit(const std::string& program);
 
 /// True when a command line whose program is `program` is run by the command processor,
 /// which expands every %NAME% of the line before the program sees it: on Windows a

@@ -63,7 +63,10 @@ void catch_stop_requests() {
   struct sigaction catching {};
   catching.sa_handler = on_stop;
   sigemptyset(&catching.sa_mask);
-  catching.sa_flags = SA_RESTART;
+  // No SA_RESTART: a stop also ends a wait that is no child's (the open of a pipe that
+  // no reader opens, a write to a pipe that nobody reads), which then fails with EINTR
+  // and takes the failure road of its file.
+  catching.sa_flags = 0;
   for (int s : {SIGTERM, SIGINT}) {
     // A signal the caller chose to ignore stays ignored, as for any program.
     struct sigaction was {};
@@ -128,6 +131,8 @@ process_outcome run_command_line(const std::string& command_line, const std::str
     return {process_outcome::stage::exited, 128 + WTERMSIG(status), WTERMSIG(status), 0, stop};
   return {process_outcome::stage::exit_code_failed, EINVAL, 0, 0, stop};
 }
+
+std::optional<std::size_t> command_line_limit(const std::string&) { return std::nullopt; }
 
 // Programs start without a shell: nothing expands a word of the line.
 bool runs_under_command_processor(const std::string&) { return false; }

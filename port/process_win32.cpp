@@ -124,6 +124,12 @@ process_outcome run_command_line(const std::string& command_line, const std::str
   return out;
 }
 
+// cmd.exe, which runs a batch file, reads at most 8191 characters of a line; CreateProcessA
+// takes at most 32767 with the closing null.
+std::optional<std::size_t> command_line_limit(const std::string& program) {
+  return is_batch_file_name(program) ? 8191 : 32766;
+}
+
 // CreateProcessA runs a batch file through cmd.exe, which expands %NAME% in the line.
 bool runs_under_command_processor(const std::string& program) { return is_batch_file_name(program); }
 

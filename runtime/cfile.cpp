@@ -3,6 +3,7 @@
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "runtime/progress.h"
 #include "runtime/text_reader.h"
 
 std::optional<std::string> find_cfile(const std::optional<std::string>& name, const std::string& code) {
@@ -41,7 +42,11 @@ int read_cfile_args(std::optional<std::string>& path, const std::string& code, s
   if (!found) return 0;
 
   port::unique_file file(port::open_file(*found, "r"));
-  if (!file) return 0;
+  if (!file) {
+    if (const std::optional<std::string> why = port::open_failure_reason(*found))
+      msg_screen("Configuration file %s could not be opened: %s\n", found->c_str(), why->c_str());
+    return 0;
+  }
   text_reader reader(file.get());
   std::string piece;
   while (reader.next_piece(piece, cfile_piece_chars)) cfile_line_args(piece, args);

@@ -20,7 +20,9 @@ std::optional<std::string> find_cfile(const std::optional<std::string>& name, co
 /// Finds the configuration file (the given path, then QL_CFILE, the current directory and
 /// HOME) and reads its arguments. `path` is replaced by the file found (or nothing).
 /// Returns 0 (with no arguments when no file was found or it cannot be opened), 102 out
-/// of memory or 103 when the file cannot be rewound.
+/// of memory or 103 when the file cannot be rewound. A file that is there but cannot be
+/// opened is said on the console: "Configuration file <path> could not be opened: <the
+/// system's reason>".
 int read_cfile_args(std::optional<std::string>& path, const std::string& code, std::vector<std::string>& args);
 
 /// The arguments of one configuration-file piece.

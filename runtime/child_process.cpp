@@ -20,12 +20,16 @@ bool stop_said = false;
 void report_child_killed(const child_end& end) {
   if (end.signal != 0) msg_error("Error: Subprocess killed by signal %d\n", end.signal);
   else if (end.crash != 0) msg_error("Error: Subprocess crashed with exception 0x%08X\n", static_cast<unsigned>(end.crash));
-  if (end.stopped != 0 && !stop_said) {
-    stop_said = true;
-    msg_error("Error: Program stopped by signal %d\n", end.stopped);
-    std::fprintf(stderr, "Error: Program stopped by signal %d\n", end.stopped);
-    std::fflush(stderr);
-  }
+  report_stop(end.stopped);
+}
+
+void report_stop(int signal) {
+  if (signal == 0 || stop_said) return;
+  stop_said = true;
+  msg_error("Error: Program stopped by signal %d\n", signal);
+  std::fflush(stdout);
+  std::fprintf(stderr, "Error: Program stopped by signal %d\n", signal);
+  std::fflush(stderr);
 }
 
 child_end run_child(const std::string& command_line) {
@@ -87,12 +91,16 @@ std::optional<std::string> inst_path(const std::string& suffix) {
   return *inst + suffix;
 }
 
-std::optional<std::string> find_inst_file(const std::string& name) {
+std::optional<std::string> inst_file_path(const std::string& name) {
   if (name.empty()) return std::nullopt;
   std::optional<std::string> root = inst_path(port::path_sep_text);
   if (!root) return std::nullopt;
-  std::string path = *root + "bin" + port::path_sep + name;
-  if (!file_readable(path)) return std::nullopt;
+  return *root + "bin" + port::path_sep + name;
+}
+
+std::optional<std::string> find_inst_file(const std::string& name) {
+  std::optional<std::string> path = inst_file_path(name);
+  if (!path || !file_readable(*path)) return std::nullopt;
   return path;
 }
 
@@ -109,6 +117,26 @@ std::optional<std::size_t> first_refused_word(const std::vector<std::string>& wo
   for (std::size_t i = 0; i < words.size(); ++i)
     if (!command_word_allowed(words[i], expands)) return i;
   return std::nullopt;
+}
+
+namespace {
+
+// The limit of the program of `command_line`, when there is one.
+std::optional<std::size_t> limit_of(const std::string& command_line) {
+  const std::vector<std::string> words = port::split_command_line(command_line);
+  return port::command_line_limit(words.empty() ? std::string() : words[0]);
+}
+
+}  // namespace
+
+bool command_line_too_long(const std::string& command_line) {
+  const std::optional<std::size_t> limit = limit_of(command_line);
+  return limit && command_line.size() > *limit;
+}
+
+void report_overlong_command_line(const std::string& command_line) {
+  msg_error("Error: command line of %d characters is longer than the %d its program accepts - not started\n",
+            static_cast<int>(command_line.size()), static_cast<int>(limit_of(command_line).value_or(0)));
 }
 
 void report_refused_word(std::size_t position, const std::string& word) {

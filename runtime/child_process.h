@@ -35,14 +35,22 @@ child_end run_child(const std::string& command_line);
 /// Reports on the error channel what ended a killed child: "Error: Subprocess killed by
 /// signal N" or "Error: Subprocess crashed with exception 0xC0000005" (the status in
 /// eight hexadecimal digits); nothing for a child that exited. A stop of the program is
-/// said once a run, on the error channel and on standard error: "Error: Program stopped
-/// by signal N".
+/// said as `report_stop` says it.
 void report_child_killed(const child_end& end);
+
+/// Says once a run that the program was asked to stop by `signal`, on the error channel
+/// and on standard error: "Error: Program stopped by signal N"; nothing for 0. A stop
+/// that ended no child (it ended a wait for a file, or came after the last child) is said
+/// so by the main sequence: `report_stop(port::stop_signal())`.
+void report_stop(int signal);
 
 /// The value of QL_INST followed by `suffix`; nothing when QL_INST is unset.
 std::optional<std::string> inst_path(const std::string& suffix);
 
-/// QL_INST, "bin" and `name` joined, when that file can be opened for reading.
+/// QL_INST, "bin" and `name` joined; nothing when QL_INST is unset or `name` is empty.
+std::optional<std::string> inst_file_path(const std::string& name);
+
+/// `inst_file_path`, when that file can be opened for reading.
 std::optional<std::string> find_inst_file(const std::string& name);
 
 /// 1 when `path` is a regular file that can be opened for reading, else 0.
@@ -63,6 +71,15 @@ std::optional<std::size_t> first_refused_word(const std::vector<std::string>& wo
 
 /// The result a refused command line stands for.
 inline constexpr int refused_command_result = 103;
+
+/// True when `command_line` is longer than its program (word 0) can be given whole
+/// (`port::command_line_limit`): such a line is reported with `report_overlong_command_line`
+/// and the child is not started; its result is `refused_command_result`.
+bool command_line_too_long(const std::string& command_line);
+
+/// Reports on the error channel a command line too long for its program: "Error: command
+/// line of N characters is longer than the M its program accepts - not started".
+void report_overlong_command_line(const std::string& command_line);
 
 /// Reports the refused `word` at `position` on the error channel: "Error: command word N
 /// holds a double quote or a control character - not started", or, for a word refused

@@ -101,6 +101,38 @@ TEST_F(ChildProcessTest, AStopIsAKillAndIsSaidOnce) {
                     "Error: Subprocess killed by signal 9\n");
 }
 
+// A command line longer than its program can be given is never started half: on Windows
+// the command processor reads at most 8191 characters of a batch file's line, and
+// CreateProcess takes at most 32766; on POSIX only the system's limit of the words holds,
+// and a start it refuses for their size is a start failure numbered 7.
+TEST_F(ChildProcessTest, ACommandLineLongerThanItsProgramAcceptsIsRefusedOrFailsToStart) {
+  const bool windows = port::path_sep == '\\';
+  const std::string batch = "\"" + dir.file("lxwriter.cmd") + "\" ";
+  const std::string program = child() + " 0 ";
+  const std::size_t batch_words = 8191 - batch.size(), program_words = 32766 - program.size();
+  const struct {
+    std::string line;
+    bool too_long;
+  } cases[] = {
+      {batch + std::string(batch_words, 'x'), false},
+      {batch + std::string(batch_words + 1, 'x'), windows},
+      {program + std::string(program_words, 'x'), false},
+      {program + std::string(program_words + 1, 'x'), windows},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.size());
+    EXPECT_EQ(command_line_too_long(c.line), c.too_long);
+  }
+  if (windows) {
+    report_overlong_command_line(cases[1].line);
+    EXPECT_EQ(text(), "Error: command line of 8192 characters is longer than the 8191 its program accepts - not started\n");
+  } else {
+    // A word longer than the system takes (128 kB on Linux) fails the start itself.
+    EXPECT_EQ(run_process(program + std::string(200000, 'x')), 102);
+    EXPECT_EQ(text(), "Error: CreateProcess: In conversion Argument list exceeds 1024 bytes\n");
+  }
+}
+
 TEST_F(ChildProcessTest, AClosedStreamGetsNoMessages) {
   close_progress_stream();
   EXPECT_EQ(run_process("\"" + dir.file("missing.cmd") + "\""), 104);

@@ -73,22 +73,37 @@ std::optional<std::string> readable_program_script(const std::string& program_pa
                                                    inst_join join) {
   std::string script = find_program_script(program_path, program, join);
   if (file_readable(script)) return script;
-  msg_error("%s.cmd : %s does not exists\n", program.c_str(), script.c_str());
+  if (const std::optional<std::string> why = port::open_failure_reason(script))
+    msg_error("%s.cmd : %s could not be opened: %s\n", program.c_str(), script.c_str(), why->c_str());
+  else
+    msg_error("%s.cmd : %s does not exists\n", program.c_str(), script.c_str());
   return std::nullopt;
 }
 
-int refuse_unsafe_words(const std::vector<std::string>& words) {
-  const std::optional<std::size_t> refused = first_refused_word(words);
-  if (!refused) return 0;
-  report_refused_word(*refused, words[*refused]);
-  return refused_command_result;
+void report_v6_script_not_found(const std::string& name, const char* variable) {
+  const std::optional<std::string> path = inst_file_path(name);
+  const std::optional<std::string> why = path ? port::open_failure_reason(*path) : std::nullopt;
+  if (why) msg_error("Failed to open V6 Script %s: %s\n", path->c_str(), why->c_str());
+  else msg_error("Failed to find V6 Script - try setting %s\n", variable);
+}
+
+int refuse_command(const std::vector<std::string>& words, const std::string& command_line) {
+  if (const std::optional<std::size_t> refused = first_refused_word(words)) {
+    report_refused_word(*refused, words[*refused]);
+    return refused_command_result;
+  }
+  if (command_line_too_long(command_line)) {
+    report_overlong_command_line(command_line);
+    return refused_command_result;
+  }
+  return 0;
 }
 
 child_end progress_handover(const string_list& words, const std::function<void()>& while_lent) {
   msg_info("Start sub-process ... \n");
   const std::string command_line = string_list_join_quoted(words, " ").value_or("");
   msg_info("CMD LINE : %s\n", command_line.c_str());
-  if (const int refused = refuse_unsafe_words(words.items)) {
+  if (const int refused = refuse_command(words.items, command_line)) {
     if (while_lent) while_lent();
     return {refused, 0};
   }

@@ -30,21 +30,29 @@ enum class inst_join {
 std::string find_program_script(const std::string& program_path, const std::string& program, inst_join join);
 
 /// The start script of `program` (find_program_script) when it is a readable file;
-/// otherwise "<program>.cmd : <path> does not exists" goes to the error channel and the
-/// result is nothing.
+/// otherwise the result is nothing and the error channel gets "<program>.cmd : <path> does
+/// not exists", or, for a file that is there but cannot be opened, "<program>.cmd : <path>
+/// could not be opened: <the system's reason>".
 std::optional<std::string> readable_program_script(const std::string& program_path, const std::string& program,
                                                    inst_join join);
 
-/// 0 when every word of `words` may stand in a child command line; otherwise the first
-/// refused word is reported and the result is `refused_command_result`.
-int refuse_unsafe_words(const std::vector<std::string>& words);
+/// Says on the error channel why the 3DEXPERIENCE script `name` (`find_inst_file`) cannot
+/// be used: "Failed to find V6 Script - try setting <variable>", or, for a script that is
+/// there but cannot be opened, "Failed to open V6 Script <path>: <the system's reason>".
+void report_v6_script_not_found(const std::string& name, const char* variable);
+
+/// 0 when the child of `words`, started by `command_line`, may start: every word may stand
+/// in a child command line, and the line is not too long for its program
+/// (`command_line_too_long`). Otherwise the first refusal is reported and the result is
+/// `refused_command_result`.
+int refuse_command(const std::vector<std::string>& words, const std::string& command_line);
 
 /// The progress-file hand-over: runs the child whose words are `words` (word 0 its
 /// script), each word quoted, and lends it the progress file: "Start sub-process ... " and the command line go to the
 /// info channel, the progress stream is closed while the child runs, `while_lent` runs
 /// when the child has ended (the stream still closed), then in XML form the child's
-/// closing tags are dropped and the stream is reopened for appending. A word that may
-/// not stand in a command line is reported, the child is not started, `while_lent` runs
+/// closing tags are dropped and the stream is reopened for appending. A command that may
+/// not start (`refuse_command`) is reported, the child is not started, `while_lent` runs
 /// with the stream open and the result is `refused_command_result`. Returns how the child
 /// ended (`run_child`); a signal or a crash that ended it is reported on the error channel
 /// once the stream is back. A progress file that the child removed or replaced by

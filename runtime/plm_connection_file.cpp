@@ -48,6 +48,13 @@ void read_connection_lines(const std::string& path, const std::function<void(con
   }
 }
 
+void report_connection_file_not_read(const std::string& path) {
+  if (const std::optional<std::string> why = port::open_failure_reason(path))
+    msg_info("Failed to open [%s]: %s\n", path.c_str(), why->c_str());
+  else
+    msg_info("Failed to find [%s]\n", path.empty() ? "NULL" : path.c_str());
+}
+
 void note_lost_letters(lost_letter_settings& lost, const std::optional<std::string>* field, lost_bytes what) {
   std::erase_if(lost, [field](const auto& noted) { return noted.first == field; });
   if (what != lost_bytes::none) lost.emplace_back(field, what);

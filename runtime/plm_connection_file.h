@@ -44,6 +44,11 @@ struct connection_line {
 /// cannot be opened.
 void read_connection_lines(const std::string& path, const std::function<void(const connection_line&)>& on_line);
 
+/// Says on the info channel that the connection file at `path` cannot be read: "Failed to
+/// find [<path>]" ("[NULL]" without a path), or, for a file that is there but cannot be
+/// opened, "Failed to open [<path>]: <the system's reason>".
+void report_connection_file_not_read(const std::string& path);
+
 /// A setting key of a connection record: the key, the field it fills and the info line
 /// written when a second line sets the same field.
 template <class Record>

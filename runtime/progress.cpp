@@ -5,6 +5,7 @@
 #include <cctype>
 #include <optional>
 #include <vector>
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/process.h"
 #include "port/system.h"
 #include "runtime/file_register.h"
 #include "runtime/progress_resume.h"
@@ -358,6 +360,10 @@ int dispatch_v(channel ch, const char* fmt, std::va_list ap) {
   return r;
 }
 
+// True when the open that just failed was waiting (for a reader of a pipe) and a stop
+// request ended the wait: the run then says the stop, not a failure of the file.
+bool stopped_while_opening() { return errno == EINTR && port::stop_signal() != 0; }
+
 // The environment value of `name` when its length is within [lo, hi].
 std::optional<std::string> env_within(const char* name, std::size_t lo, std::size_t hi) {
   auto v = port::get_env(name);
@@ -447,9 +453,6 @@ void progress_file_path() {
 std::string progress_copy_path() { return g_progress.path + "_tmp"; }
 
 int open_progress_file(const std::vector<std::string>& later_files) {
-  // A size limit then shows as a failed write of the progress file (or another file),
-  // reported as such, instead of ending the run unreported.
-  port::let_writes_past_size_limit_fail();
   // The progress file may be no other file of the run: opening it would empty that file.
   if (const std::string refusal = write_refusal_text(g_progress.path, run_role::progress); !refusal.empty()) {
     msg_screen("Error - %s - not written\n", refusal.c_str());
@@ -475,7 +478,8 @@ int open_progress_file(const std::vector<std::string>& later_files) {
         g_progress.progress_xml ? resume_xml_progress(g_progress.path, may_take) : resumed_progress{};
     if (resumed.ready) g_progress.stream = port::open_file(g_progress.path, "a");
     if (!g_progress.stream) {
-      msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
+      if (!stopped_while_opening())
+        msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
       return -1;
     }
     if (resumed.begin_anew) put("<?xml version=\"1.0\" ?>\n<ql_progress>\n");
@@ -489,6 +493,7 @@ int open_progress_file(const std::vector<std::string>& later_files) {
   }
   g_progress.stream = port::open_file(g_progress.path, "w");
   if (!g_progress.stream) {
+    if (stopped_while_opening()) return -1;
     msg_screen("Failed To Open %s Progress File\n", existed ? "Existing" : "New");
     msg_screen("Check permissions on file [%s]\n", g_progress.path.c_str());
     return -1;

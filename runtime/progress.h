@@ -80,7 +80,9 @@ void progress_defaults();
 /// Fills `g_progress.path` with the default progress-file path.
 void progress_file_path();
 
-/// Opens the progress stream on `g_progress.path`: 0, or -1 with console lines. A path
+/// Opens the progress stream on `g_progress.path`: 0, or -1 with console lines (none
+/// when a stop request ended the wait for a reader of a pipe there: the caller says the
+/// stop, `report_stop`). A path
 /// that is another file of the run's register is not opened ("Error - progress file ...
 /// is the ... - not written" on the console); once open, the progress file and its copy
 /// (`progress_copy_path`) are entered into the register. An XML file appended to is made

@@ -1,7 +1,11 @@
 #include "caabatch/caaimport/caaimport_main.h"
 #include "port/lost_letters.h"
+#include "port/surroundings.h"
 
 int main(int argc, char** argv, char** envp) {
-  port::command_words words(argc, argv);
-  return caaimport_main(words.argc(), words.argv(), envp);
+  port::settle_surroundings(port::stop_requests::end_program);
+  return port::run_main_sequence([&] {
+    port::command_words words(argc, argv);
+    return caaimport_main(words.argc(), words.argv(), envp);
+  });
 }

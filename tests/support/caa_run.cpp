@@ -96,11 +96,12 @@ run_result caa_run::run_typed(const std::string& program, const text_lines& word
 }
 
 std::unique_ptr<port::background_process> caa_run::start(const std::string& program, const text_lines& words,
-                                                         const env_settings& env) const {
+                                                         const env_settings& env,
+                                                         const port::odd_surroundings& odd) const {
   const auto set = run_environment(*this, env);
   text_lines all = {sibling_program(program)};
   for (const std::string& w : words) all.push_back(expand(w));
-  return std::make_unique<port::background_process>(all, scratch.file("console.txt"));
+  return std::make_unique<port::background_process>(all, scratch.file("console.txt"), odd);
 }
 
 std::optional<text_lines> caa_run::file_lines(const std::string& name) const {

@@ -44,10 +44,11 @@ class caa_run {
   /// UTF-8, and its placeholders stand for the folder's names in UTF-8.
   run_result run_typed(const std::string& program, const text_lines& words, const env_settings& env) const;
 
-  /// Starts the same run without waiting for it; its console goes to console.txt in the
-  /// folder.
+  /// Starts the same run without waiting for it, in `odd` surroundings; its console goes
+  /// to console.txt in the folder.
   std::unique_ptr<port::background_process> start(const std::string& program, const text_lines& words,
-                                                  const env_settings& env) const;
+                                                  const env_settings& env,
+                                                  const port::odd_surroundings& odd = {}) const;
 
   /// The lines of a file (expanded name), or nothing when it does not exist.
   std::optional<text_lines> file_lines(const std::string& name) const;

@@ -10,6 +10,15 @@
 //                        command line and prints how it ended: "<stage> <value> <signal>
 //                        <stopped>" (stage 0 exited, 4 stopped before the start)
 //   stopped_parent <words...>  the same, asked to stop (SIGTERM) before it starts them
+//   settled_parent <words...>  the same, its surroundings first made sane as the programs
+//                        make theirs (port::settle_surroundings)
+//   streams <file>       writes to <file> "<in> <out> <err>": 1 for each standard stream
+//                        that can be used (read to its end, written), 0 for one that cannot
+//   deaf <file>          ignores the stop requests (SIGTERM, SIGINT), writes "<file>.started"
+//                        and waits a minute
+//   no_memory            ends as the C++ runtime ends a program that cannot even make the
+//                        exception of a failed allocation (std::terminate without an
+//                        exception), inside port::run_main_sequence as the programs run
 //   read_words <words...> writes to QL_TEST_CHILD_OUT each word as the programs read them
 //                        (port::command_words), then the value of QL_TEST_CHILD_VALUE as
 //                        port::get_env reads it (nothing when unset), a line each:
@@ -18,6 +27,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +37,7 @@
 #include "port/env.h"
 #include "port/lost_letters.h"
 #include "port/process.h"
+#include "port/surroundings.h"
 
 namespace {
 
@@ -57,8 +68,29 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (mode == "parent" || mode == "stopped_parent") {
-    port::catch_stop_requests();
+  if (mode == "streams" && argc == 3) {
+    while (std::fgetc(stdin) != EOF) {
+    }
+    const bool input = !std::ferror(stdin);
+    const bool output = std::fputs("out\n", stdout) >= 0 && std::fflush(stdout) == 0;
+    const bool error = std::fputs("err\n", stderr) >= 0 && std::fflush(stderr) == 0;
+    if (std::FILE* f = std::fopen(argv[2], "wb")) {
+      std::fprintf(f, "%d %d %d\n", input, output, error);
+      std::fclose(f);
+    }
+    return 0;
+  }
+  if (mode == "deaf" && argc == 3) {
+    std::signal(SIGTERM, SIG_IGN);
+    std::signal(SIGINT, SIG_IGN);
+    write_text(std::string(argv[2]) + ".started", "started\n");
+    std::this_thread::sleep_for(std::chrono::minutes(1));
+    return 0;
+  }
+  if (mode == "no_memory") return port::run_main_sequence([]() -> int { std::terminate(); });
+  if (mode == "parent" || mode == "stopped_parent" || mode == "settled_parent") {
+    if (mode == "settled_parent") port::settle_surroundings(port::stop_requests::caught);
+    else port::catch_stop_requests();
     if (mode == "stopped_parent") std::raise(SIGTERM);
     std::string line;
     for (int i = 2; i < argc; ++i) line += (line.empty() ? "" : " ") + port::quote_command_word(argv[i]);
