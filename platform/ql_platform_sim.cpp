@@ -45,8 +45,11 @@
 #include "platform/sim_invocation.h"
 #include "platform/sim_steering.h"
 #include "platform/write_script.h"
+#include "port/surroundings.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run_sim(int argc, char** argv) {
   const sim_invocation inv = parse_invocation(std::vector<std::string>(argv, argv + argc));
   std::string error;
   const std::optional<sim_steering> steering = read_steering(error);
@@ -65,4 +68,11 @@ int main(int argc, char** argv) {
   if (is_write_script_role(inv.role)) return run_write_script(inv.args, *steering);
   std::fprintf(stderr, "ql_platform_sim: no outside program is called \"%s\"\n", inv.role.c_str());
   return sim_usage_exit;
+}
+
+}  // namespace
+
+// A stand-in that runs out of memory ends as the front ends do, with a line and a code.
+int main(int argc, char** argv) {
+  return port::run_main_sequence([argc, argv] { return run_sim(argc, argv); });
 }
