@@ -54,8 +54,9 @@ bool remove_earlier_file(const std::string& path, std::string_view role);
 /// (level 0); one that fails is said as `remove_earlier_file` says it (false).
 bool remove_earlier_output(const std::string& path);
 
-/// True when two of `files` are one file (`run_file_collision`): the refusing line goes
-/// to standard output (after `console_tag`) and to the run log at level 3. The register
+/// True when two of `files` are one file (`run_file_collision`), or one of them is a file
+/// that another live run writes (`hold_run_files`): the refusing line goes to standard
+/// output (after `console_tag`) and to the run log at level 3. The register
 /// then holds only what the refused run still writes (its output, ".lxf" file and the
 /// reading side's log leave it), and a progress file given that is another file of the
 /// run is dropped from `progress`, so that the default one is written.
