@@ -13,18 +13,15 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "tests/support/e2e_support.h"
+#include "tests/support/front_end_job.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using testing_support::files_in;
-using testing_support::installation;
 using testing_support::read_file;
 using testing_support::read_text_file;
 using testing_support::run_program;
-using testing_support::scratch_dir;
-using testing_support::sibling_program;
-using testing_support::write_file;
 using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
@@ -32,80 +29,8 @@ constexpr bool posix = sep == '/';
 // How long the slow child waits before it writes anything.
 constexpr int pause_ms = 2500;
 
-enum class program { plmexport, plmimport };
-
-/// One job of a scheduler, run in its own folder: the connection file, the report
-/// directory, the progress and confirm files, and the simulated programs' capture folder.
-struct job {
-  program prog;
-  scratch_dir dir;
-
-  explicit job(program p) : prog(p) {
-    port::make_directory(dir.file("report"));
-    port::make_directory(dir.file("capture"));
-    write_file(dir.file("pump.jt"), "JT sample\n");
-    std::string text = "<PLMConnection>\n"
-                       "  <Setting name=\"ReportDirectory\" value=\"" + dir.file("report") + "\"/>\n"
-                       "  <Setting name=\"Repository\" value=\"vplm\"/>\n"
-                       "  <Setting name=\"ServerName\" value=\"plm.example.com\"/>\n"
-                       "  <Setting name=\"user\" value=\"demo\"/>\n"
-                       "  <Setting name=\"pw\" value=\"s3cret\"/>\n";
-    text += p == program::plmexport ? "  <Setting name=\"SecurityContext\" value=\"VPLMDesigner\"/>\n"
-                                    : "  <Setting name=\"LoginTicket\" value=\"TKT_1\"/>\n";
-    text += "  <Setting name=\"PLMType\" value=\"VPMReference\"/>\n"
-            "  <Setting name=\"LicenseData\" value=\"none\"/>\n"
-            "  <Key key=\"PLM_ExternalID\" value=\"prd-0001\"/>\n"
-            "  <Key key=\"V_version\" value=\"A\"/>\n"
-            "  <Key key=\"minorrevision\" value=\"1\"/>\n"
-            "</PLMConnection>\n";
-    write_file(dir.file("conn.xml"), text);
-  }
-
-  std::string output() const { return dir.file("out.jt"); }
-  std::string progress() const { return dir.file("progress.log"); }
-  std::string confirm() const { return dir.file("ql_confirm7"); }
-
-  std::vector<std::string> words() const {
-    std::vector<std::string> w;
-    if (prog == program::plmexport) w = {sibling_program("plmexport"), dir.file("conn.xml"), "-o", output()};
-    else w = {sibling_program("plmimport"), dir.file("pump.jt"), dir.file("conn.xml"), "show_axis_system"};
-    w.insert(w.end(), {"confirm", "7", "progress_xml"});
-    return w;
-  }
-
-  /// The variables of a run, `pause` ("lxwriter 2500" ...) making one child slow.
-  std::unique_ptr<testing_support::env_overrides> environment(const std::optional<std::string>& pause) const {
-    auto env = std::make_unique<testing_support::env_overrides>();
-    for (int release = 2013; release <= 2024; ++release)
-      env->set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
-    for (const char* name :
-         {"QL_SIM_READ_RESULT", "QL_SIM_GCO_ENCODING", "QL_SIM_READ_EXIT", "QL_SIM_WRITER_OUTPUT",
-          "QL_SIM_WRITER_EXIT", "QL_SIM_READER_RESULT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_LOG",
-          "QL_SIM_WRITE_LOG_NAME", "QL_SIM_WRITE_LOG_PATH", "QL_SIM_WRITE_EXIT", "QL_SIM_CLOSING_TAG",
-          "V6_JT_3DEXR_LXF_CMD_NAME", "JT_V6_LXF_3DEXR_CMD_NAME", "QL_LEAVE_GCO", "QL_LEAVE_RD_OPTS_FILE",
-          "QL_LEAVE_WR_OPTS_FILE", "QL_JT_TEMPLATE_FILE", "QL_JT_TEMPLATE_FILE_HIDDEN", "QL_JT_TEMPLATE_FILE_EMPTY",
-          "QLX_LOAD_LIB", "QL_ZEMA_LOG_PROCESS_FILE", "QL_CFILE", "QL_MCAD_READ_OPTION_FILE",
-          "QL_MCAD_WRITE_OPTION_FILE", "QL_V6_GCO_PROG_FILE", "QL_V6_OUTPUT_DATA", "QL_V6_LAP_INPUT_TEMPLATE",
-          "QLX_IGNORE_JT_CATSETTINGS", "QLX_TEMP_DIR", "QLX_TMP_DIR", "QL_TEMP_DIR", "QL_TMP_DIR"})
-      env->set(name, std::nullopt);
-    env->set("QL_INST", installation());
-    env->set("TEMP", dir.path());
-    env->set("TMP", dir.path());
-    env->set("HOME", dir.path());
-    env->set("QLX_PROG_FILE", progress());
-    env->set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
-    env->set("QL_SIM_PAUSE", pause);
-    return env;
-  }
-
-  /// True once the simulated program `role` has recorded its start.
-  bool started(const std::string& role) const {
-    const std::string args = dir.file("capture") + sep + role + ".args";
-    for (int i = 0; i < 600 && !port::path_exists(args); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return port::path_exists(args);
-  }
-};
+using program = testing_support::front_end;
+using job = testing_support::front_end_job;
 
 struct stop_case {
   const char* name;
