@@ -22,7 +22,7 @@ TEST(FileHoldTest, OneHolderAtATimeAndNoLockFileLeftWhenItEnds) {
   {
     port::file_hold first(out);
     ASSERT_EQ(first.state(), port::hold_state::held);
-    EXPECT_EQ(read_file(lock), "");
+    EXPECT_TRUE(port::path_exists(lock));
     // Every name of the file asks for the same hold.
     port::file_hold again(dir.path() + port::path_sep + "." + port::path_sep + "out.jt");
     EXPECT_EQ(again.state(), port::hold_state::held_elsewhere);
