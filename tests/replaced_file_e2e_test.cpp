@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,19 @@ using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
 const std::string earlier = "bytes of an earlier run\n";
+
+}  // namespace
+
+namespace port {
+
+// Failures show the bits and ids, not the record's bytes.
+void PrintTo(const file_access& a, std::ostream* os) {
+  *os << "mode " << std::oct << a.mode << std::dec << ", owner " << a.owner << ", group " << a.group;
+}
+
+}  // namespace port
+
+namespace {
 
 struct replaced_case {
   const char* name;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -42,7 +43,7 @@ using settings = std::vector<std::pair<std::string, std::optional<std::string>>>
 constexpr char sep = port::path_sep;
 constexpr bool posix = sep == '/';
 // How long the first run's slow step waits: the second run starts and ends meanwhile.
-constexpr int pause_ms = 4000;
+constexpr int pause_ms = 6000;
 const std::string writer_jt = "QL_SIM_JT\nsource prd-0001.gco\n";
 
 // The names in `folders` that a run leaves only while it runs: its locks and copies.
@@ -71,6 +72,8 @@ struct side_case {
   std::optional<std::string> output;  ///< what stands at the first run's output afterwards
   bool copy_in_the_way = false;       ///< "<output>_tmp" stands for the first run's copy of a template
 };
+
+void PrintTo(const side_case& c, std::ostream* os) { *os << c.name; }
 
 class SideBySide : public ::testing::TestWithParam<side_case> {};
 
@@ -227,6 +230,8 @@ bool called(const caa_run& r, const std::string& call) {
   }
   return false;
 }
+
+void PrintTo(const caa_side_case& c, std::ostream* os) { *os << c.name; }
 
 class CaaSideBySide : public ::testing::TestWithParam<caa_side_case> {};
 
