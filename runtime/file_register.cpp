@@ -60,7 +60,7 @@ bool hold_run_file(const std::string& path) {
   // other run.
   static std::map<std::string, std::unique_ptr<port::file_hold>> holds;
   const std::string lock_file = port::hold_lock_file(path);
-  if (lock_file.empty() || g_run_files.owner(lock_file, "lock file")) return true;
+  if (lock_file.empty() || g_run_files.owner(lock_file, run_role::lock)) return true;
   auto [at, added] = holds.try_emplace(lock_file);
   if (added) at->second = std::make_unique<port::file_hold>(path);
   return at->second->state() != port::hold_state::held_elsewhere;

@@ -41,6 +41,7 @@ inline constexpr std::string_view write_options = "write options file";
 inline constexpr std::string_view output_data = "output data file";
 inline constexpr std::string_view batch_log = "batch log";
 inline constexpr std::string_view assembly_batch = "assembly batch file";
+inline constexpr std::string_view lock = "lock file";  ///< never entered: a hold's lock file
 }  // namespace run_role
 
 /// One file of a run, and what messages call it ("input file", "progress file", ...).
