@@ -93,7 +93,8 @@ void remove_failed_output(const std::string& path) {
 }
 
 bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicodeString& progress) {
-  const std::string refused = run_file_collision(files);
+  std::string refused = run_file_collision(files);
+  if (refused.empty()) refused = hold_run_files(files);
   if (refused.empty()) return false;
   std::printf("%s%s\n", console_tag, refused.c_str());
   std::fflush(stdout);

@@ -59,8 +59,9 @@ bool remove_earlier_output(const std::string& path);
 /// the run's register or no regular file; nothing is said.
 void remove_failed_output(const std::string& path);
 
-/// True when two of `files` are one file (`run_file_collision`): the refusing line goes
-/// to standard output (after `console_tag`) and to the run log at level 3. The register
+/// True when two of `files` are one file (`run_file_collision`), or one of them is a file
+/// that another live run writes (`hold_run_files`): the refusing line goes to standard
+/// output (after `console_tag`) and to the run log at level 3. The register
 /// then holds only what the refused run still writes (its output, ".lxf" file and the
 /// reading side's log leave it), and a progress file given that is another file of the
 /// run is dropped from `progress`, so that the default one is written.

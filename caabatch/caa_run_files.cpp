@@ -132,6 +132,15 @@ std::string run_file_collision(const run_files& files) {
   return std::string();
 }
 
+std::string hold_run_files(const run_files& files) {
+  const std::string& progress = files.progress.empty() ? files.default_progress : files.progress;
+  for (const auto& [role, path] : {std::pair{caa_role::output, files.output}, std::pair{caa_role::run_log, files.run_log},
+                                   std::pair{caa_role::progress, progress}})
+    if (!path.empty() && !hold_run_file(without_long_path_prefix(path)))
+      return "  " + title_of(role) + " is being written by another run : " + path;
+  return std::string();
+}
+
 bool progress_collides(const run_files& files) {
   if (files.progress.empty()) return false;
   const file_register all = register_of(files);

@@ -84,6 +84,13 @@ std::string collision_line(std::string_view role, const std::string& path, std::
 /// other file of the run.
 std::string run_file_collision(const run_files& files);
 
+/// Holds the files of `files` that another run could be given too (`hold_run_file`): the
+/// output, the run log and the progress file given, or else the default one. The line
+/// that refuses the run for the first of them that another live run holds, "  <Role> is
+/// being written by another run : <path>" ("  Log File is being written by another run :
+/// ..."); empty when none is. Asked again, it answers the same.
+std::string hold_run_files(const run_files& files);
+
 /// True when the progress file given, or its summary, is another file of the run (the
 /// post-processing then writes the default progress file instead).
 bool progress_collides(const run_files& files);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "port/file_hold.h"
 #include "port/path.h"
 #include "port/device_nodes.h"
 #include "tests/support/test_support.h"
@@ -161,6 +162,34 @@ TEST(CaaRunFilesTest, WritesAndRemovalsAskTheRegister) {
   ASSERT_NE(file_read_at(f.files.input), nullptr);
   EXPECT_EQ(file_read_at(f.files.input)->role, "input file");
   g_run_files.clear();
+}
+
+TEST(CaaRunFilesTest, AFileThatAnotherRunHoldsRefusesTheRun) {
+  g_run_files.clear();
+  const struct {
+    std::string run_files::*held;
+    bool progress_given;
+    const char* line;  ///< up to the path; empty: no refusal
+  } cases[] = {
+      {&run_files::output, true, "  Output File is being written by another run : "},
+      {&run_files::run_log, true, "  Log File is being written by another run : "},
+      {&run_files::progress, true, "  Progress File is being written by another run : "},
+      {&run_files::default_progress, false, "  Progress File is being written by another run : "},
+      // The default progress file of a run given another one is not its file.
+      {&run_files::default_progress, true, ""},
+  };
+  for (const auto& c : cases) {
+    run_folder f;
+    if (!c.progress_given) f.files.progress.clear();
+    const std::string& held = f.files.*c.held;
+    SCOPED_TRACE(held);
+    // Another run holds the file while this run starts; this run asks again later.
+    const port::file_hold other_run(held);
+    ASSERT_EQ(other_run.state(), port::hold_state::held);
+    const std::string line = *c.line ? c.line + held : std::string();
+    EXPECT_EQ(hold_run_files(f.files), line);
+    EXPECT_EQ(hold_run_files(f.files), line);
+  }
 }
 
 TEST(CaaRunFilesTest, ADeviceIsNeverWritten) {

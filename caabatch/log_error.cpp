@@ -62,6 +62,14 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
     said_ = true;
     return E_FAIL;
   }
+  // Nor the run log of another live run (an input of the same base name from another folder).
+  if (!hold_run_file(name)) {
+    lost_.not_created = true;
+    if (!said_)
+      std::fprintf(stderr, "The run log %s could not be created: it is being written by another run\n", name.c_str());
+    said_ = true;
+    return E_FAIL;
+  }
   errno = 0;
   const HRESULT opened = CATFOpen(name.c_str(), "w", &handle_);
   if (handle_ == 0) {

@@ -245,13 +245,14 @@ struct output_file {
       say(errno ? std::strerror(errno) : "its temporary file could not be made");
       return false;
     }
+    port::take_access_of(out.get(), name);
     const bool put = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size() && std::fflush(out.get()) == 0;
     int why = put ? 0 : errno;
     const bool closed = std::fclose(out.release()) == 0;
     if (!closed && why == 0) why = errno;
     if (put && closed) {
       errno = 0;
-      if (port::rename_file(temporary, name)) return true;
+      if (port::replace_file(temporary, name)) return true;
       why = errno;
     }
     port::remove_file(temporary);
@@ -393,8 +394,14 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   output_file progress{"Progress", caa_role::progress, progress_name};
   output_file summary{"Summary", caa_role::summary, summary_name};
   output_file confirm{"Confirm", caa_role::confirm, confirm_name};
-  progress.create(kept);
-  summary.create(kept);
+  // The progress file of another live run, and its summary, are never this run's.
+  if (hold_run_file(progress_name)) {
+    progress.create(kept);
+    summary.create(kept);
+  } else {
+    progress.say("it is being written by another run");
+    summary.say("it is being written by another run");
+  }
   // The confirm file appears only at the end, with its line; what would keep it from
   // being written is found now, before the status is decided.
   if (confirm_number >= 0) confirm.can_take(kept);

@@ -104,7 +104,8 @@ namespace {
 
 // Copies the template into a file made anew beside the file that the output name reaches
 // (a link is followed to its end), then renames it onto that file: the output name never
-// holds a part of the template, and a link the caller made stays a link.
+// holds a part of the template, and a link the caller made stays a link. The copy grants
+// what the file it replaces granted.
 bool copy_template_whole(const std::string& tmpl, const std::string& output_path) {
   const std::string target = port::resolve_name(output_path).path;
   if (target.empty()) return false;
@@ -115,11 +116,21 @@ bool copy_template_whole(const std::string& tmpl, const std::string& output_path
   if (!in) return false;
   port::unique_file out(port::create_file_anew(copy, "wb"));
   if (!out) return false;
+  port::take_access_of(out.get(), target);
   bool ok = port::copy_bytes(in.get(), out.get());
   ok = port::close_file(std::move(out)) && ok;
-  if (ok && port::rename_file(copy, target)) return true;
+  if (ok && port::replace_file(copy, target)) return true;
   port::remove_file(copy);
   return false;
+}
+
+// The output of another live run is never this run's: nothing is read or written for it,
+// and the run fails as one whose writer wrote no JT file.
+void refuse_held_output(const std::string& output_path) {
+  msg_text(channel::error, "Error - " + held_file_text(run_role::output, output_path) + " - not written\n");
+  g_completion.completion_code = 15;
+  g_completion.read_status = -997;
+  g_completion.write_status = read_data;
 }
 
 }  // namespace
@@ -202,8 +213,9 @@ int export_main(int argc, char** argv) {
     export_print_options(g_export.mask_file);
 
     const std::string& output = g_export.args[3];
-    const int outcome = read_plm_leg(output);
-    if (outcome == read_data) {
+    if (!hold_run_file(output)) {
+      refuse_held_output(output);
+    } else if (const int outcome = read_plm_leg(output); outcome == read_data) {
       g_completion.write_status = 0;
       if (run_writer(g_export.args[0], output) == 0) {
         g_completion.read_status = -997;

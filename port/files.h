@@ -100,6 +100,23 @@ bool rename_file_anew(const std::string& from, const std::string& to);
 /// `offset` on, in place: every other byte stays; false when that failed.
 bool overwrite_file_bytes(const std::string& path, std::uint64_t offset, std::string_view bytes);
 
+/// Gives the file open as `file`, made anew to take the place of the regular file at
+/// `original` (a link followed), what `original` grants: on POSIX its permission bits, its
+/// group and its owner, the owner and the group as far as the process may give them (a
+/// process that is not privileged gives only a group it is a member of). On Windows the
+/// attributes and the access control list stay when `replace_file` puts the file in
+/// place. Nothing when no regular file stands at `original`.
+void take_access_of(std::FILE* file, const std::string& original);
+
+/// Renames `from` onto `to` as `rename_file` does; on Windows a file at `to` is replaced
+/// so that the file taking its place keeps its attributes and access control list
+/// (ReplaceFile), and where that cannot be done it is renamed as `rename_file` renames.
+bool replace_file(const std::string& from, const std::string& to);
+
+/// True when the regular file at `path` (a link followed) has other names besides it
+/// (hard links), which keep the file's bytes when another file is renamed onto `path`.
+bool has_other_names(const std::string& path);
+
 /// True when `a` and `b` both exist and name one file: the same path, another spelling of
 /// it or another link to it (file identity, not the texts).
 bool same_file(const std::string& a, const std::string& b);

@@ -126,6 +126,23 @@ bool overwrite_file_bytes(const std::string& path, std::uint64_t offset, std::st
   return ::close(fd) == 0 && ok;
 }
 
+void take_access_of(std::FILE* file, const std::string& original) {
+  struct stat st;
+  if (!file || ::stat(original.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const int fd = ::fileno(file);
+  // The owner only a privileged process may give; the group also a member of it. The
+  // permission bits come last: a change of owner may clear some of them.
+  if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+  (void)::fchmod(fd, st.st_mode & 07777);
+}
+
+bool replace_file(const std::string& from, const std::string& to) { return rename_file(from, to); }
+
+bool has_other_names(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
 bool make_directory(const std::string& path) {
   return ::mkdir(path.c_str(), 0777) == 0 || is_directory(path);
 }

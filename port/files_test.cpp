@@ -7,6 +7,7 @@
 
 #include "port/path.h"
 #include "port/device_nodes.h"
+#include "port/file_access.h"
 
 #include "tests/support/test_support.h"
 
@@ -321,6 +322,55 @@ TEST_F(FileRemovalTest, APlaceIsItsNameAndFolderWhateverStandsThere) {
   EXPECT_EQ(port::same_place(dir.file("r.jt"), dir.file("R.JT. ")),
             port::platform_name_rules == port::name_rules::windows);
   EXPECT_FALSE(port::same_place("", dir.file("in.jt")));
+}
+
+// A file made anew and renamed onto another takes what the other granted, as far as the
+// process may give it; a file with other names is told apart, since those keep the old
+// bytes after such a rename.
+TEST(FileReplacementTest, TheFileTakingAnothersPlaceGrantsWhatItGranted) {
+  scratch_dir dir;
+  const std::string original = dir.file("out.jt");
+  write_file(original, "earlier bytes");
+  // Another group than the process's own, which only the superuser may give.
+  if (!port::set_access(original, 0640, 4242)) GTEST_SKIP() << "no owner and group here, or not the superuser";
+  const std::optional<port::file_access> before = port::access_of(original);
+  std::error_code ec;
+  std::filesystem::create_symlink(original, dir.file("link.jt"), ec);
+  for (const std::string& name : {original, dir.file("link.jt")}) {
+    if (name != original && ec) continue;
+    SCOPED_TRACE(name);
+    const std::string copy = original + "_tmp";
+    port::unique_file out(port::create_file_anew(copy, "wb"));
+    ASSERT_TRUE(out);
+    port::take_access_of(out.get(), name);
+    EXPECT_EQ(port::access_of(copy), before) << "the bytes are written only once the copy grants no more";
+    ASSERT_TRUE(port::close_file(std::move(out)));
+    ASSERT_TRUE(port::replace_file(copy, original));
+    EXPECT_EQ(port::access_of(original), before);
+  }
+  // No file to take from: the new file keeps what it was made with.
+  port::unique_file fresh(port::create_file_anew(dir.file("fresh.jt"), "wb"));
+  const std::optional<port::file_access> made = port::access_of(dir.file("fresh.jt"));
+  port::take_access_of(fresh.get(), dir.file("missing.jt"));
+  EXPECT_EQ(port::access_of(dir.file("fresh.jt")), made);
+}
+
+TEST(FileReplacementTest, AFileWithOtherNamesIsToldApart) {
+  scratch_dir dir;
+  write_file(dir.file("one.log"), "x");
+  write_file(dir.file("two.log"), "x");
+  std::filesystem::create_hard_link(dir.file("two.log"), dir.file("also two.log"));
+  EXPECT_FALSE(port::has_other_names(dir.file("one.log")));
+  EXPECT_TRUE(port::has_other_names(dir.file("two.log")));
+  EXPECT_TRUE(port::has_other_names(dir.file("also two.log")));
+  EXPECT_FALSE(port::has_other_names(dir.file("missing.log")));
+  EXPECT_FALSE(port::has_other_names(dir.path()));
+  // A file renamed onto one of the names leaves the other with the old bytes.
+  write_file(dir.file("new.log"), "y");
+  ASSERT_TRUE(port::replace_file(dir.file("new.log"), dir.file("two.log")));
+  EXPECT_EQ(read_file(dir.file("two.log")), "y");
+  EXPECT_EQ(read_file(dir.file("also two.log")), "x");
+  EXPECT_FALSE(port::has_other_names(dir.file("two.log")));
 }
 
 }  // namespace

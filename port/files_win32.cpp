@@ -162,6 +162,22 @@ bool overwrite_file_bytes(const std::string& path, std::uint64_t offset, std::st
   return CloseHandle(h) != 0 && ok;
 }
 
+void take_access_of(std::FILE*, const std::string&) {}
+
+bool replace_file(const std::string& from, const std::string& to) {
+  const DWORD a = GetFileAttributesA(to.c_str());
+  if (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) &&
+      ReplaceFileA(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0)
+    return true;
+  return rename_file(from, to);
+}
+
+bool has_other_names(const std::string& path) {
+  if (is_device_name(path)) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  return file_identity(path, info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks > 1;
+}
+
 bool make_directory(const std::string& path) {
   return CreateDirectoryA(path.c_str(), nullptr) != 0 || is_directory(path);
 }

@@ -1,7 +1,10 @@
 #include "runtime/file_register.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
+#include "port/file_hold.h"
 #include "port/lost_letters.h"
 #include "port/resolve_name.h"
 #include "runtime/progress.h"
@@ -50,6 +53,21 @@ std::string collision_text(std::string_view role, const std::string& path, const
 
 std::string lost_letter_text(std::string_view role, const std::string& path) {
   return std::string(role) + " " + path + " holds a letter that the code page cannot hold";
+}
+
+bool hold_run_file(const std::string& path) {
+  // One hold per lock file for the life of the process: this process asking again is no
+  // other run.
+  static std::map<std::string, std::unique_ptr<port::file_hold>> holds;
+  const std::string lock_file = port::hold_lock_file(path);
+  if (lock_file.empty() || g_run_files.owner(lock_file, run_role::lock)) return true;
+  auto [at, added] = holds.try_emplace(lock_file);
+  if (added) at->second = std::make_unique<port::file_hold>(path);
+  return at->second->state() != port::hold_state::held_elsewhere;
+}
+
+std::string held_file_text(std::string_view role, const std::string& path) {
+  return std::string(role) + " " + path + " is being written by another run";
 }
 
 std::string write_refusal_text(const std::string& path, std::string_view role) {

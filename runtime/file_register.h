@@ -14,6 +14,10 @@
 // file, the hand-over's copy) is its place alone: whatever a link found there reaches is
 // replaced, never written, so it is told from other files by its folder and its own name
 // (`port::resolve_place`).
+//
+// A run also holds the files it writes that another run could be given too (its output,
+// its progress file), so that two live runs never write one file: the second learns at
+// its start that the first holds it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +41,7 @@ inline constexpr std::string_view write_options = "write options file";
 inline constexpr std::string_view output_data = "output data file";
 inline constexpr std::string_view batch_log = "batch log";
 inline constexpr std::string_view assembly_batch = "assembly batch file";
+inline constexpr std::string_view lock = "lock file";  ///< never entered: a hold's lock file
 }  // namespace run_role
 
 /// One file of a run, and what messages call it ("input file", "progress file", ...).
@@ -89,6 +94,16 @@ std::string lost_letter_text(std::string_view role, const std::string& path);
 /// lost letter it holds (`lost_letter_text`) or the other entry it is (`collision_text`);
 /// empty when nothing does.
 std::string write_refusal_text(const std::string& path, std::string_view role);
+
+/// Holds `path`, a file this run writes, for the rest of the process (`port::file_hold`), so
+/// that no other live run takes it for its own: false when another live run holds it. True
+/// when this run holds it, also when no hold can be made there (a device, a folder where
+/// no lock file can be made) or its lock file would be a file of the register.
+bool hold_run_file(const std::string& path);
+
+/// "<role> <path> is being written by another run": how a line names a file that another
+/// live run holds (`hold_run_file`).
+std::string held_file_text(std::string_view role, const std::string& path);
 
 /// True when `path` may be written as a file of `role` (`write_refusal_text` is empty).
 /// Otherwise nothing is written and the front ends' error channel gets "Error - <refusal

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "port/file_hold.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "port/resolve_name.h"
@@ -173,6 +174,34 @@ TEST_F(RuntimeWritesTest, AProgressFileThatIsAnotherFileOfTheRunIsNeverOpened) {
   }
   g_progress.append = 0;
   g_progress.progress_xml = 0;
+}
+
+TEST_F(RuntimeWritesTest, AProgressFileThatAnotherRunHoldsIsNeverOpened) {
+  close_progress_stream();
+  g_run_files.clear();
+  const std::string held = dir.file("held.log");
+  write_file(held, "another run's lines\n");
+  // Another run holds the progress file for as long as it runs.
+  const port::file_hold other_run(held);
+  ASSERT_EQ(other_run.state(), port::hold_state::held);
+  for (int append : {0, 1}) {
+    g_progress.path = held;
+    g_progress.append = append;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(open_progress_file(), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error - progress file " + held + " is being written by another run - not written\n");
+    EXPECT_EQ(read_file(held), "another run's lines\n");
+  }
+  g_progress.append = 0;
+  // This run asking again for what it holds is no other run.
+  EXPECT_TRUE(hold_run_file(dir.file("mine.log")));
+  EXPECT_TRUE(hold_run_file(dir.file("mine.log")));
+  EXPECT_FALSE(hold_run_file(held));
+  // A lock file that would be another file of the run is not made.
+  g_run_files.enter(run_role::output, dir.file("out.jt_lock"));
+  EXPECT_TRUE(hold_run_file(dir.file("out.jt")));
+  EXPECT_FALSE(port::path_exists(dir.file("out.jt_lock")));
 }
 
 TEST_F(RuntimeWritesTest, AnOptionsFileIsMadeAnewAndNeverWrittenIntoAnotherFileOfTheRun) {

@@ -458,6 +458,11 @@ int open_progress_file(const std::vector<std::string>& later_files) {
     msg_screen("Error - %s - not written\n", refusal.c_str());
     return -1;
   }
+  // Nor the progress file of another live run, which the open would empty or mix with ours.
+  if (!hold_run_file(g_progress.path)) {
+    msg_screen("Error - %s - not written\n", held_file_text(run_role::progress, g_progress.path).c_str());
+    return -1;
+  }
   g_run_files.enter(run_role::progress, g_progress.path);
   g_run_files.enter_made_anew(run_role::progress_copy, progress_copy_path());
   const bool existed = port::path_exists(g_progress.path);
@@ -728,6 +733,7 @@ closing_tags_result drop_child_closing_tags() {
     if (!g_run_files.owner(tmp, run_role::progress_copy)) out.reset(port::create_file_anew(tmp, "wb"));
     if (out) {
       made = true;
+      port::take_access_of(out.get(), g_progress.path);
       copied = copy_without_closing_tags(in.get(), out.get(), *size);
       if (std::fclose(out.release()) != 0) copied = false;
     }
@@ -737,9 +743,12 @@ closing_tags_result drop_child_closing_tags() {
     cut_trailing_closing_tags(g_progress.path, *size);
     return closing_tags_result::copy_failed;
   }
-  // A link stays and its target takes the filtered bytes; a file that another program
-  // holds open so that it cannot be replaced (Windows) takes them in place.
-  if (port::is_symbolic_link(g_progress.path) || !port::rename_file(tmp, g_progress.path)) {
+  // A link stays and its target takes the filtered bytes, and so does a file with other
+  // names (hard links), which would keep the old bytes after a rename; a file that another
+  // program holds open so that it cannot be replaced (Windows) takes them in place. The
+  // copy that replaces the file grants what the file granted.
+  if (port::is_symbolic_link(g_progress.path) || port::has_other_names(g_progress.path) ||
+      !port::replace_file(tmp, g_progress.path)) {
     if (!copy_back(tmp, g_progress.path)) return closing_tags_result::replace_failed;
     port::remove_file(tmp);
   }

@@ -97,6 +97,9 @@ int caaexport_main(int argc, const char* const* argv) {
   files.reader_log = reader_log.text();
   if (!s.output.empty()) files.lxf = without_long_path_prefix(s.output.text()) + ".lxf";
   enter_run_files(files);
+  // Held before anything is written, for the whole run: a file another live run holds is
+  // refused below and never written.
+  hold_run_files(files);
 
   if (init_error_log(s.input, &run_log) < 0)
     put_log_message(&run_log, 3, "Error initializing Error log for input file: %s\n", s.input.c_str());

@@ -129,6 +129,9 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
   files.property_map = s.property_map.text();
   files.environment_dump = dump.value_or(std::string());
   enter_run_files(files);
+  // Held before anything is written, for the whole run: a file another live run holds is
+  // refused below and never written.
+  hold_run_files(files);
   if (dump) dump_environment(*dump, envp);
 
   if (init_error_log(s.input, &run_log) < 0)

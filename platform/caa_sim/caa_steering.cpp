@@ -1,10 +1,12 @@
 #include "platform/caa_sim/caa_steering.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "platform/sim_exit_codes.h"
@@ -138,11 +140,34 @@ read_log_form sim_read_log_form() {
 
 std::optional<std::string> sim_part_name() { return port::get_env("QL_SIM_PART_NAME"); }
 
+namespace {
+
+// The call that QL_SIM_CAA_PAUSE names, "<object>.<call> <milliseconds>", waits so long.
+void pause_if_named(const std::string& line) {
+  const std::optional<std::string> value = port::get_env("QL_SIM_CAA_PAUSE");
+  if (!value) return;
+  const std::size_t blank = value->find(' ');
+  int ms = -1;
+  if (blank != std::string::npos) {
+    const char* begin = value->data() + blank + 1;
+    const char* end = value->data() + value->size();
+    const auto [stop, ec] = std::from_chars(begin, end, ms);
+    if (ec != std::errc() || stop != end || begin == end) ms = -1;
+  }
+  const std::string call = value->substr(0, blank);
+  if (ms < 0 || ms > 600000 || call.find('.') == std::string::npos) refuse("QL_SIM_CAA_PAUSE", *value);
+  if (line == call || line.rfind(call + " ", 0) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+}  // namespace
+
 void sim_record_call(const std::string& line) {
-  std::optional<std::string> dir = port::get_env("QL_SIM_CAPTURE_DIR");
-  if (!dir || dir->empty()) return;
-  port::unique_file f(port::open_file(port::join_path(*dir, "caa.calls"), "a"));
-  if (f) std::fprintf(f.get(), "%s\n", line.c_str());
+  const std::optional<std::string> dir = port::get_env("QL_SIM_CAPTURE_DIR");
+  if (dir && !dir->empty()) {
+    port::unique_file f(port::open_file(port::join_path(*dir, "caa.calls"), "a"));
+    if (f) std::fprintf(f.get(), "%s\n", line.c_str());
+  }
+  pause_if_named(line);
 }
 
 std::string sim_time_text() {

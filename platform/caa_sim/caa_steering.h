@@ -43,6 +43,9 @@
 //                       further lines, a merge that takes a while)
 //   QL_SIM_CAPTURE_DIR  when set, every call of a stand-in appends one line to
 //                       caa.calls there
+//   QL_SIM_CAA_PAUSE    "<object>.<call> <milliseconds>" (0 to 600000): that call waits
+//                       so long once it has recorded itself, so that a test can start
+//                       another run, or end this one, meanwhile ("3dxml.Open 3000")
 //
 // A value that is not understood ends the process with exit code 64 and a message on
 // standard error, so that a mistyped steering never runs as the default.
@@ -75,7 +78,8 @@ read_log_form sim_read_log_form();
 /// The path that part_naming gives, when QL_SIM_PART_NAME sets one.
 std::optional<std::string> sim_part_name();
 
-/// Records one call in caa.calls of the capture folder (nothing without one).
+/// Records one call in caa.calls of the capture folder (nothing without one), then waits
+/// when QL_SIM_CAA_PAUSE names the call.
 void sim_record_call(const std::string& line);
 
 /// The current local time in the C library's asctime form, without its line feed.

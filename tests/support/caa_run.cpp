@@ -16,7 +16,7 @@ const char* const run_variables[] = {
     "QL_SIM_CAA_FAIL",  "QL_SIM_3DXML_REPS", "QL_SIM_BREP",       "QL_SIM_PRODUCTS", "QL_SIM_ANNOTATIONS",
     "QL_SIM_READER_FLAGS", "QL_SIM_READ_LOG", "QL_DEBUG",        "QLX_DEBUG",       "QLD_DEBUG",
     "QL_DEBUG_TIME",    "QLX_DEBUG_TIME",    "QLX_TEMP_DIR",      "QLX_PROG_FILE",   "QL_ZEMA_LOG_PROCESS_FILE",
-    "QL_SIM_PART_NAME", "TMP"};
+    "QL_SIM_PART_NAME", "QL_SIM_CAA_PAUSE", "TMP"};
 
 }  // namespace
 

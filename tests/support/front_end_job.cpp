@@ -1,5 +1,6 @@
 #include "tests/support/front_end_job.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,7 +9,8 @@
 
 namespace testing_support {
 
-front_end_job::front_end_job(front_end p) : prog(p) {
+front_end_job::front_end_job(front_end p)
+    : prog(p), output_path(dir.file("out.jt")), progress_path(dir.file("progress.log")) {
   port::make_directory(dir.file("report"));
   port::make_directory(dir.file("capture"));
   write_file(dir.file("pump.jt"), "JT sample\n");
@@ -37,10 +39,11 @@ std::vector<std::string> front_end_job::words() const {
   return w;
 }
 
-std::unique_ptr<env_overrides> front_end_job::environment(const std::optional<std::string>& pause) const {
-  auto env = std::make_unique<env_overrides>();
-  for (int release = 2013; release <= 2024; ++release)
-    env->set("V6R" + std::to_string(release) + "x_INST", std::nullopt);
+std::unique_ptr<env_overrides> front_end_job::environment(
+    const std::optional<std::string>& pause,
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& settings) const {
+  std::vector<std::pair<std::string, std::optional<std::string>>> all;
+  for (int release = 2013; release <= 2024; ++release) all.emplace_back("V6R" + std::to_string(release) + "x_INST", std::nullopt);
   for (const char* name :
        {"QL_SIM_READ_RESULT", "QL_SIM_GCO_ENCODING", "QL_SIM_READ_EXIT", "QL_SIM_WRITER_OUTPUT",
         "QL_SIM_WRITER_EXIT", "QL_SIM_READER_RESULT", "QL_SIM_READER_EXIT", "QL_SIM_WRITE_LOG",
@@ -50,21 +53,28 @@ std::unique_ptr<env_overrides> front_end_job::environment(const std::optional<st
         "QLX_LOAD_LIB", "QL_ZEMA_LOG_PROCESS_FILE", "QL_CFILE", "QL_MCAD_READ_OPTION_FILE",
         "QL_MCAD_WRITE_OPTION_FILE", "QL_V6_GCO_PROG_FILE", "QL_V6_OUTPUT_DATA", "QL_V6_LAP_INPUT_TEMPLATE",
         "QLX_IGNORE_JT_CATSETTINGS", "QLX_TEMP_DIR", "QLX_TMP_DIR", "QL_TEMP_DIR", "QL_TMP_DIR"})
-    env->set(name, std::nullopt);
-  env->set("QL_INST", installation());
-  env->set("TEMP", dir.path());
-  env->set("TMP", dir.path());
-  env->set("HOME", dir.path());
-  env->set("QLX_PROG_FILE", progress());
-  env->set("QL_SIM_CAPTURE_DIR", dir.file("capture"));
-  env->set("QL_SIM_PAUSE", pause);
+    all.emplace_back(name, std::nullopt);
+  all.emplace_back("QL_INST", installation());
+  all.emplace_back("TEMP", dir.path());
+  all.emplace_back("TMP", dir.path());
+  all.emplace_back("HOME", dir.path());
+  all.emplace_back("QLX_PROG_FILE", progress());
+  all.emplace_back("QL_SIM_CAPTURE_DIR", dir.file("capture"));
+  all.emplace_back("QL_SIM_PAUSE", pause);
+  // Each variable is set once, so that it is restored to what it was before.
+  for (const auto& setting : settings) {
+    auto at = std::find_if(all.begin(), all.end(), [&](const auto& a) { return a.first == setting.first; });
+    if (at == all.end()) all.push_back(setting);
+    else at->second = setting.second;
+  }
+  auto env = std::make_unique<env_overrides>();
+  for (const auto& [name, value] : all) env->set(name, value);
   return env;
 }
 
 bool front_end_job::started(const std::string& role) const {
   const std::string args = dir.file("capture") + port::path_sep + role + ".args";
-  for (int i = 0; i < 600 && !port::path_exists(args); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 600 && !port::path_exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return port::path_exists(args);
 }
 
