@@ -180,7 +180,8 @@ std::vector<surrounding> harmless_surroundings() {
 }
 
 /// The surroundings of both front ends; `limited_files` is the end of a run that may hold
-/// only four descriptors, whose installation files are there but cannot be opened.
+/// only five descriptors (its holds on its files take some), whose installation files are
+/// there but cannot be opened.
 std::vector<surrounding> front_end_table(const own_end& limited_files) {
   const std::string progress_lost = "Failed To Write Progress File [{dir}" + std::string(port::path_sep_text) +
                                     "progress.log]";
@@ -190,7 +191,7 @@ std::vector<surrounding> front_end_table(const own_end& limited_files) {
                                 {"child end ignored", {.child_end_ignored = true}},
                                 {"file size limit below the progress file", {.file_size_limit = 1000}, cut_progress,
                                  cut_progress},
-                                {"four descriptors", {.open_files_limit = 4}, limited_files, limited_files},
+                                {"five descriptors", {.open_files_limit = 5}, limited_files, limited_files},
                             });
   return table;
 }
