@@ -128,6 +128,14 @@ void expect_own_end(const seen& odd, const own_end& end) {
       << "no line \"" << missing << "\" in:\n" << progress;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitized program's own checks need descriptors (a pipe that tests whether memory can
+// be read), which a limit of a few descriptors takes from them.
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 /// Runs each road of a program in ordinary surroundings and in each surrounding that
 /// applies here, and compares.
 void run_table(const std::vector<road>& roads, const std::vector<surrounding>& table,
@@ -137,7 +145,7 @@ void run_table(const std::vector<road>& roads, const std::vector<surrounding>& t
     const seen ordinary = run(r, {});
     for (const surrounding& s : table) {
       SCOPED_TRACE(s.name);
-      if (!port::can_start_in(s.odd)) continue;
+      if (!port::can_start_in(s.odd) || (sanitized && s.odd.open_files_limit)) continue;
       const seen odd = run(r, s.odd);
       const std::optional<own_end>& end = &r == &roads.front() ? s.end_of_success : s.end_of_failure;
       if (end) expect_own_end(odd, *end);
