@@ -16,6 +16,7 @@
 #include "port/files.h"
 #include "port/path.h"
 #include "port/device_nodes.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/test_support.h"
 #include "tests/support/xml_check.h"
 
@@ -532,14 +533,7 @@ std::optional<long> status_kb(const std::string& key) {
   return std::atol(status->c_str() + at + key.size());
 }
 
-// g++ says AddressSanitizer by a macro of its own, clang by a feature test.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool under_address_sanitizer = true;
-#elif defined(__has_feature)
-constexpr bool under_address_sanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool under_address_sanitizer = false;
-#endif
+using testing_support::under_address_sanitizer;
 
 TEST(PostprocessTest, ABigLogIsStreamedInBoundedMemory) {
   if (under_address_sanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory for a while";

@@ -27,6 +27,7 @@
 #include "tests/support/caa_run.h"
 #include "tests/support/e2e_support.h"
 #include "tests/support/front_end_job.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -128,14 +129,6 @@ void expect_own_end(const seen& odd, const own_end& end) {
       << "no line \"" << missing << "\" in:\n" << progress;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// A sanitized program's own checks need descriptors (a pipe that tests whether memory can
-// be read), which a limit of a few descriptors takes from them.
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
-#endif
-
 /// Runs each road of a program in ordinary surroundings and in each surrounding that
 /// applies here, and compares.
 void run_table(const std::vector<road>& roads, const std::vector<surrounding>& table,
@@ -145,7 +138,9 @@ void run_table(const std::vector<road>& roads, const std::vector<surrounding>& t
     const seen ordinary = run(r, {});
     for (const surrounding& s : table) {
       SCOPED_TRACE(s.name);
-      if (!port::can_start_in(s.odd) || (sanitized && s.odd.open_files_limit)) continue;
+      // A sanitized program's own checks need descriptors (a pipe that tests whether memory
+      // can be read), which a limit of a few descriptors takes from them.
+      if (!port::can_start_in(s.odd) || (testing_support::under_address_sanitizer && s.odd.open_files_limit)) continue;
       const seen odd = run(r, s.odd);
       const std::optional<own_end>& end = &r == &roads.front() ? s.end_of_success : s.end_of_failure;
       if (end) expect_own_end(odd, *end);
@@ -407,10 +402,9 @@ TEST(SurroundingsTest, Caaimport) {
 // as ordinarily or, where an allocation fails, with the line and the code of a run that
 // ran out of memory: never with an abort. The limits tried are those just below the
 // lowest at which the run ends as ordinarily, where its allocations start to fail.
-void expect_no_abort_under_a_memory_limit([[maybe_unused]] const std::function<seen(const port::odd_surroundings&)>& run) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "a sanitized program reserves more address space than any limit allows";
-#else
+void expect_no_abort_under_a_memory_limit(const std::function<seen(const port::odd_surroundings&)>& run) {
+  if (testing_support::under_address_sanitizer)
+    GTEST_SKIP() << "a sanitized program reserves more address space than any limit allows";
   if (!posix) GTEST_SKIP() << "Windows has no limit of the address space";
   const int ordinary = run({}).exit_code;
   const std::uint64_t step = 16 << 10;
@@ -431,7 +425,6 @@ void expect_no_abort_under_a_memory_limit([[maybe_unused]] const std::function<s
     }
   }
   EXPECT_GT(ran_out, 0) << "no limit tried made an allocation fail";
-#endif
 }
 
 TEST(SurroundingsTest, AMemoryLimitEndsARunWithALineNeverAnAbort) {
