@@ -110,10 +110,13 @@ const std::vector<link_kind>& link_kinds() {
 
 }  // namespace testing_support
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 #include "port/code_page.h"
 #include "port/process.h"
+#include "port/process_code_pages.h"
 #include "port/unicode_process.h"
 
 namespace testing_support {
@@ -168,6 +171,15 @@ std::optional<std::string> read_typed_file(const std::string& typed) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+bool code_page_applies(unsigned page) {
+  const std::optional<port::code_pages> pages = port::process_code_pages();
+  if (!pages) return true;
+  const std::optional<std::string> registered = port::get_env("QL_TEST_CODE_PAGE");
+  if (registered && *registered != std::to_string(pages->ansi))
+    ADD_FAILURE() << "registered for the code page " << *registered << ", this process runs under " << pages->ansi;
+  return pages->ansi == page;
 }
 
 std::string normalise_run_text(const std::string& text) {

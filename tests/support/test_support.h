@@ -120,6 +120,12 @@ void write_typed_file(const std::string& typed, const std::string& content);
 /// no such file.
 std::optional<std::string> read_typed_file(const std::string& typed);
 
+/// True when a case written for the ANSI code page `page` applies to this process: on
+/// Windows when the process runs under that code page; on POSIX always, where the case's
+/// letters are UTF-8. A Windows test registered for a code page (QL_TEST_CODE_PAGE) that
+/// runs under another one fails here, so that no case passes by being skipped.
+bool code_page_applies(unsigned page);
+
 /// `text` with every line that holds a run date replaced by "<date>" and every
 /// processing time by "<time>", so that runs compare byte for byte.
 std::string normalise_run_text(const std::string& text);
