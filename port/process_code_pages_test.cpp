@@ -12,7 +12,7 @@ namespace {
 // A Windows test runs under the code page it is registered for (QL_TEST_CODE_PAGE), with
 // that code page's OEM code page, so that a Wine prefix that kept another code page fails
 // the run instead of skipping the cases of its code page.
-TEST(CodePageOfTheRun, IsTheOneTheTestIsRegisteredFor) {
+TEST(CodePagesOfTheRun, AreTheOnesTheTestIsRegisteredFor) {
   const std::optional<port::code_pages> pages = port::process_code_pages();
   if (!pages) GTEST_SKIP() << "POSIX texts are UTF-8";
   const std::optional<std::string> registered = port::get_env("QL_TEST_CODE_PAGE");
