@@ -47,9 +47,15 @@ function(ql_add_code_page_runs name)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E rm -f ${program}
       COMMAND ${CMAKE_COMMAND} -E create_hardlink $<TARGET_FILE:${name}> ${program})
-    add_test(NAME ${name}_cp${page}
-             COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-run --prefix=${CMAKE_BINARY_DIR}/wineprefix-${page}
-                     --code-page=${page} ${program} --gtest_filter=${T_FILTER})
+    ql_code_page_runner(${page} runner)
+    add_test(NAME ${name}_cp${page} COMMAND ${runner} ${program} --gtest_filter=${T_FILTER})
     set_property(TEST ${name}_cp${page} APPEND PROPERTY ENVIRONMENT QL_TEST_CODE_PAGE=${page})
   endforeach()
+endfunction()
+
+# ql_code_page_runner(page out_var): the command that runs a Windows program under the code
+# page `page` in the Wine prefix of that code page.
+function(ql_code_page_runner page out_var)
+  set(${out_var} ${PROJECT_SOURCE_DIR}/cmake/wine-run --prefix=${CMAKE_BINARY_DIR}/wineprefix-${page}
+      --code-page=${page} PARENT_SCOPE)
 endfunction()

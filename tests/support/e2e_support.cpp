@@ -231,6 +231,8 @@ bool put_in_the_way(const std::vector<in_the_way>& objects) {
 
 std::string in_folder(const std::string& folder, const std::string& name) {
   const std::string drive = "{drive}";
+  const std::string long_path = "{long}";
+  if (name.rfind(long_path, 0) == 0) return "\\\\?\\" + port::join_path(folder, name.substr(long_path.size()));
   if (name.rfind(drive, 0) != 0) return port::join_path(folder, name);
   return (port::has_drive(folder) ? folder.substr(0, 2) : std::string()) + name.substr(drive.size());
 }

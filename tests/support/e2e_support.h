@@ -137,7 +137,9 @@ bool put_in_the_way(const std::vector<in_the_way>& objects);
 
 /// `name` in `folder`; a name that begins with "{drive}" is drive-relative instead: the
 /// folder's drive ("Z:") and the rest, or the rest alone where names hold no drive. Such a
-/// name means the file in `folder` only while `folder` is the current folder.
+/// name means the file in `folder` only while `folder` is the current folder. A name that
+/// begins with "{long}" is the rest in `folder` under the long-path prefix "\\?\" (a
+/// spelling of Windows names).
 std::string in_folder(const std::string& folder, const std::string& name);
 
 /// Makes `folder` the current folder while it lives, when `enter`; the earlier one after.

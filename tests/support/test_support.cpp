@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 scratch_dir::scratch_dir() {
   static std::atomic<int> counter{0};
-  fs::path base = fs::temp_directory_path();
+  // The temporary folder the test program started with: a case may name another one
+  // (TEMP) for the programs it runs.
+  static const fs::path base = fs::temp_directory_path();
   for (;;) {
     fs::path candidate = base / ("ql_test_" + std::to_string(port::process_id()) + "_" +
                                  std::to_string(counter++));
@@ -171,6 +173,28 @@ std::optional<std::string> read_typed_file(const std::string& typed) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+namespace {
+
+// `name` (narrow, full) as a path under the long-path prefix on Windows.
+fs::path long_path(const std::string& name) {
+  const std::string prefix = "\\\\?\\";
+  const bool add = port::platform_name_rules == port::name_rules::windows && name.rfind(prefix, 0) != 0;
+  const std::string utf8 = port::narrow_to_utf8(add ? prefix + name : name);
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+bool make_long_named_folder(const std::string& name) {
+  std::error_code ec;
+  return fs::create_directory(long_path(name), ec);
+}
+
+bool remove_long_named(const std::string& name) {
+  std::error_code ec;
+  return fs::remove(long_path(name), ec);
 }
 
 bool code_page_applies(unsigned page) {

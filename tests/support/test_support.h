@@ -120,6 +120,16 @@ void write_typed_file(const std::string& typed, const std::string& content);
 /// no such file.
 std::optional<std::string> read_typed_file(const std::string& typed);
 
+/// Makes the folder `name` (narrow, full) by its name under the long-path prefix on
+/// Windows, which keeps a trailing dot or blank that the plain name loses; false when it
+/// was not made.
+bool make_long_named_folder(const std::string& name);
+
+/// Removes the file or empty folder `name` (narrow, full) likewise, by its name under the
+/// long-path prefix on Windows: a scratch folder's removal, which looks for such a name
+/// without its trailing dots and blanks, never ends. False when nothing went.
+bool remove_long_named(const std::string& name);
+
 /// True when a case written for the ANSI code page `page` applies to this process: on
 /// Windows when the process runs under that code page; on POSIX always, where the case's
 /// letters are UTF-8. A Windows test registered for a code page (QL_TEST_CODE_PAGE) that
