@@ -9,10 +9,10 @@
 
 #include "caabatch/caa_paths.h"
 #include "caabatch/caa_run_files.h"
-#include "caabatch/caa_words.h"
 #include "caabatch/log_rules.h"
 #include "caabatch/run_clock.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/files.h"
 
 CATIExchangeLogError* run_log = nullptr;
 
@@ -52,7 +52,7 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
   if (handle_ != 0) return S_OK;
   // Opening the log for writing would empty the input, or another file that the run
   // reads, before anything else ran.
-  const bool is_input = same_file_name(name, input.text());
+  const bool is_input = port::same_file_name(name, input.text());
   const registered_file* other = is_input ? nullptr : file_read_at(name);
   if (is_input || other) {
     lost_.not_created = true;

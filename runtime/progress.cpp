@@ -457,15 +457,14 @@ void progress_file_path() {
   else if (auto t = env_within("TEMP", 2, 32752)) dir = *t;
   else if (auto m = env_within("TMP", 2, 32752)) dir = *m;
   else dir = port::fallback_temp_dir;
-  if (dir.empty() || dir.back() != port::path_sep) dir += port::path_sep;
 
   auto allowed = [](char c) {
     return std::isprint(static_cast<unsigned char>(c)) && progress_name_chars.find(c) != std::string_view::npos;
   };
   if (g_program_code.size() >= 8 && allowed(g_program_code[6]) && allowed(g_program_code[7])) {
-    g_progress.path = dir + "qlxprogress" + g_program_code[6] + g_program_code[7] + ".log";
+    g_progress.path = port::join_path(dir, std::string("qlxprogress") + g_program_code[6] + g_program_code[7] + ".log");
   } else {
-    g_progress.path = dir + "qlxprogress_" + std::to_string(port::process_id()) + ".log";
+    g_progress.path = port::join_path(dir, "qlxprogress_" + std::to_string(port::process_id()) + ".log");
   }
 }
 

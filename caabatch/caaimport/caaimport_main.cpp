@@ -98,7 +98,7 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
   }
   // Only a regular file that holds something is a 3DXML file; what a failed save left at
   // the output path (the earlier run's went before the conversion) is no document.
-  const std::string saved = without_long_path_prefix(s.output.text());
+  const std::string& saved = s.output.text();
   if (output->Save(s.output) < 0 || port::regular_file_size(saved).value_or(0) == 0) {
     const std::string reached = port::resolve_name(saved).path;  // a link the caller made stays
     if (!reached.empty() && port::is_removable(reached) && !other_run_file(reached, caa_role::output))
@@ -183,7 +183,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     if (!s.progress.empty())
       put_log_message(&run_log, 0, "  Progress File : %s (Copy of CATReport file)", s.progress.c_str());
     // A document an earlier run left at the output path never passes for this run's.
-    remove_earlier_output(without_long_path_prefix(s.output.text()));
+    remove_earlier_output(s.output.text());
     run_status = convert(s, words, input, output, read_leg_log);
   }
 
