@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "port/code_page.h"
+#include "port/console.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -121,7 +122,7 @@ void progress_file_failed() {
   if (g_progress.write_failed) return;
   g_progress.write_failed = 1;
   std::fflush(stdout);
-  std::fprintf(stderr, "Failed To Write Progress File [%s]\n", g_progress.path.c_str());
+  port::console_printf(stderr, "Failed To Write Progress File [%s]\n", g_progress.path.c_str());
   std::fflush(stderr);
 }
 
@@ -432,7 +433,7 @@ int msg_screen(const char* fmt, ...) {
     va_start(ap, fmt);
     const std::string text = message(fmt, &ap).formatted();
     va_end(ap);
-    const int n = std::printf("%s", text.c_str());
+    const int n = port::console_printf(stdout, "%s", text.c_str());
     if (n <= 0) std::printf("ERROR: using vprintf, return val %d\n", n);
     std::fflush(stdout);
   }
@@ -539,7 +540,7 @@ void write_xml_element(std::string_view kind, std::string_view text) {
   put("> ");
   const std::string whole(text);
   put_escaped(text, true, [&whole](unsigned char c) {
-    std::printf("Invalid character code \"%d\" found in %s\n", c, whole.c_str());
+    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", c, whole.c_str());
   });
   put(ends_with_escaped(text) ? "</ql_" : " </ql_");
   put(kind);

@@ -16,6 +16,7 @@
 #include "caabatch/postprocess.h"
 #include "caabatch/run_header.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/console.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ const keyword_chain<export_settings>& export_words() {
 
 // A usage or validation message: on standard output and at level 3.
 void report_both(const char* format, const char* value) {
-  std::printf(format, value);
+  port::console_printf(stdout, format, value);
   std::fflush(stdout);
   put_log_message(&run_log, 3, format, value);
 }

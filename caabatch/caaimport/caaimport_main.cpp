@@ -15,6 +15,7 @@
 #include "platform/caa/CATIExchangeDocuments.h"
 #include "platform/caa/CATSysServices.h"
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
+#include "port/console.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/resolve_name.h"
@@ -42,7 +43,7 @@ std::optional<std::string> environment_dump_path(const std::string& program) {
 void dump_environment(const std::string& name, const char* const* envp) {
   port::unique_file file(other_run_file(name, caa_role::environment_dump) ? nullptr : port::open_file(name, "w+"));
   for (const char* const* entry = envp; entry && *entry; ++entry) {
-    std::printf("%s\n", *entry);
+    port::console_printf(stdout, "%s\n", *entry);
     if (file) std::fprintf(file.get(), "%s\n", *entry);
   }
   std::fflush(stdout);
@@ -145,11 +146,11 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
   // Validation: the first failing test of the input, then the output.
   bool input_valid = true;
   if (s.input.empty()) {
-    std::printf("Usage: %s -i <filename> was not defined\n", program.c_str());
+    port::console_printf(stdout, "Usage: %s -i <filename> was not defined\n", program.c_str());
     put_log_message(&run_log, 3, "Usage: %s -i <filename> was not defined", program.c_str());
     input_valid = false;
   } else if (file_exists(s.input.text()) == 0) {
-    std::printf("<E>  Non existent Input File  : %s\n", s.input.c_str());
+    port::console_printf(stdout, "<E>  Non existent Input File  : %s\n", s.input.c_str());
     put_log_message(&run_log, 3, "  Non existent Input File  : %s", s.input.c_str());
     input_valid = false;
   } else {
@@ -168,7 +169,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
   CATIExchangeInputDocument_var input;
   CATIExchangeOutputDocument_var output;
   if (s.output.empty()) {
-    std::printf("<E> Usage: %s -o3dxml <outputFileName> was not defined\n", program.c_str());
+    port::console_printf(stdout, "<E> Usage: %s -o3dxml <outputFileName> was not defined\n", program.c_str());
     std::fflush(stdout);
     put_log_message(&run_log, 3, "Usage: %s -o3dxml <outputFileName> was not defined", program.c_str());
     run_status = status_bad_arguments;
