@@ -1,13 +1,9 @@
 #include "port/console.h"
 
 #include <cstdarg>
+#include <string>
 
 namespace port {
-
-bool write_console(std::FILE* stream, std::string_view text) {
-  const std::string shown = console_form(stream, text);
-  return std::fwrite(shown.data(), 1, shown.size(), stream) == shown.size();
-}
 
 int console_printf(std::FILE* stream, const char* format, ...) {
   std::va_list args;

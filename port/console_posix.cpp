@@ -2,6 +2,8 @@
 
 namespace port {
 
-std::string console_form(std::FILE*, std::string_view text) { return std::string(text); }
+bool write_console(std::FILE* stream, std::string_view text) {
+  return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
 
 }  // namespace port

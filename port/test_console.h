@@ -1,12 +1,19 @@
 #pragma once
-// A test helper: a stream that writes to a console, so that a test can show what the
-// programs write to one. The platform's own calls live in the _posix and _win32 files.
-#include "port/files.h"
+// A test helper: a program run in a console of its own, and the text that its console
+// shows, so that a test can show what the programs write to a console. The platform's own
+// calls live in the _posix and _win32 files.
+#include <optional>
+#include <string>
 
 namespace port {
 
-/// A stream that writes to this process's console, made when the process has none; null
-/// where consoles have no code page of their own (POSIX) or none can be made.
-unique_file open_test_console();
+/// Runs `command_line` in a new console of its own, without a window, its standard
+/// streams that console's, and waits for it: its exit code; nothing where consoles have no
+/// code page of their own (POSIX) or the program could not be started.
+std::optional<int> run_in_own_console(const std::string& command_line);
+
+/// The text that this process's console shows on its first `rows` rows, in UTF-8, one line
+/// per row without its trailing blanks; nothing without a console.
+std::optional<std::string> console_screen_text(int rows);
 
 }  // namespace port

@@ -2,6 +2,8 @@
 
 namespace port {
 
-unique_file open_test_console() { return nullptr; }
+std::optional<int> run_in_own_console(const std::string&) { return std::nullopt; }
+
+std::optional<std::string> console_screen_text(int) { return std::nullopt; }
 
 }  // namespace port

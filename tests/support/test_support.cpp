@@ -120,13 +120,14 @@ namespace testing_support {
 
 namespace {
 
-// Runs `words` as one command line by `start`, capturing what it prints.
+// Runs `words`, texts of the code page of `lead`, as one command line by `start`,
+// capturing what it prints.
 template <class Start>
-run_result captured_run(const std::vector<std::string>& words, Start start) {
+run_result captured_run(const std::vector<std::string>& words, const port::lead_bytes& lead, Start start) {
   std::string line;
   for (const std::string& w : words) {
     if (!line.empty()) line += ' ';
-    line += port::quote_command_word(w);
+    line += port::quote_command_word(w, lead);
   }
   scratch_dir dir;
   const std::string out_path = dir.file("console.txt");
@@ -143,13 +144,13 @@ run_result captured_run(const std::vector<std::string>& words, Start start) {
 }  // namespace
 
 run_result run_program(const std::vector<std::string>& words) {
-  return captured_run(words, [](const std::string& line, const std::string& out) {
+  return captured_run(words, port::narrow_lead_bytes(), [](const std::string& line, const std::string& out) {
     return port::run_command_line(line, out);
   });
 }
 
 run_result run_program_utf8(const std::vector<std::string>& words) {
-  return captured_run(words, port::run_unicode_command_line);
+  return captured_run(words, port::lead_bytes{}, port::run_unicode_command_line);  // UTF-8: no lead bytes
 }
 
 typed_name typed_in_folder(const std::string& folder, const std::string& name) {
