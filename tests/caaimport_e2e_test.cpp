@@ -271,13 +271,6 @@ const import_case cases[] = {
      .log = {"<E> Could not GetDescription() on input document"},
      .summary = {stat(8, "Failed During Import")}},
     // No run writes over its input or its own files.
-    {.name = "AnOutputWithTheLongPathPrefixIsTheInput",
-     .words = {"{in}", "-o", "\\\\?\\{in}", "confirm", "2"},
-     .exit_code = 1,
-     .confirm = "13,\\\\?\\{in}",
-     .log = {"<E>   Output File is the Input File : \\\\?\\{in}"},
-     .console = {"<E>  Output File is the Input File : \\\\?\\{in}"},
-     .no_calls = {"jt.create"}},
     {.name = "AProgressFileThatIsTheInputIsRefusedAndNotWritten",
      .words = {"{in}", "{out}", "progress_file", "{dir}{sep}.{sep}part.jt", "confirm", "2"},
      .exit_code = 1,
@@ -585,6 +578,29 @@ TEST(CaaimportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
                                                           "QL_SIM_3DXML"),
               text_lines{})
         << spelling;
+}
+
+// The output document of caaimport writes its output under the name given: "\\?\" and the
+// input's full name is the input where Windows opens the name, and a name of its own on
+// POSIX, where the run goes on and leaves the input as it was.
+TEST(CaaimportRun, AnOutputUnderTheLongPathPrefixIsTheFileTheSystemOpensForIt) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string output = "\\\\?\\" + r.input;
+  const std::optional<std::string> input_bytes = testing_support::read_file(r.input);
+  const testing_support::run_result run = r.run("caaimport", {"{in}", "-o", output, "confirm", "2"}, {});
+  const std::string refusal = "<E>  Output File is the Input File : " + output + "\n";
+  if (port::platform_name_rules == port::name_rules::windows) {
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.console.find(refusal), std::string::npos) << run.console;
+    EXPECT_EQ(r.file_lines("{tmp}{sep}ql_confirm2"), text_lines{"13," + output});
+    EXPECT_EQ(missing_in_order(r.file_lines("{rep}{sep}part.err").value_or(text_lines{}),
+                               {"<E>   Output File is the Input File : " + output}),
+              "");
+    EXPECT_FALSE(has_line_starting(r.calls(), "jt.create"));
+  } else {
+    EXPECT_EQ(run.console.find(refusal), std::string::npos) << run.console;
+  }
+  EXPECT_EQ(testing_support::read_file(r.input), input_bytes);
 }
 
 // A device at the output's name (a device node of the test's own folder on POSIX, a

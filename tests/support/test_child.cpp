@@ -14,6 +14,10 @@
 //                        (port::command_words), then the value of QL_TEST_CHILD_VALUE as
 //                        port::get_env reads it (nothing when unset), a line each:
 //                        "<text>|<1 when it holds a lost letter, else 0>"
+//   console_line <file> <text>  writes <text> to standard output as the programs write a
+//                        console line (port::write_console), then "<text> 7" formatted
+//                        (port::console_printf), and writes to <file> what its console
+//                        shows on its first two rows (run it in a console of its own)
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,10 +27,12 @@
 #include <thread>
 #include <vector>
 
+#include "port/console.h"
 #include "port/crash_end.h"
 #include "port/env.h"
 #include "port/lost_letters.h"
 #include "port/process.h"
+#include "port/test_console.h"
 
 namespace {
 
@@ -55,6 +61,13 @@ int main(int argc, char** argv) {
       for (const std::string& text : read) std::fprintf(f, "%s|%d\n", text.c_str(), port::holds_lost_letter(text));
       std::fclose(f);
     }
+    return 0;
+  }
+  if (mode == "console_line" && argc == 4) {
+    port::write_console(stdout, std::string(argv[3]) + "\n");
+    port::console_printf(stdout, "%s %d\n", argv[3], 7);
+    std::fflush(stdout);
+    if (const std::optional<std::string> shown = port::console_screen_text(2)) write_text(argv[2], shown->c_str());
     return 0;
   }
   if (mode == "parent" || mode == "stopped_parent") {

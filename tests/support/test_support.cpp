@@ -125,13 +125,14 @@ namespace testing_support {
 
 namespace {
 
-// Runs `words` as one command line by `start`, capturing what it prints.
+// Runs `words`, texts of the code page of `lead`, as one command line by `start`,
+// capturing what it prints.
 template <class Start>
-run_result captured_run(const std::vector<std::string>& words, Start start) {
+run_result captured_run(const std::vector<std::string>& words, const port::lead_bytes& lead, Start start) {
   std::string line;
   for (const std::string& w : words) {
     if (!line.empty()) line += ' ';
-    line += port::quote_command_word(w);
+    line += port::quote_command_word(w, lead);
   }
   scratch_dir dir;
   const std::string out_path = dir.file("console.txt");
@@ -148,13 +149,13 @@ run_result captured_run(const std::vector<std::string>& words, Start start) {
 }  // namespace
 
 run_result run_program(const std::vector<std::string>& words) {
-  return captured_run(words, [](const std::string& line, const std::string& out) {
+  return captured_run(words, port::narrow_lead_bytes(), [](const std::string& line, const std::string& out) {
     return port::run_command_line(line, out);
   });
 }
 
 run_result run_program_utf8(const std::vector<std::string>& words) {
-  return captured_run(words, port::run_unicode_command_line);
+  return captured_run(words, port::lead_bytes{}, port::run_unicode_command_line);  // UTF-8: no lead bytes
 }
 
 typed_name typed_in_folder(const std::string& folder, const std::string& name) {
@@ -237,6 +238,47 @@ scoped_time_zone::scoped_time_zone(const std::string& zone) {
 scoped_time_zone::~scoped_time_zone() {
   tz_.reset();
   reread_time_zone();
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+int ansi_code_page() {
+  // A letter of each code page that the code pages tried before it do not give those bytes.
+  const struct {
+    int code_page;
+    const char* utf8;
+    const char* narrow;
+  } probes[] = {
+      {932, "\xE8\xA1\xA8", "\x95\x5C"},  // 表
+      {950, "\xE5\x8A\x9F", "\xA5\x5C"},  // 功
+      {936, "\xE5\x8A\x9F", "\xB9\xA6"},
+      {949, "\xED\x95\x9C", "\xC7\xD1"},  // 한
+      {1251, "\xD1\x8F", "\xFF"},          // я
+      {1253, "\xCF\x8C", "\xFC"},          // ό
+      {1250, "\xC5\x82", "\xB3"},          // ł
+      {1252, "\xC3\xA9", "\xE9"},          // é
+  };
+  for (const auto& p : probes)
+    if (port::utf8_to_narrow(p.utf8) == p.narrow) return p.code_page;
+  return 0;
+}
+
+port::lead_bytes lead_bytes_of(int code_page) {
+  switch (code_page) {
+    case 932: return {{0x81, 0x9F}, {0xE0, 0xFC}};
+    case 936:
+    case 949:
+    case 950: return {{0x81, 0xFE}};
+    default: return {};
+  }
+}
+
+std::optional<port::lead_bytes> lead_bytes_for_row(int code_page) {
+  if (port::platform_name_rules == port::name_rules::exact) return lead_bytes_of(code_page);
+  if (code_page != ansi_code_page()) return std::nullopt;
+  return port::narrow_lead_bytes();
 }
 
 }  // namespace testing_support
