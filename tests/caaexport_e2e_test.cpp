@@ -708,7 +708,7 @@ const export_case code_page_cases[] = {
     // user beside the input keep their bytes.
     {.name = "ARelativeInputNameEndingInATrailByteOfABackslashNamesTheLogs",
      .words = {"in{sep}表.3dxml", "out.jt", "confirm", "3"},
-     .input_name = "in{sep}表.3dxml",
+     .input_name = std::string("in") + port::path_sep_text + "表.3dxml",
      .exit_code = 0,
      .confirm = "0,out.jt",
      .summary = {"INFO  Log File Name: {rep}{sep}表.log", stat_ok},

@@ -5,6 +5,7 @@
 // files a caller looks at afterwards.
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,8 @@ struct name_pair {
 
 /// The pairs of names of every program's table.
 const std::vector<name_pair>& name_pairs();
+
+inline void PrintTo(const name_pair& p, std::ostream* os) { *os << p.name; }
 
 /// The same for the output "out<sep>r.<extension>" and the progress file
 /// "out<sep><spelling>" beside it, as the file system tells names apart: one file where

@@ -150,7 +150,7 @@ std::optional<lines> captured_block(const std::string& capture_dir, const std::s
 
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data) {
   const fs::path from(installation());
-  const fs::path target(to);
+  const fs::path target(std::u8string(to.begin(), to.end()));
   fs::create_directories(target / "bin");
   if (with_data) fs::copy(from / "data", target / "data", fs::copy_options::recursive);
   std::vector<std::string> files = scripts;

@@ -95,9 +95,9 @@ class env_overrides {
 /// run exactly once.
 std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind);
 
-/// A copy of the simulated installation in `to` with only the programs `scripts` of its
-/// "bin" folder (and, with `with_data`, its "data" folder), for runs where the others are
-/// missing.
+/// A copy of the simulated installation in `to` (UTF-8, as a caller types it) with only
+/// the programs `scripts` of its "bin" folder (and, with `with_data`, its "data" folder),
+/// for runs where the others are missing.
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
 
 /// Success when the XML progress file `raw` is well formed, closes its root once and
