@@ -747,8 +747,7 @@ const export_case code_page_cases[] = {
      .output_written = true,
      .folders = {"{dir}{sep}t表"},
      .earlier_files = {{"{dir}{sep}t表viewer_not_required.log", "a file of the user\n"}},
-     .files_left = {"{dir}{sep}t表{sep}ql_confirm3"},
-     .files_gone = {"{dir}{sep}t表{sep}viewer_not_required.log"},
+     .files_left = {"{dir}{sep}t表{sep}ql_confirm3", "{dir}{sep}t表{sep}viewer_not_required.log"},
      .files_after = {{"{dir}{sep}t表viewer_not_required.log", "a file of the user\n"}},
      .code_page = 932},
     // The output 能力.jt beside the user's 力.jt: the conversion writes 能力.jt, and a run

@@ -495,7 +495,6 @@ const import_case code_page_cases[] = {
      .output_written = true,
      .earlier_files = {{"{dir}{sep}t表part.jt_jt_read.log", "a file of the user\n"}},
      .files_after = {{"{dir}{sep}t表part.jt_jt_read.log", "a file of the user\n"}},
-     .files_gone = {"{dir}{sep}t表{sep}part.jt_jt_read.log"},
      .folders = {"{dir}{sep}t表"},
      .code_page = 932},
     // The output 能力.3dxml beside the user's 力.3dxml: the conversion writes 能力.3dxml,

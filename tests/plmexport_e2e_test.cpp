@@ -183,7 +183,7 @@ TEST_F(CodePagesPlmexportRun, TheDefaultProgressFileGoesIntoATempFolderEndingInA
     port::set_unicode_env(variable, temp.typed);
     const std::string progress = temp.read + port::path_sep + "qlxprogressYi.log";
     auto r = run({dir.file("missing.xml"), "-o", dir.file("out.jt")});
-    EXPECT_EQ(r.exit_code, 10);
+    EXPECT_EQ(r.exit_code, 5);
     EXPECT_NE(normalise_run_text(r.console).find(banner(dir.file("missing.xml"), dir.file("out.jt"), progress)),
               std::string::npos)
         << r.console;

@@ -72,8 +72,8 @@ struct placeholders {
 
   /// `text` with every placeholder replaced by its value (values hold no placeholders); in
   /// the lines of an XML progress file the values stand escaped, with their bytes of 128
-  /// or more as UTF-8 (code page 1252 on Windows; on POSIX UTF-8 stays, other bytes are
-  /// Latin-1).
+  /// or more as UTF-8 (from the ANSI code page on Windows; on POSIX UTF-8 stays, other
+  /// bytes are Latin-1).
   std::string expand(std::string text, bool xml_text = false) const;
   lines expand(const lines& in, bool xml_text = false) const;
   std::string var(const char* key) const { return vars.at(key); }
