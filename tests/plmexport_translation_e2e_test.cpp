@@ -44,7 +44,6 @@ using testing_support::killed_by;
 using testing_support::killed_child;
 using testing_support::lines;
 using testing_support::platforms;
-using testing_support::xml_escaped;
 using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
@@ -1688,7 +1687,9 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_EQ(joined(legs), joined(expected));
   } else {
     lines expected = r.expand(c.xml, true);
-    if (tmpl) expected.push_back("<ql_blank> " + xml_escaped(template_line.substr(0, template_line.size() - 1)) + " </ql_blank>");
+    if (tmpl)
+      expected.push_back("<ql_blank> " + r.expand("JT Template file {jt}" + *tmpl + " was copied to {out}", true) +
+                         " </ql_blank>");
     const lines message = lines_of(completion_message(c.exit_code).xml_progress());
     expected.insert(expected.end(), message.begin(), message.end());
     expected.push_back("<ql_blank> 3DExperience-&gt;JT returning completion code " + std::to_string(c.exit_code) +
