@@ -110,10 +110,13 @@ const std::vector<link_kind>& link_kinds() {
 
 }  // namespace testing_support
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 #include "port/code_page.h"
 #include "port/process.h"
+#include "port/process_code_pages.h"
 #include "port/unicode_process.h"
 
 namespace testing_support {
@@ -171,6 +174,15 @@ std::optional<std::string> read_typed_file(const std::string& typed) {
   return bytes.str();
 }
 
+bool code_page_applies(unsigned page) {
+  const std::optional<port::code_pages> pages = port::process_code_pages();
+  if (!pages) return true;
+  const std::optional<std::string> registered = port::get_env("QL_TEST_CODE_PAGE");
+  if (registered && *registered != std::to_string(pages->ansi))
+    ADD_FAILURE() << "registered for the code page " << *registered << ", this process runs under " << pages->ansi;
+  return pages->ansi == page;
+}
+
 std::string normalise_run_text(const std::string& text) {
   static const std::regex date(R"([A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4})");
   static const std::regex seconds(R"(Processing Time in seconds: *[0-9]+)");
@@ -208,28 +220,12 @@ scoped_time_zone::~scoped_time_zone() {
 
 namespace testing_support {
 
-int ansi_code_page() {
-  // A letter of each code page that the code pages tried before it do not give those bytes.
-  const struct {
-    int code_page;
-    const char* utf8;
-    const char* narrow;
-  } probes[] = {
-      {932, "\xE8\xA1\xA8", "\x95\x5C"},  // 表
-      {950, "\xE5\x8A\x9F", "\xA5\x5C"},  // 功
-      {936, "\xE5\x8A\x9F", "\xB9\xA6"},
-      {949, "\xED\x95\x9C", "\xC7\xD1"},  // 한
-      {1251, "\xD1\x8F", "\xFF"},          // я
-      {1253, "\xCF\x8C", "\xFC"},          // ό
-      {1250, "\xC5\x82", "\xB3"},          // ł
-      {1252, "\xC3\xA9", "\xE9"},          // é
-  };
-  for (const auto& p : probes)
-    if (port::utf8_to_narrow(p.utf8) == p.narrow) return p.code_page;
-  return 0;
+unsigned ansi_code_page() {
+  const std::optional<port::code_pages> pages = port::process_code_pages();
+  return pages ? pages->ansi : 0;
 }
 
-port::lead_bytes lead_bytes_of(int code_page) {
+port::lead_bytes lead_bytes_of(unsigned code_page) {
   switch (code_page) {
     case 932: return {{0x81, 0x9F}, {0xE0, 0xFC}};
     case 936:
@@ -239,9 +235,9 @@ port::lead_bytes lead_bytes_of(int code_page) {
   }
 }
 
-std::optional<port::lead_bytes> lead_bytes_for_row(int code_page) {
+std::optional<port::lead_bytes> lead_bytes_for_row(unsigned code_page) {
   if (port::platform_name_rules == port::name_rules::exact) return lead_bytes_of(code_page);
-  if (code_page != ansi_code_page()) return std::nullopt;
+  if (!code_page_applies(code_page)) return std::nullopt;
   return port::narrow_lead_bytes();
 }
 
