@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "port/device_nodes.h"
@@ -50,7 +51,14 @@ struct export_case {
   std::vector<std::pair<std::string, std::string>> hard_links = {};   ///< links made before the run, and their files
   std::vector<std::pair<std::string, std::string>> symbolic_links = {};
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
+  /// The names hold letters of this ANSI code page: the case runs on POSIX (UTF-8) and
+  /// under that code page only (0: under every one).
+  unsigned code_page = 0;
 };
+
+// `utf8` in the narrow character set of the test, which runs under the code page of the
+// cases that name it.
+std::string narrow(const char* utf8) { return port::utf8_to_narrow(utf8); }
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
 const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"";
@@ -660,6 +668,59 @@ const export_case cases[] = {
      .progress_file = "{rep}{sep}m " + e_acute + ".log",
      .err_file = "{rep}{sep}m " + e_acute + ".err",
      .output_name = "o " + e_acute + ".jt"},
+    // A name is read by character in its code page: the second byte of "能" (94 5C), "表"
+    // (95 5C) is no separator, and a reserved word after such a letter is part of the name.
+    {.name = "UnderCodePage932_AnInputNamesTheRunLogByItsWholeName",
+     .input_name = narrow("\xE8\x83\xBD\xE5\x8A\x9B.3dxml"),  // 能力.3dxml
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .log = {"{rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.err"), " Input: {in}",
+             "<I> Save of Output Document {out} completed"},
+     .summary = {"INFO  Log File Name: {rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.log"), stat_ok},
+     .output_written = true,
+     .progress_file = "{rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.log"),
+     .err_file = "{rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.err"),
+     .earlier_files = {{"{rep}{sep}" + narrow("\xE5\x8A\x9B.err"), "the log of another input\n"},
+                       {"{rep}{sep}" + narrow("\xE5\x8A\x9B.log"), "the progress of another input\n"}},
+     .files_after = {{"{rep}{sep}" + narrow("\xE5\x8A\x9B.err"), "the log of another input\n"},
+                     {"{rep}{sep}" + narrow("\xE5\x8A\x9B.log"), "the progress of another input\n"}},
+     .code_page = 932},
+    {.name = "UnderCodePage932_AnInputEndingInALetterNamesTheRunLogInTheReportFolder",
+     .input_name = narrow("\xE8\xA1\xA8.3dxml"),  // 表.3dxml
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .progress_file = "{rep}{sep}" + narrow("\xE8\xA1\xA8.log"),
+     .err_file = "{rep}{sep}" + narrow("\xE8\xA1\xA8.err"),
+     .code_page = 932},
+    {.name = "UnderCodePage932_AnOutputBesideTheFileOfItsLastLetterLeavesThatFile",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .output_name = narrow("\xE8\x83\xBD\xE5\x8A\x9B.jt"),  // 能力.jt
+     .earlier_files = {{"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt"), "the user's file\n"}},
+     .files_after = {{"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt"), "the user's file\n"}},
+     .code_page = 932},
+    {.name = "UnderCodePage932_AReservedWordAfterALetterIsNoDevice",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .output_name = narrow("\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8nul.jt"),  // 一覧表nul.jt
+     .code_page = 932},
+    // Letters of one code page are one file only by the system's own table of letter case:
+    // "я" (FF) and "џ" (9F) are two.
+    {.name = "UnderCodePage1251_TwoLettersThatNoTablePairsAreTwoFiles",
+     .words = {"{in}", "{out}", "progress_file", "{dir}{sep}" + narrow("\xD1\x9F.jt"), "confirm", "3"},
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .progress_file = "{dir}{sep}" + narrow("\xD1\x9F.jt"),
+     .output_name = narrow("\xD1\x8F.jt"),
+     .code_page = 1251},
     {.name = "ANegativeEntityIdAddsNoAnnotationDetail",
      .words = {"{in}", "{out}", "confirm", "3", "read_pmi"},
      .env = {{"QL_SIM_3DXML_REPS", "brep:ok,annotation:ok"}, {"QL_SIM_READER_FLAGS", "negative_ids"}},
@@ -673,6 +734,7 @@ class CaaexportRun : public testing::TestWithParam<export_case> {};
 
 TEST_P(CaaexportRun, AsACallerSeesIt) {
   const export_case& c = GetParam();
+  if (c.code_page && !testing_support::code_page_applies(c.code_page)) GTEST_SKIP() << "names of another code page";
   caa_run r(c.input_name, c.output_name);
   for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), r.expand(content));
   for (const auto& [link, file] : c.hard_links) std::filesystem::create_hard_link(r.expand(file), r.expand(link));
@@ -718,6 +780,57 @@ TEST(CaaexportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
     EXPECT_EQ(testing_support::progress_spelling_problems("caaexport", "model.3dxml", "jt", spelling, "", "QL_SIM_JT"),
               text_lines{})
         << spelling;
+}
+
+// Letter case by the system's own table, in every code page: "ё" and "Ё" (1251), "ά" and
+// "Ά" (1253) are one file on Windows.
+TEST(CaaexportRun, AProgressFileIsTheOutputByTheSystemsLetterCase) {
+  const struct {
+    unsigned code_page;
+    const char* output_base;  // UTF-8
+    const char* spelling;
+  } rows[] = {
+      {1251, "\xD1\x91", "\xD0\x81.JT"},  // ё and Ё
+      {1253, "\xCE\xAC", "\xCE\x86.JT"},  // ά and Ά
+      {1252, "\xC3\xA9", "\xC3\x89.JT"},  // é and É
+  };
+  for (const auto& row : rows) {
+    if (!testing_support::code_page_applies(row.code_page)) continue;
+    const std::string spelling = port::utf8_to_narrow(row.spelling);
+    EXPECT_EQ(testing_support::progress_spelling_problems("caaexport", "model.3dxml", "jt", spelling, "", "QL_SIM_JT",
+                                                          port::utf8_to_narrow(row.output_base)),
+              text_lines{})
+        << spelling;
+  }
+}
+
+// A name under the "\\?\" prefix is the file Windows opens for it, its trailing dots and
+// blanks kept; a folder's trailing blank is kept everywhere. Only the output document
+// drops the prefix from the output. Each run writes both files.
+TEST(CaaexportRun, ANameUnderTheLongPathPrefixKeepsItsTrailingDotsAndBlanks) {
+  if (port::platform_name_rules != port::name_rules::windows) GTEST_SKIP() << "a prefix of Windows names";
+  const struct {
+    const char* output;    // in the folder
+    const char* progress;  // in the folder, under the prefix when it begins with "?"
+  } rows[] = {
+      {"out{sep}a.jt", "?out{sep}a.jt."},
+      {"out{sep}p.log", "?out{sep}p.log "},
+      {"out {sep}p.log", "out{sep}p.log"},
+  };
+  for (const auto& row : rows) {
+    caa_run r("model.3dxml", "out.jt");
+    port::make_directory(r.expand("{dir}{sep}out"));
+    port::make_directory(r.expand("\\\\?\\{dir}{sep}out "));
+    const std::string output = r.expand(std::string("{dir}{sep}") + row.output);
+    const std::string progress = row.progress[0] == '?' ? r.expand(std::string("\\\\?\\{dir}{sep}") + (row.progress + 1))
+                                                        : r.expand(std::string("{dir}{sep}") + row.progress);
+    const testing_support::run_result run =
+        r.run("caaexport", {"{in}", output, "progress_file", progress, "confirm", "5"}, {});
+    EXPECT_EQ(run.exit_code, 0) << run.console;
+    EXPECT_EQ(r.file_lines("{tmp}{sep}ql_confirm5"), text_lines{"0," + output});
+    EXPECT_TRUE(port::regular_file_size(output).has_value()) << output;
+    EXPECT_TRUE(port::regular_file_size(progress).has_value()) << progress;
+  }
 }
 
 // A device at the output's name: a device node of the test's own folder on POSIX, a

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "port/device_nodes.h"
@@ -48,7 +49,14 @@ struct import_case {
   std::vector<std::pair<std::string, std::string>> files_after = {};    ///< files and their bytes after the run
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
   text_lines files_gone = {};    ///< files that do not exist after the run
+  /// The names hold letters of this ANSI code page: the case runs on POSIX (UTF-8) and
+  /// under that code page only (0: under every one).
+  unsigned code_page = 0;
 };
+
+// `utf8` in the narrow character set of the test, which runs under the code page of the
+// cases that name it.
+std::string narrow(const char* utf8) { return port::utf8_to_narrow(utf8); }
 
 // The confirm file of the cases, in the scratch folder's TEMP folder.
 const std::string confirm_name = std::string("tmp") + port::path_sep_text + "ql_confirm2";
@@ -433,12 +441,45 @@ const import_case cases[] = {
      .output_written = true,
      .progress_file = "{rep}{sep}p" + xml_hostile_name_piece + ".log",
      .err_file = "{rep}{sep}p" + xml_hostile_name_piece + ".err"},
+    // A name is read by character in its code page: the second byte of "能" (94 5C) is no
+    // separator, so the files named after "能力.jt" are its own, never those of "力.jt".
+    {.name = "UnderCodePage932_AnInputNamesItsFilesByItsWholeName",
+     .input_name = narrow("\xE8\x83\xBD\xE5\x8A\x9B.jt"),
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .log = {"{rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.err"), " Input: {in}"},
+     .summary = {stat(0, "Successful Completion")},
+     .output_written = true,
+     .progress_file = "{rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.log"),
+     .err_file = "{rep}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.err"),
+     .earlier_files = {{"{rep}{sep}" + narrow("\xE5\x8A\x9B.err"), "the log of another input\n"},
+                       {"{tmp}{sep}" + narrow("\xE5\x8A\x9B.jt_jt_read.log"), "another input's reading\n"}},
+     .files_after = {{"{rep}{sep}" + narrow("\xE5\x8A\x9B.err"), "the log of another input\n"},
+                     {"{tmp}{sep}" + narrow("\xE5\x8A\x9B.jt_jt_read.log"), "another input's reading\n"}},
+     .code_page = 932},
+    {.name = "UnderCodePage932_AnOutputBesideTheFileOfItsLastLetterLeavesThatFile",
+     .words = {"-i", "{in}", "-o3dxml", "{dir}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.3dxml"), "confirm", "2"},
+     .exit_code = 0,
+     .confirm = "0,{dir}{sep}" + narrow("\xE8\x83\xBD\xE5\x8A\x9B.3dxml"),
+     .summary = {stat(0, "Successful Completion")},
+     .earlier_files = {{"{dir}{sep}" + narrow("\xE5\x8A\x9B.3dxml"), "the user's file\n"}},
+     .files_after = {{"{dir}{sep}" + narrow("\xE5\x8A\x9B.3dxml"), "the user's file\n"}},
+     .code_page = 932},
+    {.name = "UnderCodePage1251_TwoLettersThatNoTablePairsAreTwoFiles",
+     .words = {"{in}", "-o", "{dir}{sep}" + narrow("\xD1\x8F.3dxml"), "progress_file",
+               "{dir}{sep}" + narrow("\xD1\x9F.3dxml"), "confirm", "2"},
+     .exit_code = 0,
+     .confirm = "0,{dir}{sep}" + narrow("\xD1\x8F.3dxml"),
+     .summary = {stat(0, "Successful Completion")},
+     .progress_file = "{dir}{sep}" + narrow("\xD1\x9F.3dxml"),
+     .code_page = 1251},
 };
 
 class CaaimportRun : public testing::TestWithParam<import_case> {};
 
 TEST_P(CaaimportRun, AsACallerSeesIt) {
   const import_case& c = GetParam();
+  if (c.code_page && !testing_support::code_page_applies(c.code_page)) GTEST_SKIP() << "names of another code page";
   caa_run r(c.input_name, "out.3dxml");
   for (const std::string& device : c.full_devices)
     if (!port::make_device_node(r.expand(device), port::test_device::full_device))

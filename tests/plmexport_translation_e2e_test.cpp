@@ -171,7 +171,14 @@ struct translation_case {
   /// The output and progress names are typed in UTF-8 by a caller whose command line and
   /// environment hold any letter; the program reads them in its own encoding.
   bool typed_names = false;
+  /// The names hold letters of this ANSI code page: the case runs on POSIX (UTF-8) and
+  /// under that code page only (0: under every one).
+  unsigned code_page = 0;
 };
+
+// `utf8` in the narrow character set of the test, which runs under the code page of the
+// cases that name it.
+std::string narrow(const char* utf8) { return port::utf8_to_narrow(utf8); }
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
 // {sep} {license}.
@@ -1098,6 +1105,62 @@ const std::vector<translation_case>& cases() {
         c.env = {{"QL_SIM_WRITER_OUTPUT", "empty"}};
         return c;
       }(),
+      // A name is read by character in its code page: the second byte of "能" (94 5C), "表"
+      // (95 5C) and "ソ" (83 5C) is no separator, a word that ends in "表" ends in no
+      // backslash, and a reserved word after such a letter is part of the name.
+      [] {
+        translation_case c = large_assembly_translation("UnderCodePage932_TheReportFolderIsTheOutputsWholeFolder");
+        c.output_name = narrow("\xE8\xA1\xA8\xE3\x82\xBD.jt");  // 表ソ.jt
+        c.batch_name = narrow("\xE8\xA1\xA8\xE3\x82\xBD.bat");
+        c.save_dir = "{dir}{sep}" + narrow("\xE8\xA1\xA8\xE3\x82\xBD");
+        c.code_page = 932;
+        return c;
+      }(),
+      {.name = "UnderCodePage932_AnOutputWordEndingInALetterReachesTheWriterWhole",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = narrow("\xE9\x83\xA8\xE5\x93\x81\xE8\xA1\xA8"),  // 部品表
+       .code_page = 932},
+      {.name = "UnderCodePage932_AReservedWordAfterALetterIsNoDevice",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = narrow("\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8nul.jt"),  // 一覧表nul.jt
+       .code_page = 932},
+      {.name = "UnderCodePage932_TheTemplateGoesToTheOutputNeverToTheFileOfItsLastLetter",
+       .env = {{"QL_SIM_READ_RESULT", "none"}},
+       .exit_code = 6,
+       .confirm_code = 15,
+       .legs = cat({read_run(),
+                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+       .output = output_kind::template_default,
+       .writer_runs = false,
+       .output_name = narrow("\xE8\x83\xBD\xE5\x8A\x9B.jt"),  // 能力.jt
+       .earlier = {"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt")},
+       .untouched = {"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt")},
+       .code_page = 932},
+      {.name = "UnderCodePage932_LettersWhoseSecondBytesAreOneLetterInTwoCasesAreTwoFiles",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = narrow("\xE3\x82\xA2.jt"),     // ア.jt (83 41)
+       .progress_name = narrow("\xE3\x83\x82.jt"),   // ヂ.jt (83 61)
+       .code_page = 932},
+      {.name = "UnderCodePage1251_TwoLettersThatNoTablePairsAreTwoFiles",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = narrow("\xD1\x8F.jt"),    // я.jt
+       .progress_name = narrow("\xD1\x9F.jt"),  // џ.jt
+       .code_page = 1251},
       // The assembly batch file is named after the output's file name, never after a dot
       // in a folder's name, and its SAVE_DIR keeps a percent sign for the command processor.
       [] {
@@ -1508,6 +1571,7 @@ TEST_P(Translation, RunsAsDesigned) {
   const translation_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
   if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or names";
+  if (c.code_page && !testing_support::code_page_applies(c.code_page)) GTEST_SKIP() << "names of another code page";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
@@ -1542,7 +1606,9 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_EQ(joined(legs), joined(expected));
   } else {
     lines expected = r.expand(c.xml, true);
-    if (tmpl) expected.push_back("<ql_blank> " + xml_escaped(template_line.substr(0, template_line.size() - 1)) + " </ql_blank>");
+    if (tmpl)
+      expected.push_back("<ql_blank> " + xml_escaped(port::narrow_to_utf8(template_line.substr(0, template_line.size() - 1))) +
+                         " </ql_blank>");
     const lines message = lines_of(completion_message(c.exit_code).xml_progress());
     expected.insert(expected.end(), message.begin(), message.end());
     expected.push_back("<ql_blank> 3DExperience-&gt;JT returning completion code " + std::to_string(c.exit_code) +

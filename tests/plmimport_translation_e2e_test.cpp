@@ -106,7 +106,16 @@ struct import_case {
   /// The input and progress names are typed in UTF-8 by a caller whose command line and
   /// environment hold any letter; the program reads them in its own encoding.
   bool typed_names = false;
+  /// The names hold letters of this ANSI code page: the case runs on POSIX (UTF-8) and
+  /// under that code page only (0: under every one).
+  unsigned code_page = 0;
 };
+
+// "能力.jt" in UTF-8 and in the narrow character set of the test, which runs under the code
+// page of the cases that name it; and the GCO file of "力.jt", another input.
+const std::string noryoku_utf8 = "\xE8\x83\xBD\xE5\x8A\x9B.jt";
+const std::string noryoku = port::utf8_to_narrow(noryoku_utf8);
+const std::string ryoku_gco = port::utf8_to_narrow("\xE5\x8A\x9B.jt.gco");
 
 // ---------------------------------------------------------------------------------------
 // Text-form line groups. Placeholders: {jt} {conn} {tmp} {rep} {progress} {bin} {sep}
@@ -789,6 +798,17 @@ const std::vector<import_case>& cases() {
        .untouched = {"{tmp}{sep}ab.log"},
        .progress_name = testing_support::lost_letter + "b.log",
        .typed_names = true},
+      // A name is read by character in its code page: the second byte of "能" (94 5C) is no
+      // separator, so the GCO file of "能力.jt" is its own, never that of "力.jt".
+      {.name = "UnderCodePage932_AnInputNamesItsGcoFileByItsWholeName",
+       .exit_code = 0,
+       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", noryoku),
+       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", noryoku_utf8),
+       .gco = noryoku + ".gco",
+       .earlier = {{ryoku_gco.c_str(), nullptr}},
+       .untouched = {"{tmp}{sep}" + ryoku_gco},
+       .input_name = noryoku,
+       .code_page = 932},
       {.name = "AProgressFileThatAnotherProgramHoldsOpenIsHandedOver",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -1006,6 +1026,7 @@ TEST_P(Translation, RunsAsDesigned) {
   const import_case& c = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
   if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform: signals, command processor, devices";
+  if (c.code_page && !testing_support::code_page_applies(c.code_page)) GTEST_SKIP() << "names of another code page";
   case_run r(c, xml);
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this case does not exist on this platform";

@@ -143,8 +143,9 @@ bool has_line_starting(const text_lines& lines, const std::string& prefix) {
 
 text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
                                       const std::string& extension, const std::string& spelling,
-                                      const std::string& console_tag, const std::string& output_start) {
-  caa_run r(input_name, std::string("out") + port::path_sep_text + "r." + extension);
+                                      const std::string& console_tag, const std::string& output_start,
+                                      const std::string& output_base) {
+  caa_run r(input_name, std::string("out") + port::path_sep_text + output_base + "." + extension);
   port::make_directory(r.expand("{dir}{sep}out"));
   const std::string progress = r.expand("{dir}{sep}out{sep}") + spelling;
   const run_result run = r.run(program, {"{in}", "{out}", "progress_file", progress, "confirm", "5"}, {});

@@ -78,15 +78,16 @@ bool has_line_starting(const text_lines& lines, const std::string& prefix);
 text_lines expand_for(const caa_run& r, const std::string& program, const text_lines& texts);
 
 /// What a caller would find wrong with a run of `program` on `input_name` with the output
-/// "out<sep>r.<extension>" and the progress file "out<sep><spelling>" beside it, as the
-/// file system tells names apart: where the two are one file (Windows rules) the run is
-/// refused with "<console_tag>  Progress File is the Output File : <progress>", exit code 1
-/// and confirm code 13, and no output is written; where they are two files both are
+/// "out<sep><output_base>.<extension>" and the progress file "out<sep><spelling>" beside
+/// it, as the file system tells names apart: where the two are one file (Windows rules) the
+/// run is refused with "<console_tag>  Progress File is the Output File : <progress>", exit
+/// code 1 and confirm code 13, and no output is written; where they are two files both are
 /// written (exit code 0, confirm code 0, the output's first line `output_start`). One text
 /// per problem, none when the run is so.
 text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
                                       const std::string& extension, const std::string& spelling,
-                                      const std::string& console_tag, const std::string& output_start);
+                                      const std::string& console_tag, const std::string& output_start,
+                                      const std::string& output_base = "r");
 
 /// What a caller would find wrong with a run of `program` on "in.<input_extension>" with
 /// the output "out.<output_extension>" and the confirm number 5, when a caller types one

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "platform/sim_capture.h"
+#include "port/code_page.h"
 #include "port/path.h"
 #include "port/system.h"
-#include "runtime/progress.h"
 
 namespace testing_support {
 
@@ -103,10 +103,10 @@ std::vector<std::string> files_in(const std::string& dir) {
 namespace {
 
 // `text` as UTF-8 by the rule of the platform's XML texts: on Windows every byte of 128
-// or more is a character of the code page 1252; on POSIX a UTF-8 sequence stays as it is
-// and any other such byte is taken as Latin-1.
+// or more, or two-byte letter, is a character of the ANSI code page the test runs under;
+// on POSIX a UTF-8 sequence stays as it is and any other such byte is taken as Latin-1.
 std::string as_xml_utf8(const std::string& text) {
-  if (!port::texts_are_utf8) return cp1252_to_utf8(text);
+  if (!port::texts_are_utf8) return port::narrow_to_utf8(text);
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
