@@ -336,6 +336,21 @@ translation_case echoed_secrets(const char* name, const std::string& password_va
           .context_value = context_value};
 }
 
+// A script that left no GCO file: the default template stands in.
+translation_case script_left_nothing(const char* name) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_RESULT", "none"}},
+          .exit_code = 6,
+          .confirm_code = 15,
+          .legs = cat({read_run(),
+                       {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                        "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                        "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+          .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+          .output = output_kind::template_default,
+          .writer_runs = false};
+}
+
 // A whole translation in large-assembly mode: the batch file goes beside the output.
 translation_case large_assembly_translation(const char* name) {
   return {.name = name,
@@ -666,17 +681,7 @@ const std::vector<translation_case>& cases() {
                     "<ql_error> Read Data Failure (no lxf found) </ql_error>"}}),
        .output = output_kind::template_default,
        .writer_runs = false},
-      {.name = "AScriptThatLeftNothingSubstitutesTheTemplate",
-       .env = {{"QL_SIM_READ_RESULT", "none"}},
-       .exit_code = 6,
-       .confirm_code = 15,
-       .legs = cat({read_run(),
-                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
-                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
-                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
-       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
-       .output = output_kind::template_default,
-       .writer_runs = false},
+      script_left_nothing("AScriptThatLeftNothingSubstitutesTheTemplate"),
       {.name = "OnlyAnLxfFileIsWrittenUnderItsName",
        .env = {{"QL_SIM_READ_RESULT", "lxf_only"}},
        .exit_code = 0,
@@ -1130,21 +1135,14 @@ const std::vector<translation_case>& cases() {
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
        .output_name = narrow("\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8nul.jt"),  // 一覧表nul.jt
        .code_page = 932},
-      {.name = "UnderCodePage932_TheTemplateGoesToTheOutputNeverToTheFileOfItsLastLetter",
-       .env = {{"QL_SIM_READ_RESULT", "none"}},
-       .exit_code = 6,
-       .confirm_code = 15,
-       .legs = cat({read_run(),
-                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
-                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
-                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
-       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
-       .output = output_kind::template_default,
-       .writer_runs = false,
-       .output_name = narrow("\xE8\x83\xBD\xE5\x8A\x9B.jt"),  // 能力.jt
-       .earlier = {"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt")},
-       .untouched = {"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt")},
-       .code_page = 932},
+      [] {
+        translation_case c = script_left_nothing("UnderCodePage932_TheTemplateGoesToTheOutputNeverToTheFileOfItsLastLetter");
+        c.output_name = narrow("\xE8\x83\xBD\xE5\x8A\x9B.jt");  // 能力.jt
+        c.earlier = {"{dir}{sep}" + narrow("\xE5\x8A\x9B.jt")};
+        c.untouched = c.earlier;
+        c.code_page = 932;
+        return c;
+      }(),
       {.name = "UnderCodePage932_LettersWhoseSecondBytesAreOneLetterInTwoCasesAreTwoFiles",
        .exit_code = 0,
        .confirm_code = 0,
