@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "caabatch/caa_paths.h"
@@ -14,6 +15,7 @@
 #include "platform/caa/CATSysServices.h"
 #include "port/console.h"
 #include "port/files.h"
+#include "port/formatted_text.h"
 
 CATIExchangeLogError* run_log = nullptr;
 
@@ -190,19 +192,10 @@ short log_severity_code(int level) {
 void put_log_message(CATIExchangeLogError** log, int level, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  const std::optional<std::string> text = port::formatted_text(format, args);
   va_end(args);
-  if (length < 0) {
-    va_end(again);
-    return;
-  }
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, again);
-  va_end(again);
-  text.resize(static_cast<std::size_t>(length));
-  const std::string line = log_severity_tag(level) + text;
+  if (!text) return;
+  const std::string line = log_severity_tag(level) + *text;
 
   if (log && *log) {
     if ((*log)->PutUnicodeMessage(line, 0, log_severity_code(level)) != S_OK) (*log)->PutUnicodeMessage(line, 4, 2);

@@ -17,7 +17,7 @@ using testing_support::scratch_dir;
 // for it reaches it as its letters, and the console shows the letters the program meant.
 TEST(ConsoleTest, AConsoleShowsTheLettersOfTheLine) {
   const struct {
-    int code_page;      // the ANSI code page the row applies under
+    unsigned code_page;  // the ANSI code page the row applies under
     std::string line;   // in that code page
     std::string shown;  // UTF-8
   } rows[] = {
@@ -26,9 +26,8 @@ TEST(ConsoleTest, AConsoleShowsTheLettersOfTheLine) {
       {1253, "\xE1\xE2.log", "\xCE\xB1\xCE\xB2.log"},                                            // αβ
       {932, "\x95\x5C.jt", "\xE8\xA1\xA8.jt"},                                                   // 表
   };
-  const int code_page = testing_support::ansi_code_page();
   for (const auto& r : rows) {
-    if (r.code_page != code_page) continue;
+    if (!testing_support::code_page_applies(r.code_page)) continue;
     SCOPED_TRACE(r.shown);
     scratch_dir dir;
     const std::string out = dir.file("screen.txt");

@@ -25,7 +25,11 @@ HANDLE console_of(std::FILE* stream) {
 
 bool write_console(std::FILE* stream, std::string_view text) {
   const HANDLE console = console_of(stream);
-  if (!console) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (!console) {
+    // Standard error is not buffered; the C runtime buffers an fwrite to it all the same.
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return (stream != stderr || std::fflush(stream) == 0) && written;
+  }
   if (std::fflush(stream) != 0) return false;
   const std::wstring letters = wide_of(text, CP_ACP);
   for (std::size_t at = 0; at < letters.size();) {

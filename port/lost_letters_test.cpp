@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "port/code_page.h"
-#include "port/path.h"
 #include "port/unicode_process.h"
 #include "tests/support/test_support.h"
 
@@ -23,14 +22,14 @@ const std::string a_macron = "\xC4\x81";
 const std::string e_acute = "\xC3\xA9";
 
 // The ANSI code pages of the rows that cannot hold "ā".
-const std::vector<int> without_a_macron = {932, 1250, 1251, 1252, 1253};
+const std::vector<unsigned> without_a_macron = {932, 1250, 1251, 1252, 1253};
 
 // True when a letter is lost here under one of the code pages `lost_under`: on Windows when
 // the program runs under one of them; never on POSIX, which keeps every byte.
-bool lost_here(const std::vector<int>& lost_under) {
-  const int code_page = testing_support::ansi_code_page();
-  for (int c : lost_under)
-    if (c == code_page && port::platform_name_rules == port::name_rules::windows) return true;
+bool lost_here(const std::vector<unsigned>& lost_under) {
+  const unsigned code_page = testing_support::ansi_code_page();
+  for (unsigned c : lost_under)
+    if (c == code_page) return true;
   return false;
 }
 
@@ -52,7 +51,7 @@ std::vector<std::string> read_by_child(const std::vector<std::string>& words, co
   return testing_support::lines_of(read_file(dir.file("read.txt")).value_or(""));
 }
 
-std::string as_read(const std::string& utf8, const std::vector<int>& lost_under) {
+std::string as_read(const std::string& utf8, const std::vector<unsigned>& lost_under) {
   return port::utf8_to_narrow(utf8) + "|" + (lost_here(lost_under) ? "1" : "0");
 }
 
@@ -68,7 +67,8 @@ std::string held_letter() {
 
 // The rows know the code pages 932, 1250, 1251, 1252 and 1253.
 bool code_page_known() {
-  return port::platform_name_rules == port::name_rules::exact || testing_support::ansi_code_page() != 0;
+  const unsigned code_page = testing_support::ansi_code_page();
+  return code_page == 0 || code_page == 932 || (code_page >= 1250 && code_page <= 1253);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ TEST(CommandWordsTest, ALetterTheCodePageCannotHoldBecomesAQuestionMarkNeverANea
   if (!code_page_known()) GTEST_SKIP() << "a code page that the rows do not know";
   struct row {
     std::string word;
-    std::vector<int> lost_under;  ///< the ANSI code pages that cannot hold a letter of it
+    std::vector<unsigned> lost_under;  ///< the ANSI code pages that cannot hold a letter of it
   };
   const std::vector<row> rows = {
       {"out\\" + a_macron + "b.jt", without_a_macron},

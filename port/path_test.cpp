@@ -83,7 +83,7 @@ TEST(PathTest, WindowsRulesTellNamesApartAsTheFileSystemDoes) {
 // Windows the rows of the code page the test runs under, with the system's own.
 TEST(PathTest, ANameIsReadByCharacterInItsCodePage) {
   const struct {
-    int code_page;
+    unsigned code_page;
     const char* what;
     std::string path;
     std::string dir, base;  // dir_name and base_name
@@ -128,7 +128,7 @@ TEST(PathTest, ANameIsReadByCharacterInItsCodePage) {
 TEST(PathTest, LetterCaseIsTheSystemsOwnInEachCodePage) {
   using port::name_rules;
   const struct {
-    int code_page;
+    unsigned code_page;
     const char* what;
     std::string a, b;
     bool same;
@@ -164,7 +164,7 @@ TEST(PathTest, LetterCaseIsTheSystemsOwnInEachCodePage) {
 // A reserved name after a letter whose second byte is a backslash is part of that name.
 TEST(PathTest, AReservedWordAfterALetterIsNoDevice) {
   const struct {
-    int code_page;
+    unsigned code_page;
     std::string path;
     bool device;
   } rows[] = {
@@ -188,13 +188,11 @@ TEST(PathTest, AReservedWordAfterALetterIsNoDevice) {
 
 // The lead bytes of the code page the program runs under are the system's.
 TEST(PathTest, TheLeadBytesAreThoseOfTheProcesssCodePage) {
-  const int code_page = testing_support::ansi_code_page();
   if (port::platform_name_rules == port::name_rules::exact) {
     EXPECT_TRUE(port::narrow_lead_bytes().single_byte());
     return;
   }
-  if (code_page == 0) GTEST_SKIP() << "a code page that the tests do not know";
-  const port::lead_bytes expected = testing_support::lead_bytes_of(code_page);
+  const port::lead_bytes expected = testing_support::lead_bytes_of(testing_support::ansi_code_page());
   for (int b = 0; b < 256; ++b) EXPECT_EQ(port::narrow_lead_bytes().is_lead(static_cast<char>(b)), expected.is_lead(static_cast<char>(b))) << b;
 }
 

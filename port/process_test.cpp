@@ -50,7 +50,7 @@ TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
 // nothing is doubled and the quote that closes it stays a quote.
 TEST(SplitCommandLineTest, AWordIsQuotedAndSplitByCharacterInItsCodePage) {
   const struct {
-    int code_page;
+    unsigned code_page;
     std::string word;
     std::string quoted;
     std::size_t backslashes_at_end;

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
-#include "port/code_page.h"
 #include "port/device_nodes.h"
 #include "tests/support/caa_run.h"
 

@@ -481,9 +481,11 @@ const import_case code_page_cases[] = {
      .progress_file = "{rep}{sep}能力.log",
      .err_file = "{rep}{sep}能力.err",
      .earlier_files = {{"{rep}{sep}力.err", "another input's log\n"}, {"{rep}{sep}力.log", "another input's log\n"},
-                       {"{rep}{sep}力.log.summary", "another input's log\n"}},
+                       {"{rep}{sep}力.log.summary", "another input's log\n"},
+                       {"{tmp}{sep}力.jt_jt_read.log", "another input's reading\n"}},
      .files_after = {{"{rep}{sep}力.err", "another input's log\n"}, {"{rep}{sep}力.log", "another input's log\n"},
-                     {"{rep}{sep}力.log.summary", "another input's log\n"}},
+                     {"{rep}{sep}力.log.summary", "another input's log\n"},
+                     {"{tmp}{sep}力.jt_jt_read.log", "another input's reading\n"}},
      .code_page = 932},
     // The reading side's log goes into TEMP, and the file whose name is TEMP's with the
     // log's glued to it keeps its bytes.

@@ -344,6 +344,21 @@ translation_case echoed_secrets(const char* name, const std::string& password_va
           .context_value = context_value};
 }
 
+// A script that left no GCO file: the default template stands in.
+translation_case script_left_nothing(const char* name) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_RESULT", "none"}},
+          .exit_code = 6,
+          .confirm_code = 15,
+          .legs = cat({read_run(),
+                       {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                        "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                        "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+          .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+          .output = output_kind::template_default,
+          .writer_runs = false};
+}
+
 // A whole translation in large-assembly mode: the batch file goes beside the output.
 translation_case large_assembly_translation(const char* name) {
   return {.name = name,
@@ -674,17 +689,7 @@ const std::vector<translation_case>& cases() {
                     "<ql_error> Read Data Failure (no lxf found) </ql_error>"}}),
        .output = output_kind::template_default,
        .writer_runs = false},
-      {.name = "AScriptThatLeftNothingSubstitutesTheTemplate",
-       .env = {{"QL_SIM_READ_RESULT", "none"}},
-       .exit_code = 6,
-       .confirm_code = 15,
-       .legs = cat({read_run(),
-                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
-                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
-                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
-       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
-       .output = output_kind::template_default,
-       .writer_runs = false},
+      script_left_nothing("AScriptThatLeftNothingSubstitutesTheTemplate"),
       {.name = "OnlyAnLxfFileIsWrittenUnderItsName",
        .env = {{"QL_SIM_READ_RESULT", "lxf_only"}},
        .exit_code = 0,
@@ -1397,6 +1402,16 @@ const std::vector<translation_case>& code_page_cases() {
         c.code_page = 932;
         return c;
       }(),
+      // The default template goes to 能力.jt, and the user's 力.jt keeps its bytes.
+      [] {
+        translation_case c = script_left_nothing("ADefaultTemplateGoesToAnOutputWithATrailByteOfABackslash");
+        c.output_name = "能力.jt";
+        c.earlier = {"{dir}{sep}力.jt"};
+        c.untouched = c.earlier;
+        c.typed_names = true;
+        c.code_page = 932;
+        return c;
+      }(),
       // A command word that ends in 表 reaches lxwriter as the one word it is.
       {.name = "AnOutputWordEndingInATrailByteOfABackslashReachesTheWriterWhole",
        .exit_code = 0,
@@ -1406,6 +1421,17 @@ const std::vector<translation_case>& code_page_cases() {
        .output_name = "部品表",
        .typed_names = true,
        .code_page = 932},
+      // Under 1251 я (FF) and џ (9F) are two letters, which the code page 1252 takes for
+      // one letter in two cases.
+      {.name = "TwoCyrillicLettersThatCodePage1252TakesForOneLetterAreTwoFiles",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = "я.jt",
+       .progress_name = "џ.jt",
+       .typed_names = true,
+       .code_page = 1251},
       // A letter that a double-byte code page cannot hold is lost as in any other: '?'
       // stands in its place, whole, and the name opens no file.
       lost_letter_output("AnOutputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows),

@@ -189,13 +189,14 @@ text_lines output_and_progress_problems(const std::string& program, const std::s
 const std::vector<name_pair>& name_pairs() {
   // Under 932 ア is 83 41 and ヂ 83 61; under 1251 я is FF and џ 9F, under 1253 ό is FC and
   // ά DC, the bytes of ÿ and Ÿ, ü and Ü in 1252. ё and Ё (1251), ά and Ά (1253) are one
-  // letter in two cases.
+  // letter in two cases, as é and É are in 1252.
   static const std::vector<name_pair> pairs = {
       {"KatakanaWhoseTrailBytesDifferInTheirAsciiCase", 932, {"{dir}{sep}ア.log", "{dir}{sep}ヂ.log"}, false},
       {"CyrillicLettersThatCodePage1252TakesForOneLetter", 1251, {"{dir}{sep}я.log", "{dir}{sep}џ.log"}, false},
       {"GreekLettersThatCodePage1252TakesForOneLetter", 1253, {"{dir}{sep}ό.log", "{dir}{sep}ά.log"}, false},
       {"ACyrillicLetterInTwoCases", 1251, {"{dir}{sep}ё.log", "{dir}{sep}Ё.log"}, true},
       {"AGreekLetterInTwoCases", 1253, {"{dir}{sep}ά.log", "{dir}{sep}Ά.log"}, true},
+      {"ALatinLetterInTwoCases", 1252, {"{dir}{sep}é.log", "{dir}{sep}É.log"}, true},
       {"ATrailingDotUnderTheLongPathPrefix", 0, {"{dir}{sep}out{sep}p.log", "\\\\?\\{dir}{sep}out{sep}p.log."}, false,
        true},
       {"ATrailingBlankUnderTheLongPathPrefix", 0, {"{dir}{sep}out{sep}p.log", "\\\\?\\{dir}{sep}out{sep}p.log "}, false,

@@ -244,28 +244,12 @@ scoped_time_zone::~scoped_time_zone() {
 
 namespace testing_support {
 
-int ansi_code_page() {
-  // A letter of each code page that the code pages tried before it do not give those bytes.
-  const struct {
-    int code_page;
-    const char* utf8;
-    const char* narrow;
-  } probes[] = {
-      {932, "\xE8\xA1\xA8", "\x95\x5C"},  // 表
-      {950, "\xE5\x8A\x9F", "\xA5\x5C"},  // 功
-      {936, "\xE5\x8A\x9F", "\xB9\xA6"},
-      {949, "\xED\x95\x9C", "\xC7\xD1"},  // 한
-      {1251, "\xD1\x8F", "\xFF"},          // я
-      {1253, "\xCF\x8C", "\xFC"},          // ό
-      {1250, "\xC5\x82", "\xB3"},          // ł
-      {1252, "\xC3\xA9", "\xE9"},          // é
-  };
-  for (const auto& p : probes)
-    if (port::utf8_to_narrow(p.utf8) == p.narrow) return p.code_page;
-  return 0;
+unsigned ansi_code_page() {
+  const std::optional<port::code_pages> pages = port::process_code_pages();
+  return pages ? pages->ansi : 0;
 }
 
-port::lead_bytes lead_bytes_of(int code_page) {
+port::lead_bytes lead_bytes_of(unsigned code_page) {
   switch (code_page) {
     case 932: return {{0x81, 0x9F}, {0xE0, 0xFC}};
     case 936:
@@ -275,9 +259,9 @@ port::lead_bytes lead_bytes_of(int code_page) {
   }
 }
 
-std::optional<port::lead_bytes> lead_bytes_for_row(int code_page) {
+std::optional<port::lead_bytes> lead_bytes_for_row(unsigned code_page) {
   if (port::platform_name_rules == port::name_rules::exact) return lead_bytes_of(code_page);
-  if (code_page != ansi_code_page()) return std::nullopt;
+  if (!code_page_applies(code_page)) return std::nullopt;
   return port::narrow_lead_bytes();
 }
 

@@ -146,19 +146,19 @@ std::string normalise_run_text(const std::string& text);
 
 namespace testing_support {
 
-/// The Windows ANSI code page that this test runs under, told by the bytes that its narrow
-/// texts give a letter of each: 932, 936, 949, 950, 1250, 1251, 1252 or 1253; 0 on POSIX
-/// (UTF-8) and under any other code page.
-int ansi_code_page();
+/// The ANSI code page that this process runs under on Windows; 0 on POSIX, where every text
+/// is UTF-8.
+unsigned ansi_code_page();
 
 /// The lead bytes of the code page `code_page` as Windows gives them: ranges for 932, 936,
 /// 949 and 950, none for any other.
-port::lead_bytes lead_bytes_of(int code_page);
+port::lead_bytes lead_bytes_of(unsigned code_page);
 
 /// The lead bytes by which a test row of the code page `code_page` reads its names here, or
 /// nothing when the row does not apply: on POSIX each row is read with its code page's lead
 /// bytes (the name rules are pure functions of them); on Windows only the rows of the
-/// code page the test runs under apply, read with the process's own lead bytes.
-std::optional<port::lead_bytes> lead_bytes_for_row(int code_page);
+/// code page the test runs under apply (`code_page_applies`), read with the process's own
+/// lead bytes.
+std::optional<port::lead_bytes> lead_bytes_for_row(unsigned code_page);
 
 }  // namespace testing_support
