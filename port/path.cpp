@@ -107,8 +107,13 @@ bool same_text_ignoring_case(std::string_view a, std::string_view b, const lead_
   while (i < a.size() && k < b.size()) {
     const std::string_view x = a.substr(i, lead.char_size(a, i));
     const std::string_view y = b.substr(k, lead.char_size(b, k));
-    const bool ascii_pair = x.size() == 1 && y.size() == 1 && ascii_letter(x[0]) && ascii_upper(x[0]) == ascii_upper(y[0]);
-    if (x != y && !ascii_pair && !same_letter_ignoring_case(x, y)) return false;
+    if (x != y) {
+      // ASCII is ASCII in every code page; only other letters need the system's table.
+      const bool ascii = x.size() == 1 && y.size() == 1 && static_cast<unsigned char>(x[0]) < 0x80 &&
+                         static_cast<unsigned char>(y[0]) < 0x80;
+      if (ascii ? !ascii_letter(x[0]) || ascii_upper(x[0]) != ascii_upper(y[0]) : !same_letter_ignoring_case(x, y))
+        return false;
+    }
     i += x.size();
     k += y.size();
   }
