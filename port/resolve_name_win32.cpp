@@ -112,6 +112,18 @@ std::string link_target(const std::string& literal) {
   return literal_of(literal.substr(0, last_separator(literal, '\\') + 1) + target).path;
 }
 
+// `final_path`, the literal final path of the file that `literal` opened, with the
+// trailing dots and blanks of `literal`'s last name where the final path left them out
+// (Wine does; Windows keeps them): "r.jt." is another file than "r.jt", which the final
+// path would name.
+std::string with_trailing_dots_and_blanks(const std::string& final_path, const std::string& literal) {
+  const std::string last = base_name(literal, '\\');
+  const std::size_t kept = last.find_last_not_of(". ");  // no trail byte is a dot or a blank
+  if (kept == std::string::npos || kept + 1 == last.size()) return final_path;
+  if (!same_text_ignoring_case(base_name(final_path, '\\'), std::string_view(last).substr(0, kept + 1))) return final_path;
+  return final_path + last.substr(kept + 1);
+}
+
 // The file the literal path `literal` reaches, links followed; `links` counts the links
 // followed so far.
 resolved_file follow(const std::string& literal, int& links) {
@@ -124,7 +136,7 @@ resolved_file follow(const std::string& literal, int& links) {
     CloseHandle(h);
     if (got == 0 || got >= sizeof buf) return {literal, device};
     const std::string final_path(buf, got);
-    return {literal_of(final_path).path, device};
+    return {with_trailing_dots_and_blanks(literal_of(final_path).path, literal), device};
   }
   const DWORD attributes = GetFileAttributesA(prefixed(literal).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
