@@ -859,8 +859,9 @@ import_case lost_letter_input(const char* name, const std::string& input_name, p
           .code_page = 932};
 }
 
-// Names under the ANSI code page 932, where the second byte of a letter may be that of '\'
-// (表 is 95 5C, 能 94 5C): each name is its whole self, and the run reads, writes and
+// Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
+// second byte of a letter may be that of '\' (表 is 95 5C, 能 94 5C), and the letter case
+// of every code page is its own. Each name is its whole self, and the run reads, writes and
 // compares the files the caller named and those it names after them, never a file named
 // after a part of a letter. The same letters in UTF-8 on POSIX.
 const std::vector<import_case>& code_page_cases() {
@@ -895,6 +896,17 @@ const std::vector<import_case>& code_page_cases() {
        .typed_names = true,
        .inst_name = "inst表",
        .code_page = 932},
+      // Under 1251 я (FF) and џ (9F) are two letters, which the code page 1252 takes for
+      // one letter in two cases: the progress file џ.jt is no input я.jt.
+      {.name = "AnInputAndAProgressFileOfTwoLettersThatCodePage1252PairsAreTwoFiles",
+       .exit_code = 0,
+       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", "я.jt"),
+       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", "я.jt"),
+       .gco = "я.jt.gco",
+       .progress_name = "џ.jt",
+       .input_name = "я.jt",
+       .typed_names = true,
+       .code_page = 1251},
       lost_letter_input("AnInputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows),
       lost_letter_input("AnInputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows),
       lost_letter_input("AnInputNameWithALetterOutsideCodePage932IsReadAsTyped", "xé.jt", platforms::posix),
