@@ -577,6 +577,38 @@ translation_case percent_for_resolved_read_script(const char* name, const std::s
           .runs_on = platforms::windows};
 }
 
+// An output name typed with a letter that the ANSI code page (`code_page`; 0: that of the
+// Windows test machines) cannot hold: on Windows the name read has '?' in the letter's
+// place, which names no file, and the run's files named after it are refused; POSIX
+// writes the name as typed.
+translation_case lost_letter_output(const char* name, const std::string& output_name, platforms on,
+                                    unsigned code_page) {
+  translation_case c{.name = name,
+                     .exit_code = 0,
+                     .confirm_code = 0,
+                     .legs = full_legs(),
+                     .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+                     .output_name = output_name,
+                     .runs_on = on,
+                     .typed_names = true,
+                     .code_page = code_page};
+  if (on == platforms::posix) return c;
+  c.exit_code = 15;
+  c.confirm_code = 13;
+  c.legs = cat({listing(),
+                {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
+                 "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
+                 "Error - output file {out} holds a letter that the code page cannot hold - not written",
+                 "JT Template file {jt}template.jt could not be copied to {out}"}});
+  c.xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
+           "written </ql_error>",
+           "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"};
+  c.output = output_kind::none;
+  c.read_runs = false;
+  c.writer_runs = false;
+  return c;
+}
+
 const std::vector<translation_case>& cases() {
   static const std::vector<translation_case> table = {
       {.name = "FullTranslation",
@@ -1270,35 +1302,18 @@ const std::vector<translation_case>& cases() {
       // '?' in that letter's place, which names no file: the run's files named after it are
       // refused, and the file of a near letter's name ("ab.jt") keeps its bytes. POSIX
       // writes the name as typed.
-      {.name = "AnOutputNameWithALetterTheCodePageCannotHoldOpensNoFile",
-       .exit_code = 15,
-       .confirm_code = 13,
-       .legs = cat({listing(),
-                    {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
-                     "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
-                     "Error - output file {out} holds a letter that the code page cannot hold - not written",
-                     "JT Template file {jt}template.jt could not be copied to {out}"}}),
-       .xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
-               "written </ql_error>",
-               "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"},
-       .output = output_kind::none,
-       .read_runs = false,
-       .writer_runs = false,
-       .output_name = testing_support::lost_letter + "b.jt",
-       .earlier = {"{dir}{sep}ab.jt"},
-       .runs_on = platforms::windows,
-       .untouched = {"{dir}{sep}ab.jt"},
-       .typed_names = true},
-      {.name = "AnOutputNameWithALetterOutsideAsciiIsWrittenAsTyped",
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = full_legs(),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .output_name = testing_support::lost_letter + "b.jt",
-       .earlier = {"{dir}{sep}ab.jt"},
-       .runs_on = platforms::posix,
-       .untouched = {"{dir}{sep}ab.jt"},
-       .typed_names = true},
+      [] {
+        translation_case c = lost_letter_output("AnOutputNameWithALetterTheCodePageCannotHoldOpensNoFile",
+                                                testing_support::lost_letter + "b.jt", platforms::windows, 0);
+        c.earlier = c.untouched = {"{dir}{sep}ab.jt"};
+        return c;
+      }(),
+      [] {
+        translation_case c = lost_letter_output("AnOutputNameWithALetterOutsideAsciiIsWrittenAsTyped",
+                                                testing_support::lost_letter + "b.jt", platforms::posix, 0);
+        c.earlier = c.untouched = {"{dir}{sep}ab.jt"};
+        return c;
+      }(),
       {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1311,36 +1326,6 @@ const std::vector<translation_case>& cases() {
        .typed_names = true},
   };
   return table;
-}
-
-// An output name typed with a letter that the code page 932 cannot hold: on Windows the
-// name read has '?' in the letter's place, which names no file, and the run's files named
-// after it are refused; POSIX writes the name as typed.
-translation_case lost_letter_output(const char* name, const std::string& output_name, platforms on) {
-  translation_case c{.name = name,
-                     .exit_code = 0,
-                     .confirm_code = 0,
-                     .legs = full_legs(),
-                     .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-                     .output_name = output_name,
-                     .runs_on = on,
-                     .typed_names = true,
-                     .code_page = 932};
-  if (on == platforms::posix) return c;
-  c.exit_code = 15;
-  c.confirm_code = 13;
-  c.legs = cat({listing(),
-                {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
-                 "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
-                 "Error - output file {out} holds a letter that the code page cannot hold - not written",
-                 "JT Template file {jt}template.jt could not be copied to {out}"}});
-  c.xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
-           "written </ql_error>",
-           "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"};
-  c.output = output_kind::none;
-  c.read_runs = false;
-  c.writer_runs = false;
-  return c;
 }
 
 // Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
@@ -1434,10 +1419,10 @@ const std::vector<translation_case>& code_page_cases() {
        .code_page = 1251},
       // A letter that a double-byte code page cannot hold is lost as in any other: '?'
       // stands in its place, whole, and the name opens no file.
-      lost_letter_output("AnOutputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows),
-      lost_letter_output("AnOutputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows),
-      lost_letter_output("AnOutputNameWithALetterOutsideCodePage932IsWrittenAsTyped", "xé.jt", platforms::posix),
-      lost_letter_output("AnOutputNameWithAHangulLetterIsWrittenAsTyped", "x한.jt", platforms::posix),
+      lost_letter_output("AnOutputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows, 932),
+      lost_letter_output("AnOutputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows, 932),
+      lost_letter_output("AnOutputNameWithALetterOutsideCodePage932IsWrittenAsTyped", "xé.jt", platforms::posix, 932),
+      lost_letter_output("AnOutputNameWithAHangulLetterIsWrittenAsTyped", "x한.jt", platforms::posix, 932),
       // Windows keeps trailing dots and blanks under the long-path prefix: the progress
       // file `\\?\...\out\a.jt.` is another file than the output `out\a.jt`.
       {.name = "AProgressFileEndingInADotUnderTheLongPathPrefixIsAnotherFile",

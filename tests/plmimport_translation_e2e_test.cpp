@@ -313,6 +313,42 @@ import_case hand_over_copy_refused(const char* name, const std::string& other,
           .untouched = {link.link_to}};
 }
 
+// An input name typed with a letter that the ANSI code page (`code_page`; 0: that of the
+// Windows test machines) cannot hold: on Windows the name read has '?' in the letter's
+// place, which names no file, and the names made from it are refused; POSIX reads the
+// name as typed.
+import_case lost_letter_input(const char* name, const std::string& input_name, platforms on, unsigned code_page) {
+  if (on == platforms::posix)
+    return {.name = name,
+            .exit_code = 0,
+            .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", input_name),
+            .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", input_name),
+            .gco = input_name + ".gco",
+            .runs_on = on,
+            .input_name = input_name,
+            .typed_names = true,
+            .code_page = code_page};
+  return {.name = name,
+          .exit_code = 15,
+          .confirm_code = 17,
+          .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                   R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{jt}.gco" "noheader" "nofooter" "nooptions" )"
+                   R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
+                   "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
+                   "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
+                   "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {jt}.lxf (updated)",
+                   "Expected lxf file name {jt}.jt.gco (updated)", "LXF file not found",
+                   "Read Data Failure (no lxf found)", "jt read Failed"},
+          .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
+                  "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+          .writer_runs = false,
+          .gco = "",
+          .runs_on = on,
+          .input_name = input_name,
+          .typed_names = true,
+          .code_page = code_page};
+}
+
 const std::vector<import_case>& cases() {
   static const std::vector<import_case> table = {
       {.name = "ShortCommandForm",
@@ -769,36 +805,20 @@ const std::vector<import_case>& cases() {
       // '?' in that letter's place, which names no file: neither the input as typed nor the
       // file of a near letter's name ("ab.jt") is read, and the names made from it are
       // refused. POSIX reads the name as typed.
-      {.name = "AnInputNameWithALetterTheCodePageCannotHoldOpensNoFile",
-       .exit_code = 15,
-       .confirm_code = 17,
-       .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
-                R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{jt}.gco" "noheader" "nofooter" "nooptions" )"
-                R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
-                "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
-                "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
-                "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {jt}.lxf (updated)",
-                "Expected lxf file name {jt}.jt.gco (updated)", "LXF file not found",
-                "Read Data Failure (no lxf found)", "jt read Failed"},
-       .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
-               "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
-       .writer_runs = false,
-       .gco = "",
-       .earlier = {{"ab.jt", nullptr}},
-       .runs_on = platforms::windows,
-       .untouched = {"{tmp}{sep}ab.jt"},
-       .input_name = testing_support::lost_letter + "b.jt",
-       .typed_names = true},
-      {.name = "AnInputNameWithALetterOutsideAsciiIsReadAsTyped",
-       .exit_code = 0,
-       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", testing_support::lost_letter + "b.jt"),
-       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", testing_support::lost_letter + "b.jt"),
-       .gco = testing_support::lost_letter + "b.jt.gco",
-       .earlier = {{"ab.jt", nullptr}},
-       .runs_on = platforms::posix,
-       .untouched = {"{tmp}{sep}ab.jt"},
-       .input_name = testing_support::lost_letter + "b.jt",
-       .typed_names = true},
+      [] {
+        import_case c = lost_letter_input("AnInputNameWithALetterTheCodePageCannotHoldOpensNoFile",
+                                          testing_support::lost_letter + "b.jt", platforms::windows, 0);
+        c.earlier = {{"ab.jt", nullptr}};
+        c.untouched = {"{tmp}{sep}ab.jt"};
+        return c;
+      }(),
+      [] {
+        import_case c = lost_letter_input("AnInputNameWithALetterOutsideAsciiIsReadAsTyped",
+                                          testing_support::lost_letter + "b.jt", platforms::posix, 0);
+        c.earlier = {{"ab.jt", nullptr}};
+        c.untouched = {"{tmp}{sep}ab.jt"};
+        return c;
+      }(),
       {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -822,41 +842,6 @@ const std::vector<import_case>& cases() {
        .confirm_written = false},
   };
   return table;
-}
-
-// An input name typed with a letter that the code page 932 cannot hold: on Windows the
-// name read has '?' in the letter's place, which names no file, and the names made from
-// it are refused; POSIX reads the name as typed.
-import_case lost_letter_input(const char* name, const std::string& input_name, platforms on) {
-  if (on == platforms::posix)
-    return {.name = name,
-            .exit_code = 0,
-            .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", input_name),
-            .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", input_name),
-            .gco = input_name + ".gco",
-            .runs_on = on,
-            .input_name = input_name,
-            .typed_names = true,
-            .code_page = 932};
-  return {.name = name,
-          .exit_code = 15,
-          .confirm_code = 17,
-          .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
-                   R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{jt}.gco" "noheader" "nofooter" "nooptions" )"
-                   R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
-                   "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
-                   "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
-                   "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {jt}.lxf (updated)",
-                   "Expected lxf file name {jt}.jt.gco (updated)", "LXF file not found",
-                   "Read Data Failure (no lxf found)", "jt read Failed"},
-          .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
-                  "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
-          .writer_runs = false,
-          .gco = "",
-          .runs_on = on,
-          .input_name = input_name,
-          .typed_names = true,
-          .code_page = 932};
 }
 
 // Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
@@ -907,10 +892,10 @@ const std::vector<import_case>& code_page_cases() {
        .input_name = "я.jt",
        .typed_names = true,
        .code_page = 1251},
-      lost_letter_input("AnInputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows),
-      lost_letter_input("AnInputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows),
-      lost_letter_input("AnInputNameWithALetterOutsideCodePage932IsReadAsTyped", "xé.jt", platforms::posix),
-      lost_letter_input("AnInputNameWithAHangulLetterIsReadAsTyped", "x한.jt", platforms::posix),
+      lost_letter_input("AnInputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows, 932),
+      lost_letter_input("AnInputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows, 932),
+      lost_letter_input("AnInputNameWithALetterOutsideCodePage932IsReadAsTyped", "xé.jt", platforms::posix, 932),
+      lost_letter_input("AnInputNameWithAHangulLetterIsReadAsTyped", "x한.jt", platforms::posix, 932),
   };
   return table;
 }
