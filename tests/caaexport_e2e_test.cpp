@@ -948,14 +948,10 @@ TEST(CaaexportRun, AFailedImportDeletesTheDocumentsProgressFileOnly) {
 class CodePagesNamePairs : public testing::TestWithParam<testing_support::name_pair> {};
 
 TEST_P(CodePagesNamePairs, CaaexportRunTellsThemApartAsWindowsDoes) {
-  const testing_support::name_pair& p = GetParam();
-  const bool windows = port::platform_name_rules == port::name_rules::windows;
-  if (p.windows_only && !windows) GTEST_SKIP() << "a spelling of Windows names";
-  if (p.code_page && !testing_support::code_page_applies(p.code_page))
-    GTEST_SKIP() << "a case of the code page " << p.code_page;
-  EXPECT_EQ(testing_support::output_and_progress_problems("caaexport", "model.3dxml", p.names, windows && p.one_file_on_windows,
-                                                          "", "QL_SIM_JT"),
-            text_lines{});
+  const std::optional<text_lines> problems =
+      testing_support::name_pair_problems("caaexport", "model.3dxml", GetParam(), "", "QL_SIM_JT");
+  if (!problems) GTEST_SKIP() << "a spelling of Windows names, or letters of another code page";
+  EXPECT_EQ(*problems, text_lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesNamePairs, testing::ValuesIn(testing_support::name_pairs()),

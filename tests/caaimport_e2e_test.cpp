@@ -696,14 +696,10 @@ TEST(CaaimportRun, AHighDebugLevelDumpsTheEnvironment) {
 class CodePagesNamePairs : public testing::TestWithParam<testing_support::name_pair> {};
 
 TEST_P(CodePagesNamePairs, CaaimportRunTellsThemApartAsWindowsDoes) {
-  const testing_support::name_pair& p = GetParam();
-  const bool windows = port::platform_name_rules == port::name_rules::windows;
-  if (p.windows_only && !windows) GTEST_SKIP() << "a spelling of Windows names";
-  if (p.code_page && !testing_support::code_page_applies(p.code_page))
-    GTEST_SKIP() << "a case of the code page " << p.code_page;
-  EXPECT_EQ(testing_support::output_and_progress_problems("caaimport", "part.jt", p.names, windows && p.one_file_on_windows,
-                                                          "<E>", "QL_SIM_3DXML"),
-            text_lines{});
+  const std::optional<text_lines> problems =
+      testing_support::name_pair_problems("caaimport", "part.jt", GetParam(), "<E>", "QL_SIM_3DXML");
+  if (!problems) GTEST_SKIP() << "a spelling of Windows names, or letters of another code page";
+  EXPECT_EQ(*problems, text_lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesNamePairs, testing::ValuesIn(testing_support::name_pairs()),

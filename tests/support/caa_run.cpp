@@ -206,6 +206,15 @@ const std::vector<name_pair>& name_pairs() {
   return pairs;
 }
 
+std::optional<text_lines> name_pair_problems(const std::string& program, const std::string& input_name,
+                                             const name_pair& p, const std::string& console_tag,
+                                             const std::string& output_start) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  if ((p.windows_only && !windows) || (p.code_page && !code_page_applies(p.code_page))) return std::nullopt;
+  return output_and_progress_problems(program, input_name, p.names, windows && p.one_file_on_windows, console_tag,
+                                      output_start);
+}
+
 text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
                                       const std::string& extension, const std::string& spelling,
                                       const std::string& console_tag, const std::string& output_start) {

@@ -116,6 +116,13 @@ const std::vector<name_pair>& name_pairs();
 
 inline void PrintTo(const name_pair& p, std::ostream* os) { *os << p.name; }
 
+/// `output_and_progress_problems` for the names of `p`, one file where Windows rules hold
+/// and `p` says so; nothing when `p` does not apply to this test: a spelling that only
+/// Windows reads, or letters of a code page other than the one the test runs under.
+std::optional<text_lines> name_pair_problems(const std::string& program, const std::string& input_name,
+                                             const name_pair& p, const std::string& console_tag,
+                                             const std::string& output_start);
+
 /// The same for the output "out<sep>r.<extension>" and the progress file
 /// "out<sep><spelling>" beside it, as the file system tells names apart: one file where
 /// Windows rules hold.
