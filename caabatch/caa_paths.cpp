@@ -3,25 +3,24 @@
 #include "port/env.h"
 #include "port/files.h"
 
-int split_path(std::string_view path, path_parts& parts, char sep) {
+int split_path(std::string_view path, path_parts& parts, char sep, const port::lead_bytes& lead) {
   parts = path_parts{};
   parts.base = std::string(path);
   if (path.empty()) return -1;
-  std::size_t end = path.size();  // the base name ends here (before the extension's '.')
-  bool dot_seen = false;
-  for (std::size_t i = path.size(); i-- > 0;) {
-    const char c = path[i];
-    if (c == '.' && !dot_seen) {
-      dot_seen = true;
-      parts.extension = std::string(path.substr(i + 1));
-      end = i;
-    } else if (port::is_separator(c, sep) || (i == 1 && port::has_drive(path, sep))) {
-      parts.folder = std::string(path.substr(0, i));
-      parts.base = std::string(path.substr(i + 1, end - i - 1));
-      return 0;
-    }
+  // The folder ends at the last separator, or at the drive of a drive-relative name.
+  std::size_t start = 0;  // where the base name begins
+  if (const std::size_t at = port::last_separator(path, sep, lead); at != std::string_view::npos) {
+    parts.folder = std::string(path.substr(0, at));
+    start = at + 1;
+  } else if (port::has_drive(path, sep)) {
+    parts.folder = std::string(path.substr(0, 1));
+    start = 2;
   }
-  parts.base = std::string(path.substr(0, end));
+  const std::string_view name = path.substr(start);
+  // A dot is never the second byte of a character.
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) parts.extension = std::string(name.substr(dot + 1));
+  parts.base = std::string(name.substr(0, dot));
   return 0;
 }
 

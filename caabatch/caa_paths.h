@@ -18,8 +18,10 @@ struct path_parts {
 /// Splits `path` at its last separator and at the last '.' after it: 0, or -1 for an
 /// empty path (`parts` then holds an empty base and nothing else). A '.' in a folder
 /// name never starts the extension. With a backslash separator the drive of a
-/// drive-relative name ends its folder too ("Z:a.3dxml": folder "Z", base "a").
-int split_path(std::string_view path, path_parts& parts, char sep = port::path_sep);
+/// drive-relative name ends its folder too ("Z:a.3dxml": folder "Z", base "a"). The path
+/// is read by character in the code page of `lead`.
+int split_path(std::string_view path, path_parts& parts, char sep = port::path_sep,
+               const port::lead_bytes& lead = port::narrow_lead_bytes());
 
 /// `text` with every %NAME% reference replaced by the value of the environment variable
 /// NAME; a reference to a variable that is not set stays as it is, and the text after a

@@ -42,6 +42,31 @@ TEST(CaaPathsTest, SplitPathCutsAtTheLastSeparatorAndTheLastDotAfterIt) {
   }
 }
 
+// A path splits by character in its code page: the second byte of "表" (95 5C) and "能"
+// (94 5C) in code page 932, or of "功" (A5 5C) in 950, is no separator.
+TEST(CaaPathsTest, SplitPathReadsThePathByCharacter) {
+  const struct {
+    unsigned code_page;
+    split_case c;
+  } rows[] = {
+      {932, {"Z:\\in\\\x95\x5C.3dxml", '\\', 0, "Z:\\in", "\x95\x5C", "3dxml"}},
+      {932, {"\x94\x5C\x97\xCD.3dxml", '\\', 0, std::nullopt, "\x94\x5C\x97\xCD", "3dxml"}},
+      {932, {"Z:\x95\x5C.3dxml", '\\', 0, "Z", "\x95\x5C", "3dxml"}},
+      {932, {"in\x95\x5C\\part", '\\', 0, "in\x95\x5C", "part", std::nullopt}},
+      {950, {"\xA5\x5C.3dxml", '\\', 0, std::nullopt, "\xA5\x5C", "3dxml"}},
+  };
+  for (const auto& r : rows) {
+    const std::optional<port::lead_bytes> lead = testing_support::lead_bytes_for_row(r.code_page);
+    if (!lead) continue;
+    SCOPED_TRACE(r.c.path);
+    path_parts parts;
+    EXPECT_EQ(split_path(r.c.path, parts, r.c.sep, *lead), r.c.result);
+    EXPECT_EQ(parts.folder, r.c.folder);
+    EXPECT_EQ(parts.base, r.c.base);
+    EXPECT_EQ(parts.extension, r.c.extension);
+  }
+}
+
 TEST(CaaPathsTest, ExpandEnvRefsReplacesEveryReference) {
   scoped_env work("QL_CAA_WORK", "D:\\w");
   scoped_env unset("QL_CAA_UNSET", std::nullopt);

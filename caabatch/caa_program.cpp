@@ -7,6 +7,7 @@
 #include "caabatch/log_error.h"
 #include "caabatch/postprocess.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/console.h"
 #include "port/files.h"
 #include "port/resolve_name.h"
 #include "runtime/text_number.h"
@@ -96,7 +97,7 @@ bool refuse_run_files(const run_files& files, const char* console_tag, CATUnicod
   std::string refused = run_file_collision(files);
   if (refused.empty()) refused = hold_run_files(files);
   if (refused.empty()) return false;
-  std::printf("%s%s\n", console_tag, refused.c_str());
+  port::console_printf(stdout, "%s%s\n", console_tag, refused.c_str());
   std::fflush(stdout);
   put_log_message(&run_log, 3, "%s", refused.c_str());
   run_files remaining = files;

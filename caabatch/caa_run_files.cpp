@@ -1,5 +1,6 @@
 #include "caabatch/caa_run_files.h"
 
+#include <tuple>
 #include <utility>
 
 #include "caabatch/caa_words.h"
@@ -46,6 +47,10 @@ constexpr std::string_view written_roles[] = {caa_role::output,  caa_role::progr
 
 }  // namespace
 
+std::string written_output(const run_files& files) {
+  return files.output_drops_prefix ? without_long_path_prefix(files.output) : files.output;
+}
+
 run_files files_of_run(const std::string& input, const std::string& output, const std::string& progress,
                        int confirm_number) {
   run_files files;
@@ -79,7 +84,7 @@ file_register register_of(const run_files& files) {
       {caa_role::rules, files.rules},
       {caa_role::run_log, files.run_log},
       {caa_role::report, files.report},
-      {caa_role::output, files.output},
+      {caa_role::output, written_output(files)},
       {caa_role::progress, progress},
       {caa_role::summary, progress.empty() ? std::string() : progress + ".summary"},
       {caa_role::confirm, files.confirm},
@@ -88,7 +93,7 @@ file_register register_of(const run_files& files) {
       {caa_role::environment_dump, files.environment_dump},
   };
   file_register files_of_the_run;
-  for (const auto& e : entries) files_of_the_run.enter(e.role, without_long_path_prefix(e.path));
+  for (const auto& e : entries) files_of_the_run.enter(e.role, e.path);
   return files_of_the_run;
 }
 
@@ -99,21 +104,24 @@ std::string collision_line(std::string_view role, const std::string& path, std::
 }
 
 std::string run_file_collision(const run_files& files) {
+  // Each pair compares the names the run opens; the line names the first as given.
+  const std::string output = written_output(files);
   const struct {
     const std::string& first;
+    const std::string& first_written;
     const std::string& second;
     std::string_view first_role, second_role;
   } pairs[] = {
-      {files.output, files.input, caa_role::output, caa_role::input},
-      {files.progress, files.input, caa_role::progress, caa_role::input},
-      {files.progress, files.output, caa_role::progress, caa_role::output},
-      {files.output, files.progress.empty() ? files.default_progress : files.progress, caa_role::output,
+      {files.output, output, files.input, caa_role::output, caa_role::input},
+      {files.progress, files.progress, files.input, caa_role::progress, caa_role::input},
+      {files.progress, files.progress, output, caa_role::progress, caa_role::output},
+      {files.output, output, files.progress.empty() ? files.default_progress : files.progress, caa_role::output,
        caa_role::progress},
-      {files.output, files.run_log, caa_role::output, caa_role::run_log},
-      {files.progress, files.run_log, caa_role::progress, caa_role::run_log},
+      {files.output, output, files.run_log, caa_role::output, caa_role::run_log},
+      {files.progress, files.progress, files.run_log, caa_role::progress, caa_role::run_log},
   };
   for (const auto& p : pairs)
-    if (same_file_name(p.first, p.second)) return collision_line(p.first_role, p.first, p.second_role);
+    if (port::same_file_name(p.first_written, p.second)) return collision_line(p.first_role, p.first, p.second_role);
 
   // A name that lost a letter on its way to the program opens no file.
   const file_register all = register_of(files);
@@ -122,8 +130,9 @@ std::string run_file_collision(const run_files& files) {
       if (f.role == role && port::holds_lost_letter(f.path)) return lost_letter_line(role, f.path);
 
   // What the conversion writes is never a device.
-  for (const auto& [role, path] : {std::pair{caa_role::output, files.output}, std::pair{caa_role::lxf, files.lxf}})
-    if (!path.empty() && port::is_device(without_long_path_prefix(path))) return device_line(role, path);
+  for (const auto& [role, path, written] :
+       {std::tuple{caa_role::output, files.output, output}, std::tuple{caa_role::lxf, files.lxf, files.lxf}})
+    if (!path.empty() && port::is_device(written)) return device_line(role, path);
 
   for (std::string_view role : written_roles)
     for (const registered_file& f : all.entries())
@@ -144,12 +153,11 @@ std::string hold_run_files(const run_files& files) {
 bool progress_collides(const run_files& files) {
   if (files.progress.empty()) return false;
   const file_register all = register_of(files);
-  const std::string progress = without_long_path_prefix(files.progress);
-  return all.owner(progress, caa_role::progress) || all.owner(progress + ".summary", caa_role::summary);
+  return all.owner(files.progress, caa_role::progress) || all.owner(files.progress + ".summary", caa_role::summary);
 }
 
 const registered_file* other_run_file(const std::string& path, std::string_view role) {
-  return g_run_files.owner(without_long_path_prefix(path), role);
+  return g_run_files.owner(path, role);
 }
 
 const registered_file* file_read_at(const std::string& path) {
@@ -157,13 +165,13 @@ const registered_file* file_read_at(const std::string& path) {
                                              caa_role::rules, caa_role::report};
   for (const registered_file& f : g_run_files.entries())
     for (std::string_view role : read_roles)
-      if (f.role == role && same_file_name(path, f.path)) return &f;
+      if (f.role == role && port::same_file_name(path, f.path)) return &f;
   return nullptr;
 }
 
 std::string write_refusal(const std::string& path, std::string_view role) {
   if (port::holds_lost_letter(path)) return lost_letter_line(role, path);
   if (const registered_file* other = other_run_file(path, role)) return collision_line(role, path, other->role);
-  if (port::is_device(without_long_path_prefix(path))) return device_line(role, path);
+  if (port::is_device(path)) return device_line(role, path);
   return std::string();
 }

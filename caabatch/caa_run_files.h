@@ -51,7 +51,14 @@ struct run_files {
   std::string configuration;     ///< caaexport: the configuration file read
   std::string property_map;      ///< caaimport: the property-map file given
   std::string environment_dump;  ///< caaimport: the file of the environment dump, when made
+  /// caaexport: its output document writes the output at its name without a "\\?\"
+  /// prefix; every other file is written under its name as given.
+  bool output_drops_prefix = false;
 };
+
+/// The name at which the run writes its output: `files.output`, without its "\\?\"
+/// prefix where the output document drops it.
+std::string written_output(const run_files& files);
 
 /// The files of a run with `input`, `output`, the progress file `progress` given (empty:
 /// none) and `confirm_number` (below 0: none): the run log, the batch report and the
@@ -61,8 +68,9 @@ struct run_files {
 run_files files_of_run(const std::string& input, const std::string& output, const std::string& progress,
                        int confirm_number);
 
-/// The register of `files` (see above), each name without a "\\?\" prefix: the progress
-/// file given, or else the default one, with its summary file.
+/// The register of `files` (see above), each name as the run opens it (the output as
+/// `written_output`): the progress file given, or else the default one, with its summary
+/// file.
 file_register register_of(const run_files& files);
 
 /// Clears the run's register and enters `files` (`register_of`).
@@ -95,9 +103,9 @@ std::string hold_run_files(const run_files& files);
 /// post-processing then writes the default progress file instead).
 bool progress_collides(const run_files& files);
 
-/// The entry of another role in the run's register that `path` (without a "\\?\" prefix)
-/// names: writing or removing `path` as the file of `role` would reach it. Null when
-/// there is none: the file may be written or removed.
+/// The entry of another role in the run's register that `path` names: writing or removing
+/// `path` as the file of `role` would reach it. Null when there is none: the file may be
+/// written or removed.
 const registered_file* other_run_file(const std::string& path, std::string_view role);
 
 /// The entry of the run's register at `path` that the run only reads (its input,

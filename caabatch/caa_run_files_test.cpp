@@ -98,7 +98,11 @@ TEST(CaaRunFilesTest, TheFirstCollisionOfTheRunsFilesIsNamed) {
        "  Environment Dump File is the Input File : " + in, false},
       {with([](run_files& r, const run_files& a) { r.property_map = a.lxf; }),
        "  LXF File is the Property Map File : " + all.lxf, false},
-      {with([](run_files& r, const run_files& a) { r.output = "\\\\?\\" + a.confirm; }),
+      // caaexport's output document writes its output without the "\\?\" prefix.
+      {with([](run_files& r, const run_files& a) {
+         r.output = "\\\\?\\" + a.confirm;
+         r.output_drops_prefix = true;
+       }),
        "  Output File is the Confirm File : " + all.confirm, false},
       {run_of(in, out, all.progress), "", false},
   };
@@ -121,10 +125,47 @@ TEST(CaaRunFilesTest, NamesStillToBeWrittenFollowTheFileSystemsRules) {
   }
 }
 
+// Only caaexport's output document drops the "\\?\" prefix; every other file, and
+// caaimport's output, is opened under its name as given, where Windows keeps the trailing
+// dots and blanks of a name. So is a folder's trailing blank kept everywhere.
+TEST(CaaRunFilesTest, ANameUnderTheLongPathPrefixIsTheFileWindowsOpensForIt) {
+  scratch_dir dir;
+  const std::string in = dir.file("model.3dxml");
+  write_file(in, "x");
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  const std::string sep = port::path_sep_text;
+  const std::string out = dir.file("out") + sep + "r.jt";
+  const struct {
+    std::string output, progress;
+    bool output_drops_prefix;
+    bool same_on_windows;
+  } cases[] = {
+      {out, "\\\\?\\" + out + ".", true, false},
+      {out, "\\\\?\\" + out + " ", true, false},
+      {out, "\\\\?\\" + out + ".", false, false},
+      {dir.file("out ") + sep + "r.jt", out, true, false},
+      {"\\\\?\\" + dir.file("out ") + sep + "r.jt", out, true, false},
+      {"\\\\?\\" + out + ".", out + "_p", true, false},
+      // The output document writes "r.jt." without the prefix, which Windows opens as "r.jt".
+      {"\\\\?\\" + out + ".", out, true, true},
+      {"\\\\?\\" + out + ".", out, false, false},
+      {"\\\\?\\" + out, out, false, true},
+  };
+  for (const auto& c : cases) {
+    run_files files = run_of(in, c.output, c.progress);
+    files.output_drops_prefix = c.output_drops_prefix;
+    const bool same = windows && c.same_on_windows;
+    EXPECT_EQ(run_file_collision(files), same ? "  Progress File is the Output File : " + c.progress : "")
+        << c.output << " | " << c.progress;
+    EXPECT_EQ(progress_collides(files), same) << c.output << " | " << c.progress;
+  }
+}
+
 TEST(CaaRunFilesTest, TheRegisterHoldsTheProgressFileInUseAndItsSummary) {
   run_folder f;
   run_files files = f.files;
   files.output = "\\\\?\\" + files.output;
+  files.output_drops_prefix = true;
   auto roles_of = [](const file_register& r) {
     std::vector<std::string> lines;
     for (const registered_file& e : r.entries()) lines.push_back(e.role + " " + e.path);
@@ -152,9 +193,12 @@ TEST(CaaRunFilesTest, WritesAndRemovalsAskTheRegister) {
   run_folder f;
   enter_run_files(f.files);
   EXPECT_EQ(other_run_file(f.files.output, caa_role::output), nullptr);
-  const registered_file* other = other_run_file("\\\\?\\" + f.files.input, caa_role::progress);
+  const registered_file* other = other_run_file(f.files.input, caa_role::progress);
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->role, "input file");
+  // Under the "\\?\" prefix a name means the file Windows opens for it.
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  EXPECT_EQ(other_run_file("\\\\?\\" + f.files.input, caa_role::progress) != nullptr, windows);
   EXPECT_EQ(write_refusal(f.files.input, caa_role::lxf), "  LXF File is the Input File : " + f.files.input);
   EXPECT_EQ(write_refusal(f.dir.file("elsewhere.jt"), caa_role::output), "");
   // Only the files the run reads stand in the run log's way.

@@ -1,7 +1,5 @@
 #include "caabatch/caa_words.h"
 
-#include "port/files.h"
-
 namespace {
 
 constexpr std::string_view long_path_prefix = "\\\\?\\";
@@ -15,8 +13,4 @@ std::string positional_word(const std::vector<std::string>& words, const std::ve
 std::string without_long_path_prefix(std::string_view path) {
   if (path.substr(0, long_path_prefix.size()) == long_path_prefix) path.remove_prefix(long_path_prefix.size());
   return std::string(path);
-}
-
-bool same_file_name(const std::string& a, const std::string& b) {
-  return port::same_file_name(without_long_path_prefix(a), without_long_path_prefix(b));
 }

@@ -43,10 +43,6 @@ std::vector<bool> scan_caa_words(const keyword_chain<Target>& chain, Target& tar
 std::string positional_word(const std::vector<std::string>& words, const std::vector<bool>& taken, std::size_t index);
 
 /// `path` without a leading "\\?\" (the extended-length prefix of Windows): the path
-/// that the output documents write to.
+/// that caaexport's output document writes to. Every other file of a run is opened under
+/// its name as given, the prefix included.
 std::string without_long_path_prefix(std::string_view path);
-
-/// True when writing to `a` and to `b` would reach one file once the "\\?\" prefix is
-/// removed from each (`port::same_file_name`: the same file by identity when both exist,
-/// else the same name in the same folder by the file system's rules).
-bool same_file_name(const std::string& a, const std::string& b);

@@ -5,14 +5,17 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "caabatch/caa_paths.h"
 #include "caabatch/caa_run_files.h"
-#include "caabatch/caa_words.h"
 #include "caabatch/log_rules.h"
 #include "caabatch/run_clock.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/console.h"
+#include "port/files.h"
+#include "port/formatted_text.h"
 
 CATIExchangeLogError* run_log = nullptr;
 
@@ -44,7 +47,7 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
   std::string report_dir;
   if (CATGetEnvValue("CATReport", report_dir) != 0 || report_dir.empty()) {
     lost_.not_created = true;
-    if (!said_) std::fputs("The run log could not be created: CATReport is not set\n", stderr);
+    if (!said_) port::write_console(stderr, "The run log could not be created: CATReport is not set\n");
     said_ = true;
     return E_FAIL;
   }
@@ -52,12 +55,12 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
   if (handle_ != 0) return S_OK;
   // Opening the log for writing would empty the input, or another file that the run
   // reads, before anything else ran.
-  const bool is_input = same_file_name(name, input.text());
+  const bool is_input = port::same_file_name(name, input.text());
   const registered_file* other = is_input ? nullptr : file_read_at(name);
   if (is_input || other) {
     lost_.not_created = true;
     if (!said_)
-      std::fprintf(stderr, "The run log %s could not be created: it is the %s\n", name.c_str(),
+      port::console_printf(stderr, "The run log %s could not be created: it is the %s\n", name.c_str(),
                    is_input ? "input" : other->role.c_str());
     said_ = true;
     return E_FAIL;
@@ -76,7 +79,7 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
     const int why = errno;
     lost_.not_created = true;
     if (!said_)
-      std::fprintf(stderr, "The run log %s could not be created: %s\n", name.c_str(),
+      port::console_printf(stderr, "The run log %s could not be created: %s\n", name.c_str(),
                    why ? std::strerror(why) : "the file could not be opened");
     said_ = true;
     return opened;
@@ -100,7 +103,7 @@ HRESULT HalvaneLogError::PutUnicodeMessage(CATUnicodeString text, short first, s
   if (written != S_OK) {
     const int why = errno;
     if (!said_)
-      std::fprintf(stderr, "The run log %s could not be written: %s\n", name_.c_str(),
+      port::console_printf(stderr, "The run log %s could not be written: %s\n", name_.c_str(),
                    why ? std::strerror(why) : "the write failed");
     said_ = true;
     lose(line);
@@ -197,24 +200,14 @@ short log_severity_code(int level) {
 void put_log_message(CATIExchangeLogError** log, int level, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  std::va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  const std::optional<std::string> text = port::formatted_text(format, args);
   va_end(args);
-  if (length < 0) {
-    va_end(again);
-    return;
-  }
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, again);
-  va_end(again);
-  text.resize(static_cast<std::size_t>(length));
-  const std::string line = log_severity_tag(level) + text;
+  if (!text) return;
+  const std::string line = log_severity_tag(level) + *text;
 
   if (log && *log) {
     if ((*log)->PutUnicodeMessage(line, 0, log_severity_code(level)) != S_OK) (*log)->PutUnicodeMessage(line, 4, 2);
     if (level != 0) return;
   }
-  std::fputs(line.c_str(), stdout);
-  std::fputc('\n', stdout);
+  port::write_console(stdout, line + "\n");
 }

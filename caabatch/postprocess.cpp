@@ -19,6 +19,7 @@
 #include "caabatch/run_clock.h"
 #include "platform/caa/CATSysServices.h"
 #include "port/code_page.h"
+#include "port/console.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
@@ -262,7 +263,7 @@ struct output_file {
 
   // Says once why the file could not be written; it has failed.
   void say(const char* why) {
-    if (!failed) std::fprintf(stderr, "%s file %s could not be written: %s\n", what, name.c_str(), why);
+    if (!failed) port::console_printf(stderr, "%s file %s could not be written: %s\n", what, name.c_str(), why);
     failed = true;
   }
 
@@ -571,7 +572,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
     settle();
   }
 
-  for (const std::string& line : box_lines(message, output)) std::printf("%s\n", line.c_str());
+  for (const std::string& line : box_lines(message, output)) port::console_printf(stdout, "%s\n", line.c_str());
   std::printf("\n");
   std::printf("  %s\n", last_time.c_str());
   std::fflush(stdout);

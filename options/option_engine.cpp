@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
+#include "port/console.h"
 #include "runtime/progress.h"
 #include "runtime/text_number.h"
 
@@ -85,12 +87,13 @@ void print_option_message(const char* message, std::string_view value) {
   const std::string_view text(message);
   const std::size_t at = text.find("%s");
   if (at == std::string_view::npos) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    port::write_console(stdout, text);
     return;
   }
-  std::fwrite(text.data(), 1, at, stdout);
-  std::fwrite(value.data(), 1, value.size(), stdout);
-  std::fwrite(text.data() + at + 2, 1, text.size() - at - 2, stdout);
+  std::string line(text.substr(0, at));
+  line += value;
+  line += text.substr(at + 2);
+  port::write_console(stdout, line);
 }
 
 void report_missing_value(const char* message, bool sets_read_status) {

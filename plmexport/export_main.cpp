@@ -9,6 +9,7 @@
 #include "plmexport/read_leg.h"
 #include "plmexport/run_files.h"
 #include "plmexport/writer_leg.h"
+#include "port/console.h"
 #include "port/files.h"
 #include "port/lost_letters.h"
 #include "port/process.h"
@@ -76,7 +77,7 @@ void export_print_completion_message() {
     return;
   }
   const std::string line = "Program code " + g_program_code + " version " + g_export.version_text + "\n";
-  std::fputs(line.c_str(), stdout);
+  port::write_console(stdout, line);
   put_progress(line);
   print_system_info();
   std::fflush(stdout);

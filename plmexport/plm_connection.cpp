@@ -65,11 +65,10 @@ void read_line(const connection_line& line, const std::optional<std::string>& ov
 
 // The external id becomes part of a file name that is later deleted: it must name a file
 // inside the report directory.
+// Both '/' and '\\' count on every platform, read by character; ':' is never the second
+// byte of a letter.
 bool external_id_is_a_plain_name(const std::string& id) {
-  if (id == "..") return false;
-  for (char c : id)
-    if (c == '/' || c == '\\' || c == ':') return false;
-  return true;
+  return id != ".." && port::next_separator(id, 0, '\\') == std::string::npos && id.find(':') == std::string::npos;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ std::string gco_directory() {
   for (const char* variable : {"QLX_TEMP_DIR", "TEMP"})
     if (std::optional<std::string> dir = temp_variable(variable)) return *dir;
   std::string dir = find_temp_dir();
-  if (dir.size() > 1 && port::is_separator(dir.back())) dir.pop_back();
+  if (dir.size() > 1) dir = port::without_trailing_separator(dir);
   return dir;
 }
 

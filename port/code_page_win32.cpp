@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "port/wide_text_win32.h"
+
 namespace port {
 
 namespace {
@@ -12,8 +14,9 @@ namespace {
 // never one line of a file).
 constexpr std::size_t slice_bytes = INT_MAX / 4;
 
-// `text` in code page `page` as UTF-16.
-std::wstring wide_of(std::string_view text, UINT page) {
+}  // namespace
+
+std::wstring wide_of(std::string_view text, unsigned page) {
   std::wstring out;
   for (std::size_t at = 0; at < text.size(); at += slice_bytes) {
     const std::string_view slice = text.substr(at, slice_bytes);
@@ -27,9 +30,7 @@ std::wstring wide_of(std::string_view text, UINT page) {
   return out;
 }
 
-// `text` in code page `page`; `lost` (when given) says whether a character had no form
-// there. No look-alike stands in for such a character: it becomes the code page's default.
-std::string narrow_of(std::wstring_view text, UINT page, bool* lost) {
+std::string narrow_of(std::wstring_view text, unsigned page, bool* lost) {
   std::string out;
   const DWORD flags = page == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
   for (std::size_t at = 0; at < text.size();) {
@@ -50,8 +51,6 @@ std::string narrow_of(std::wstring_view text, UINT page, bool* lost) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string narrow_to_utf8(std::string_view text) { return narrow_of(wide_of(text, CP_ACP), CP_UTF8, nullptr); }
 

@@ -297,6 +297,15 @@ TEST_F(FileRemovalTest, NamesStillToBeWrittenCompareByTheFileSystemsRules) {
       {dir.file("nul.jt"), dir.file("sub") + sep + "NUL", windows},           // one device in every folder
       {dir.file("nul.jt"), dir.file("aux.jt"), false},
       {"", dir.file("in.jt"), false},
+      // Under the "\\?\" prefix every byte of a name counts, and elsewhere only the last
+      // name loses its trailing dots and blanks: a folder "out " is no folder "out".
+      {dir.file("in.jt"), "\\\\?\\" + dir.file("in.jt"), windows},
+      {"\\\\?\\" + dir.file("r.jt"), dir.file("r.jt "), windows},
+      {"\\\\?\\" + dir.file("r.jt."), dir.file("r.jt"), false},
+      {"\\\\?\\" + dir.file("r.jt "), dir.file("r.jt"), false},
+      {"\\\\?\\" + dir.file("r.jt."), dir.file("r.jt."), false},
+      {dir.file("out ") + sep + "p.log", dir.file("out") + sep + "p.log", false},
+      {dir.file("sub ") + sep + "in.jt", dir.file("sub") + sep + "in.jt", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " | " + c.b);

@@ -22,8 +22,8 @@ std::string narrow_form(std::wstring_view text, bool best_fit, bool& lost) {
   if (text.empty()) return std::string();
   const bool utf8 = GetACP() == CP_UTF8;  // every letter has its form; no flag applies
   const DWORD flags = utf8 || best_fit ? 0 : WC_NO_BEST_FIT_CHARS;
-  const char question = '?';
-  const char* fill = utf8 ? nullptr : &question;
+  // The default is a terminated text: a double-byte code page reads up to two bytes of it.
+  const char* fill = utf8 ? nullptr : "?";
   BOOL used_default = FALSE;
   BOOL* used = utf8 ? nullptr : &used_default;
   const int size = static_cast<int>(text.size());

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "port/lead_bytes.h"
+
 namespace port {
 
 /// True when `exit_code`, read as an unsigned 32-bit code, has the error severity of a
@@ -72,14 +74,23 @@ process_outcome run_command_line(const std::string& command_line, const std::str
 /// Splits a command line into words by the rules of the Windows C runtime: blanks and
 /// tabs separate words outside double quotes; 2n backslashes before a quote give n
 /// backslashes and the quote delimits; 2n+1 give n backslashes and a literal quote;
-/// backslashes not before a quote are literal; "" inside quotes gives a literal quote.
-std::vector<std::string> split_command_line(const std::string& command_line);
+/// backslashes not before a quote are literal; "" inside quotes gives a literal quote. The
+/// line is read by character in the code page of `lead`: the second byte of a two-byte
+/// character is never a backslash, a quote or a blank.
+std::vector<std::string> split_command_line(const std::string& command_line,
+                                            const lead_bytes& lead = narrow_lead_bytes());
 
 /// `word` between double quotes, written so that `split_command_line` (and the Windows C
 /// runtime) give it back unchanged: a run of backslashes before an inner quote is doubled
 /// and the quote escaped with one more; a run before the closing quote is doubled;
-/// every other backslash stays as it is.
-std::string quote_command_word(const std::string& word);
+/// every other backslash stays as it is. The word is read by character in the code page
+/// of `lead`: a word ending in a two-byte character whose second byte is 0x5C ("表" in
+/// code page 932) ends in no backslash.
+std::string quote_command_word(const std::string& word, const lead_bytes& lead = narrow_lead_bytes());
+
+/// The number of backslashes that end `word`, read by character in the code page of
+/// `lead` (the second byte of a two-byte character is none).
+std::size_t backslashes_at_end(std::string_view word, const lead_bytes& lead = narrow_lead_bytes());
 
 /// True when `program` names a batch file of the Windows command processor: its name, as
 /// Windows resolves it (without trailing dots and blanks), ends in ".cmd" or ".bat", in any

@@ -45,6 +45,34 @@ TEST(SplitCommandLineTest, FollowsTheWindowsRules) {
   }
 }
 
+// A word is quoted and split by character in its code page: a word that ends in a letter
+// whose second byte is 0x5C ("表" is 95 5C in code page 932) ends in no backslash, so
+// nothing is doubled and the quote that closes it stays a quote.
+TEST(SplitCommandLineTest, AWordIsQuotedAndSplitByCharacterInItsCodePage) {
+  const struct {
+    unsigned code_page;
+    std::string word;
+    std::string quoted;
+    std::size_t backslashes_at_end;
+  } rows[] = {
+      {932, "out\\\x95\x94\x95\x69\x95\x5C", "\"out\\\x95\x94\x95\x69\x95\x5C\"", 0},  // out\部品表
+      {932, "\x95\x5C\\", "\"\x95\x5C\\\\\"", 1},                                     // 表 and a backslash
+      {932, "say \"\x95\x5C\"", "\"say \\\"\x95\x5C\\\"\"", 0},
+      {932, "\x95\x5C\\\"x", "\"\x95\x5C\\\\\\\"x\"", 0},
+      {936, "\x81\x5C", "\"\x81\x5C\"", 0},  // 乗
+      {950, "\xA5\x5C", "\"\xA5\x5C\"", 0},  // 功
+      {1252, "\xE9\\", "\"\xE9\\\\\"", 1},
+  };
+  for (const auto& r : rows) {
+    const std::optional<port::lead_bytes> lead = testing_support::lead_bytes_for_row(r.code_page);
+    if (!lead) continue;
+    SCOPED_TRACE(std::to_string(r.code_page) + " " + r.word);
+    EXPECT_EQ(port::quote_command_word(r.word, *lead), r.quoted);
+    EXPECT_EQ(port::split_command_line(r.quoted + " next", *lead), (std::vector<std::string>{r.word, "next"}));
+    EXPECT_EQ(port::backslashes_at_end(r.word, *lead), r.backslashes_at_end);
+  }
+}
+
 TEST(BatchFileTest, OnlyCmdAndBatFilesRunUnderTheCommandProcessorOfWindows) {
   const struct {
     const char* program;

@@ -196,7 +196,7 @@ TEST_F(ResolveNameTest, DifferentFilesAreNeverOne) {
   };
 #ifdef _WIN32
   const std::string lit = "\\\\?\\" + cwd + "\\";
-  // A folder "out " is not "out" (not made here: Wine's file system keeps no trailing blank).
+  // A folder "out " is not "out", nor "r.jt." under the prefix "r.jt", while neither is there.
   EXPECT_FALSE(port::same_file_name("out\\r.jt", "out \\r.jt"));
   const pair cases[] = {
       {"out\\r.jt", "out\\r.jtx"},
@@ -208,6 +208,16 @@ TEST_F(ResolveNameTest, DifferentFilesAreNeverOne) {
     EXPECT_FALSE(port::same_place(lit + "out\\r.jt" + suffix, "out\\r.jt"));
     EXPECT_TRUE(port::same_file_name(lit + "out\\r.jt" + suffix, lit + "OUT\\R.JT" + suffix));
   }
+  // So are they where the files are there: "r.jt." beside "r.jt", a folder "out " beside
+  // "out".
+  ASSERT_TRUE(testing_support::make_long_named_folder(cwd + "\\out "));
+  touch(lit + "out\\r.jt.");
+  touch(lit + "out \\r.jt");
+  EXPECT_FALSE(port::same_file_name(lit + "out\\r.jt.", "out\\r.jt"));
+  EXPECT_FALSE(port::same_file_name(lit + "out \\r.jt", "out\\r.jt"));
+  EXPECT_FALSE(port::same_file_name("out \\r.jt", "out\\r.jt"));
+  EXPECT_TRUE(port::same_file_name(lit + "out\\r.jt.", lit + "OUT\\R.JT."));
+  for (const char* name : {"out\\r.jt.", "out \\r.jt", "out "}) testing_support::remove_long_named(cwd + "\\" + name);
   EXPECT_FALSE(port::same_file_name(lit + "out\\nul.jt", "nul"));
   EXPECT_FALSE(port::same_file_name(lit + "out\\nul.jt", lit + "out\\nul.log"));
 #else

@@ -25,7 +25,7 @@ std::string prefixed(const std::string& literal) {
 bool needs_prefix(const std::string& literal) {
   std::size_t start = literal.starts_with("\\\\") ? 2 : 0;
   while (start < literal.size()) {
-    std::size_t end = literal.find('\\', start);
+    std::size_t end = next_separator(literal, start, '\\');
     if (end == std::string::npos) end = literal.size();
     const std::string name = literal.substr(start, end - start);
     if (!name.empty() && name != "." && name != ".." && (name.back() == '.' || name.back() == ' ')) return true;
@@ -109,7 +109,19 @@ std::string link_target(const std::string& literal) {
   WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), target.data(), size, nullptr, nullptr);
   if (target.starts_with("UNC\\")) target = "\\" + target.substr(3);
   if (!relative) return literal_of(prefixed(target)).path;
-  return literal_of(literal.substr(0, literal.rfind('\\') + 1) + target).path;
+  return literal_of(literal.substr(0, last_separator(literal, '\\') + 1) + target).path;
+}
+
+// `final_path`, the literal final path of the file that `literal` opened, with the
+// trailing dots and blanks of `literal`'s last name where the final path left them out
+// (Wine does; Windows keeps them): "r.jt." is another file than "r.jt", which the final
+// path would name.
+std::string with_trailing_dots_and_blanks(const std::string& final_path, const std::string& literal) {
+  const std::string last = base_name(literal, '\\');
+  const std::size_t kept = last.find_last_not_of(". ");  // no trail byte is a dot or a blank
+  if (kept == std::string::npos || kept + 1 == last.size()) return final_path;
+  if (!same_text_ignoring_case(base_name(final_path, '\\'), std::string_view(last).substr(0, kept + 1))) return final_path;
+  return final_path + last.substr(kept + 1);
 }
 
 // The file the literal path `literal` reaches, links followed; `links` counts the links
@@ -124,7 +136,7 @@ resolved_file follow(const std::string& literal, int& links) {
     CloseHandle(h);
     if (got == 0 || got >= sizeof buf) return {literal, device};
     const std::string final_path(buf, got);
-    return {literal_of(final_path).path, device};
+    return {with_trailing_dots_and_blanks(literal_of(final_path).path, literal), device};
   }
   const DWORD attributes = GetFileAttributesA(prefixed(literal).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -134,8 +146,10 @@ resolved_file follow(const std::string& literal, int& links) {
     return follow(target, links);
   }
   // Nothing there: the name in its folder, the folder's links followed.
-  const std::size_t at = literal.rfind('\\');
-  const std::size_t root_end = literal.starts_with("\\\\") ? literal.find('\\', literal.find('\\', 2) + 1) : 2;
+  const std::size_t at = last_separator(literal, '\\');
+  const std::size_t share = literal.starts_with("\\\\") ? next_separator(literal, 2, '\\') : std::string::npos;
+  const std::size_t root_end =
+      literal.starts_with("\\\\") ? (share == std::string::npos ? share : next_separator(literal, share + 1, '\\')) : 2;
   if (at == std::string::npos || root_end == std::string::npos || at <= root_end) return {literal};
   const resolved_file folder = follow(literal.substr(0, at), links);
   if (folder.path.empty()) return {};
@@ -162,7 +176,7 @@ resolved_file resolve_place(std::string_view name) {
   if (name.empty()) return {};
   const literal_name literal = literal_of(name);
   if (literal.path.empty() || literal.device) return {literal.path, literal.device};
-  const std::size_t at = literal.path.rfind('\\');
+  const std::size_t at = last_separator(literal.path, '\\');
   if (at == std::string::npos || at + 1 == literal.path.size()) return resolve_name(name);
   int links = 0;
   const resolved_file folder = follow(literal.path.substr(0, at), links);

@@ -1,11 +1,19 @@
 #pragma once
-// The texts that Windows hands a program in UTF-16 (its command line, its environment), as
-// the program reads them in the ANSI code page. Only the Windows implementation files of
-// port/ include this header.
+// Texts in UTF-16 and in the code pages of Windows: the conversions between them, and the
+// texts that Windows hands a program in UTF-16 (its command line, its environment) as the
+// program reads them in the ANSI code page. Only the Windows implementation files of port/
+// include this header.
 #include <string>
 #include <string_view>
 
 namespace port {
+
+/// `text` in the code page `page` (CP_ACP, CP_UTF8, ...) as UTF-16.
+std::wstring wide_of(std::string_view text, unsigned page);
+
+/// `text` in the code page `page`; `lost` (when given) is set when a character had no form
+/// there. No look-alike stands in for such a character: it becomes the code page's default.
+std::string narrow_of(std::wstring_view text, unsigned page, bool* lost);
 
 /// `got`, the narrow form in which the program got the UTF-16 `text`, as it should read it:
 /// when `got` is `text` with a near letter in place of one that the ANSI code page cannot

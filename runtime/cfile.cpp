@@ -10,7 +10,7 @@ std::optional<std::string> find_cfile(const std::optional<std::string>& name, co
   if (!name) return std::nullopt;
   std::string path = *name;
   while (!path.empty() && path.back() == ' ') path.pop_back();
-  if (!path.empty() && port::is_separator(path.back())) path.pop_back();
+  path = port::without_trailing_separator(path);
   if (path.empty() || !port::path_exists(path)) return std::nullopt;
   std::string candidate = port::is_directory(path) ? path + port::path_sep + "ql_cfile." + code : path;
   if (!port::path_exists(candidate)) return std::nullopt;

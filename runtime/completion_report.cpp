@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "port/console.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "runtime/progress.h"
@@ -11,7 +12,7 @@ void put_progress(const std::string& text) { progress_put(text); }
 void print_completion_message_once(const completion_message& message) {
   if (g_completion.message_shown) return;
   if (message.console) std::fputs(message.console, stdout);
-  if (g_completion.completion_code == 4) std::printf("program file %s\n", g_progress.path.c_str());
+  if (g_completion.completion_code == 4) port::console_printf(stdout, "program file %s\n", g_progress.path.c_str());
   if (message.progress) put_progress(message.progress);
   std::fflush(stdout);
   g_completion.message_shown = 1;
@@ -54,7 +55,7 @@ void finish_progress_file(const std::string& xml_footer, const std::string& box)
       close_progress_stream();
     }
   }
-  std::fputs(box.c_str(), stdout);
+  port::write_console(stdout, box);
   std::fflush(stdout);
   // A footer that could not be written is a failure of the progress file as well.
   settle_progress_failure();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "port/console.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -45,7 +46,7 @@ int write_confirm_file(int number) {
   std::fflush(stdout);
   // A confirm file that is another file of the run would take the line into that file.
   const std::string refusal = write_refusal_text(path, run_role::confirm);
-  if (!refusal.empty()) std::fprintf(stderr, "Error - %s - not written\n", refusal.c_str());
+  if (!refusal.empty()) port::console_printf(stderr, "Error - %s - not written\n", refusal.c_str());
   std::FILE* file = refusal.empty() ? port::open_file(path, "a") : nullptr;
   bool written = false;
   if (file) {
@@ -55,7 +56,7 @@ int write_confirm_file(int number) {
   if (!written) {
     // The caller waits for this file: a line that never arrived is said where it is seen.
     std::fflush(stdout);
-    std::fprintf(stderr, "Failed to write confirm file [%s]\n", path.c_str());
+    port::console_printf(stderr, "Failed to write confirm file [%s]\n", path.c_str());
     std::fflush(stderr);
     return -1;
   }

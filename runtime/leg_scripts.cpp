@@ -9,12 +9,6 @@
 
 namespace {
 
-bool is_absolute(const std::string& path) {
-  if (path.empty()) return false;
-  if (port::is_separator(path[0])) return true;
-  return port::path_sep == '\\' && path.size() > 1 && path[1] == ':';
-}
-
 // Takes the progress file back after a child appended to it. A progress file that the
 // child removed, or replaced by something that is no file (a folder, a device), or that
 // can no longer be opened for appending, is one that stopped accepting writes: the lines
@@ -49,7 +43,7 @@ std::string find_program_script(const std::string& program_path, const std::stri
   std::string dir;
   if (auto inst = port::get_env("QL_INST")) {
     dir = *inst;
-    if (join == inst_join::always_separator || dir.empty() || !port::is_separator(dir.back())) dir += port::path_sep;
+    if (join == inst_join::always_separator || dir.empty() || !port::ends_in_separator(dir)) dir += port::path_sep;
     dir += std::string("bin") + port::path_sep;
   } else if (auto lib = port::get_env("QLX_LOAD_LIB")) {
     dir = *lib + port::path_sep;
@@ -57,7 +51,7 @@ std::string find_program_script(const std::string& program_path, const std::stri
     const std::size_t sep = port::last_separator(program_path);
     const std::string program_dir = sep == std::string::npos ? std::string() : program_path.substr(0, sep);
     // A program started by its full path names its folder itself.
-    if (!program_dir.empty() && is_absolute(program_dir)) {
+    if (!program_dir.empty() && port::is_rooted(program_dir)) {
       dir = program_dir + port::path_sep;
     } else {
       dir = port::current_directory() + port::path_sep;

@@ -4,6 +4,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/process.h"
 #include "runtime/temp_dir.h"
 #include "runtime/text_reader.h"
 
@@ -72,7 +73,7 @@ bool refuse_lost_letters(const lost_letter_settings& lost, const std::optional<s
 std::string default_report_directory() {
   // The lookup always yields a directory, the fallback when no variable names one.
   std::string temp = find_temp_dir();
-  if (temp.size() > 1 && port::is_separator(temp.back())) temp.pop_back();
+  if (temp.size() > 1) temp = port::without_trailing_separator(temp);
   msg_info("Setting Report Directory to %s\n", temp.c_str());
   return temp;
 }
@@ -86,9 +87,7 @@ std::string script_value(const std::optional<std::string>& value) {
   std::string text = value.value_or("");
   // By the Windows rules 2n+1 backslashes before a quote give n backslashes and a literal
   // quote: the closing quote stays literal only when the value's own final run is doubled.
-  std::size_t run = 0;
-  while (run < text.size() && text[text.size() - 1 - run] == '\\') ++run;
-  text.append(run, '\\');
+  text.append(port::backslashes_at_end(text), '\\');
   return "\\\"" + text + "\\\"";
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "port/code_page.h"
 #include "port/process.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ TEST(ScriptValueTest, EveryValueArrivesAsOneWordUnchanged) {
     EXPECT_EQ(words, (std::vector<std::string>{"\"before\"", "\"" + std::string(c.value) + "\"", "\"after\""}));
   }
   EXPECT_EQ(script_value(std::nullopt), R"(\"\")");
+}
+
+// A value that ends in a letter whose second byte is that of a backslash ("表" is 95 5C in
+// code page 932) ends in no backslash: nothing is doubled.
+TEST(ScriptValueTest, AValueEndingInALetterOfTwoBytesKeepsItsBytes) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "a letter of the code page 932";
+  const std::string rep = "Z:\\rep\\" + port::utf8_to_narrow("\xE8\xA1\xA8");
+  EXPECT_EQ(script_value(rep), "\\\"" + rep + "\\\"");
+  EXPECT_EQ(script_value(rep + "\\"), "\\\"" + rep + "\\\\\\\"");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "port/code_page.h"
+#include "port/console.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -124,7 +125,7 @@ void progress_file_failed() {
   if (g_progress.write_failed) return;
   g_progress.write_failed = 1;
   std::fflush(stdout);
-  std::fprintf(stderr, "Failed To Write Progress File [%s]\n", g_progress.path.c_str());
+  port::console_printf(stderr, "Failed To Write Progress File [%s]\n", g_progress.path.c_str());
   std::fflush(stderr);
 }
 
@@ -279,7 +280,7 @@ void put_option_row(const message& msg, const std::vector<std::string>& fields) 
 std::string classified_text(std::string text) {
   if (!g_progress.progress_xml) return text;
   return xml_text(port::narrow_to_utf8(text), {.line_ends = true}, [&text](std::uint32_t c) {
-    std::printf("Invalid character code \"%d\" found in %s\n", static_cast<int>(c), text.c_str());
+    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c), text.c_str());
   });
 }
 
@@ -413,7 +414,7 @@ int msg_screen(const char* fmt, ...) {
     va_start(ap, fmt);
     const std::string text = message(fmt, &ap).formatted();
     va_end(ap);
-    const int n = std::printf("%s", text.c_str());
+    const int n = port::console_printf(stdout, "%s", text.c_str());
     if (n <= 0) std::printf("ERROR: using vprintf, return val %d\n", n);
     std::fflush(stdout);
   }
@@ -438,15 +439,14 @@ void progress_file_path() {
   else if (auto t = env_within("TEMP", 2, 32752)) dir = *t;
   else if (auto m = env_within("TMP", 2, 32752)) dir = *m;
   else dir = port::fallback_temp_dir;
-  if (dir.empty() || dir.back() != port::path_sep) dir += port::path_sep;
 
   auto allowed = [](char c) {
     return std::isprint(static_cast<unsigned char>(c)) && progress_name_chars.find(c) != std::string_view::npos;
   };
   if (g_program_code.size() >= 8 && allowed(g_program_code[6]) && allowed(g_program_code[7])) {
-    g_progress.path = dir + "qlxprogress" + g_program_code[6] + g_program_code[7] + ".log";
+    g_progress.path = port::join_path(dir, std::string("qlxprogress") + g_program_code[6] + g_program_code[7] + ".log");
   } else {
-    g_progress.path = dir + "qlxprogress_" + std::to_string(port::process_id()) + ".log";
+    g_progress.path = port::join_path(dir, "qlxprogress_" + std::to_string(port::process_id()) + ".log");
   }
 }
 
@@ -527,7 +527,7 @@ void write_xml_element(std::string_view kind, std::string_view text) {
   put("> ");
   const std::string whole(text);
   put_escaped(text, true, [&whole](std::uint32_t c) {
-    std::printf("Invalid character code \"%d\" found in %s\n", static_cast<int>(c), whole.c_str());
+    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c), whole.c_str());
   });
   put(ends_with_escaped(text) ? "</ql_" : " </ql_");
   put(kind);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/held_open_file.h"
 #include "port/path.h"
@@ -547,6 +548,18 @@ TEST(ProgressFilePath, ComesFromTheVariablesAndTheProgramCode) {
     progress_file_path();
     EXPECT_EQ(g_progress.path, with_sep(c.expected));
   }
+}
+
+// A folder whose name ends in a letter whose second byte is that of a backslash ("表" is
+// 95 5C in code page 932) ends in no separator: the progress file goes into it.
+TEST(ProgressFilePath, AFolderEndingInALetterOfTwoBytesHoldsTheProgressFile) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "a letter of the code page 932";
+  const std::string folder = std::string(port::path_sep_text) + "t" + port::utf8_to_narrow("\xE8\xA1\xA8");
+  scoped_env a("QLX_PROG_FILE", std::nullopt);
+  scoped_env b("QLX_TEMP_DIR", folder);
+  g_program_code = "716c78iYr0";
+  progress_file_path();
+  EXPECT_EQ(g_progress.path, folder + port::path_sep + "qlxprogressiY.log");
 }
 
 }  // namespace

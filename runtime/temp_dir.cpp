@@ -14,8 +14,7 @@ std::optional<std::string> temp_variable(const std::string& variable) {
 std::string temp_dir_from_env(const std::string& variable) {
   std::optional<std::string> value = temp_variable(variable);
   if (!value || value->size() < 2) return std::string();
-  std::string dir = *value;
-  if (port::is_separator(dir.back())) dir.pop_back();
+  const std::string dir = port::without_trailing_separator(*value);
   if (!port::is_directory(dir)) {
     msg_debug("Error - tmp dir '%s' set via env '%s' does not exist\n", dir.c_str(), variable.c_str());
     return std::string();

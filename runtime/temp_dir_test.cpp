@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "port/code_page.h"
+#include "port/files.h"
 #include "port/path.h"
 #include "runtime/progress.h"
 #include "tests/support/test_support.h"
@@ -56,6 +58,21 @@ TEST(TempDirTest, AMissingDirectoryIsReportedOnTheDebugChannel) {
   progress_defaults();
   EXPECT_EQ(testing_support::read_text_file(dir.file("p.log")),
             "Error - tmp dir '" + dir.file("gone") + "' set via env 'QLX_TEMP_DIR' does not exist\n");
+}
+
+// A folder whose name ends in a letter whose second byte is that of a backslash ("表" is
+// 95 5C in code page 932) ends in no separator: it is found, with or without one more.
+TEST(TempDirTest, AFolderEndingInALetterOfTwoBytesIsFound) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "a letter of the code page 932";
+  scratch_dir dir;
+  const std::string folder = dir.file("t" + port::utf8_to_narrow("\xE8\xA1\xA8"));
+  ASSERT_TRUE(port::make_directory(folder));
+  for (const std::string& value : {folder, folder + port::path_sep}) {
+    SCOPED_TRACE(value);
+    scoped_env e("QLX_TEMP_DIR", value);
+    EXPECT_EQ(temp_dir_from_env("QLX_TEMP_DIR"), folder + port::path_sep);
+    EXPECT_EQ(find_temp_dir(), folder + port::path_sep);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "port/device_nodes.h"
@@ -51,7 +52,24 @@ struct export_case {
   std::vector<std::pair<std::string, std::string>> symbolic_links = {};
   text_lines links_kept = {};    ///< symbolic links that still stand after the run
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
+  /// On Windows the ANSI code page the case is for (0: every one). The names and texts of
+  /// such a case are in UTF-8, as a caller types them; elsewhere its letters are UTF-8.
+  unsigned code_page = 0;
 };
+
+// A case of a code page as the program reads it: its names and texts in the narrow
+// encoding. Its words and variables stay as the caller typed them.
+export_case as_read(export_case c) {
+  const auto read = [](std::string& text) { text = port::utf8_to_narrow(text); };
+  for (std::string* text : {&c.input_name, &c.output_name, &c.progress_file, &c.err_file}) read(*text);
+  for (text_lines* texts :
+       {&c.log, &c.console, &c.calls, &c.no_calls, &c.summary, &c.progress, &c.folders, &c.files_left, &c.files_gone})
+    for (std::string& text : *texts) read(text);
+  if (c.confirm) read(*c.confirm);
+  for (auto* files : {&c.earlier_files, &c.files_after, &c.hard_links, &c.symbolic_links})
+    for (auto& [name, other] : *files) read(name), read(other);
+  return c;
+}
 
 const std::string stat_ok = "STAT Error Code = 0; \"Successful Completion\"";
 const std::string stat_errors = "STAT Error Code = 12; \"Completed with Errors\"";
@@ -724,10 +742,107 @@ const export_case cases[] = {
      .output_written = true},
 };
 
+// Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
+// second byte of a letter may be that of '\' (表 is 95 5C, 能 94 5C, ソ 83 5C), and the
+// letter case of every code page is its own. Each name is its whole self: the run makes,
+// removes and compares the files the caller named and those it names after them, never a
+// file named after a part of a letter. The same letters in UTF-8 on POSIX.
+const export_case code_page_cases[] = {
+    {.name = "AnInputNameEndingInATrailByteOfABackslashNamesTheLogs",
+     .input_name = "表.3dxml",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .log = {"{rep}{sep}表.err", " Input: {in}"},
+     .summary = {"INFO  Log File Name: {rep}{sep}表.log", stat_ok},
+     .progress = read_section,
+     .output_written = true,
+     .progress_file = "{rep}{sep}表.log",
+     .err_file = "{rep}{sep}表.err",
+     .code_page = 932},
+    // Named from the current folder: the logs still go to CATReport, and the files of the
+    // user beside the input keep their bytes.
+    {.name = "ARelativeInputNameEndingInATrailByteOfABackslashNamesTheLogs",
+     .words = {"in{sep}表.3dxml", "out.jt", "confirm", "3"},
+     .input_name = std::string("in") + port::path_sep_text + "表.3dxml",
+     .exit_code = 0,
+     .confirm = "0,out.jt",
+     .summary = {"INFO  Log File Name: {rep}{sep}表.log", stat_ok},
+     .output_written = true,
+     .progress_file = "{rep}{sep}表.log",
+     .err_file = "{rep}{sep}表.err",
+     .from_scratch_dir = true,
+     .earlier_files = {{"{dir}{sep}in{sep}表.err", "a file of the user\n"},
+                       {"{dir}{sep}in{sep}表.log", "a file of the user\n"},
+                       {"{dir}{sep}in{sep}表.log.summary", "a file of the user\n"}},
+     .files_after = {{"{dir}{sep}in{sep}表.err", "a file of the user\n"},
+                     {"{dir}{sep}in{sep}表.log", "a file of the user\n"},
+                     {"{dir}{sep}in{sep}表.log.summary", "a file of the user\n"}},
+     .code_page = 932},
+    // The logs of another input, 力.3dxml, keep their bytes.
+    {.name = "AnInputNameWithATrailByteOfABackslashInsideNamesTheLogs",
+     .input_name = "能力.3dxml",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {"INFO  Log File Name: {rep}{sep}能力.log", stat_ok},
+     .output_written = true,
+     .progress_file = "{rep}{sep}能力.log",
+     .err_file = "{rep}{sep}能力.err",
+     .earlier_files = {{"{rep}{sep}力.err", "another input's log\n"}, {"{rep}{sep}力.log", "another input's log\n"},
+                       {"{rep}{sep}力.log.summary", "another input's log\n"}},
+     .files_after = {{"{rep}{sep}力.err", "another input's log\n"}, {"{rep}{sep}力.log", "another input's log\n"},
+                     {"{rep}{sep}力.log.summary", "another input's log\n"}},
+     .code_page = 932},
+    // The reader's log goes into TEMP, and the file whose name is TEMP's with the log's
+    // glued to it keeps its bytes.
+    {.name = "ATempFolderEndingInATrailByteOfABackslashHoldsTheReadersLog",
+     .env = {{"TEMP", "{dir}{sep}t表"}},
+     .exit_code = 0,
+     .summary = {stat_ok},
+     .progress = read_section,
+     .output_written = true,
+     .folders = {"{dir}{sep}t表"},
+     .earlier_files = {{"{dir}{sep}t表viewer_not_required.log", "a file of the user\n"}},
+     .files_left = {"{dir}{sep}t表{sep}ql_confirm3", "{dir}{sep}t表{sep}viewer_not_required.log"},
+     .files_after = {{"{dir}{sep}t表viewer_not_required.log", "a file of the user\n"}},
+     .code_page = 932},
+    // The output 能力.jt beside the user's 力.jt: the conversion writes 能力.jt, and a run
+    // that fails removes no file but its own.
+    {.name = "AnOutputWithATrailByteOfABackslashIsWrittenBesideTheUsersFile",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .output_name = "能力.jt",
+     .earlier_files = {{"{dir}{sep}力.jt", "a file of the user\n"}},
+     .files_after = {{"{dir}{sep}力.jt", "a file of the user\n"}},
+     .code_page = 932},
+    {.name = "AFailedSaveOfAnOutputWithATrailByteOfABackslashLeavesTheUsersFile",
+     .env = {{"QL_SIM_CAA_FAIL", "reader.doSave"}},
+     .exit_code = 12,
+     .confirm = "14,{out}",
+     .log = {"<W> Warning: Save of Output Document {out} completed with errors"},
+     .output_name = "能力.jt",
+     .earlier_files = {{"{dir}{sep}力.jt", "a file of the user\n"}},
+     .files_after = {{"{dir}{sep}力.jt", "a file of the user\n"}},
+     .code_page = 932},
+    {.name = "AnOutputNameEndingInADeviceNameAfterATrailByteOfABackslashIsNoDevice",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat_ok},
+     .output_written = true,
+     .output_name = "一覧表con.jt",
+     .code_page = 932},
+};
+
+void PrintTo(const export_case& c, std::ostream* os) { *os << c.name; }
+
 class CaaexportRun : public testing::TestWithParam<export_case> {};
 
 TEST_P(CaaexportRun, AsACallerSeesIt) {
-  const export_case& c = GetParam();
+  const export_case& typed = GetParam();
+  if (typed.code_page && !testing_support::code_page_applies(typed.code_page))
+    GTEST_SKIP() << "a case of the code page " << typed.code_page;
+  const export_case c = typed.code_page ? as_read(typed) : typed;
   caa_run r(c.input_name, c.output_name);
   for (const auto& [name, content] : c.earlier_files) testing_support::write_file(r.expand(name), r.expand(content));
   for (const auto& [link, file] : c.hard_links) std::filesystem::create_hard_link(r.expand(file), r.expand(link));
@@ -749,7 +864,8 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
     home = std::filesystem::current_path();
     std::filesystem::current_path(r.dir);
   }
-  const testing_support::run_result run = r.run("caaexport", c.words, c.env);
+  const testing_support::run_result run =
+      c.code_page ? r.run_typed("caaexport", c.words, c.env) : r.run("caaexport", c.words, c.env);
   if (home) std::filesystem::current_path(*home);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaexport", run, c, "{tmp}{sep}ql_confirm3"), text_lines{});
   EXPECT_FALSE(port::path_exists(r.output + ".lxf"));
@@ -768,6 +884,8 @@ TEST_P(CaaexportRun, AsACallerSeesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Caaexport, CaaexportRun, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<export_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(CodePages, CaaexportRun, testing::ValuesIn(code_page_cases),
                          [](const testing::TestParamInfo<export_case>& i) { return std::string(i.param.name); });
 
 // Names still to be written are told apart as the file system does: on Windows without
@@ -882,6 +1000,30 @@ TEST(CaaexportRun, AFailedImportDeletesTheDocumentsProgressFileOnly) {
   ASSERT_TRUE(progress.has_value());
   EXPECT_FALSE(has_line_starting(*progress, "QLX export to JT"));
   EXPECT_TRUE(has_line_starting(*progress, "#ERR_LOG_FILE_START"));
+}
+
+// Names that Windows opens as two files, or as one, by rules of its own: the letter case of
+// its code page and the trailing dots and blanks of a name's last part.
+class CodePagesNamePairs : public testing::TestWithParam<testing_support::name_pair> {};
+
+TEST_P(CodePagesNamePairs, CaaexportRunTellsThemApartAsWindowsDoes) {
+  const std::optional<text_lines> problems =
+      testing_support::name_pair_problems("caaexport", "model.3dxml", GetParam(), "", "QL_SIM_JT");
+  if (!problems) GTEST_SKIP() << "a spelling of Windows names, or letters of another code page";
+  EXPECT_EQ(*problems, text_lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesNamePairs, testing::ValuesIn(testing_support::name_pairs()),
+                         [](const testing::TestParamInfo<testing_support::name_pair>& i) { return std::string(i.param.name); });
+
+// Under a double-byte code page a letter that it cannot hold is lost as in every other:
+// '?' stands in its place, and the run is refused as for any such name.
+TEST(CodePagesCaaexportRun, ALetterThatCodePage932CannotHoldOpensNoFile) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "a case of the code page 932";
+  for (const std::string letter : {"é", "한"})
+    EXPECT_EQ(testing_support::lost_letter_problems("caaexport", "3dxml", "jt", "", "  Non existent Input  : ", letter),
+              text_lines{})
+        << letter;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "port/device_nodes.h"
@@ -48,7 +49,25 @@ struct import_case {
   std::vector<std::pair<std::string, std::string>> files_after = {};    ///< files and their bytes after the run
   text_lines full_devices = {};  ///< full devices made before the run (the case exists only where they can be)
   text_lines files_gone = {};    ///< files that do not exist after the run
+  std::string output_name = "out.3dxml";
+  text_lines folders = {};       ///< folders made before the run
+  /// On Windows the ANSI code page the case is for (0: every one). The names and texts of
+  /// such a case are in UTF-8, as a caller types them; elsewhere its letters are UTF-8.
+  unsigned code_page = 0;
 };
+
+// A case of a code page as the program reads it: its names and texts in the narrow
+// encoding. Its words and variables stay as the caller typed them.
+import_case as_read(import_case c) {
+  const auto read = [](std::string& text) { text = port::utf8_to_narrow(text); };
+  for (std::string* text : {&c.input_name, &c.output_name, &c.progress_file, &c.err_file}) read(*text);
+  for (text_lines* texts : {&c.log, &c.console, &c.calls, &c.no_calls, &c.summary, &c.progress, &c.folders, &c.files_gone})
+    for (std::string& text : *texts) read(text);
+  if (c.confirm) read(*c.confirm);
+  for (auto* files : {&c.earlier_files, &c.files_after, &c.hard_links, &c.symbolic_links})
+    for (auto& [name, other] : *files) read(name), read(other);
+  return c;
+}
 
 // The confirm file of the cases, in the scratch folder's TEMP folder.
 const std::string confirm_name = std::string("tmp") + port::path_sep_text + "ql_confirm2";
@@ -316,13 +335,6 @@ const import_case cases[] = {
      .log = {"<E> Could not GetDescription() on input document"},
      .summary = {stat(8, "Failed During Import")}},
     // No run writes over its input or its own files.
-    {.name = "AnOutputWithTheLongPathPrefixIsTheInput",
-     .words = {"{in}", "-o", "\\\\?\\{in}", "confirm", "2"},
-     .exit_code = 1,
-     .confirm = "13,\\\\?\\{in}",
-     .log = {"<E>   Output File is the Input File : \\\\?\\{in}"},
-     .console = {"<E>  Output File is the Input File : \\\\?\\{in}"},
-     .no_calls = {"jt.create"}},
     {.name = "AProgressFileThatIsTheInputIsRefusedAndNotWritten",
      .words = {"{in}", "{out}", "progress_file", "{dir}{sep}.{sep}part.jt", "confirm", "2"},
      .exit_code = 1,
@@ -513,11 +525,93 @@ const import_case cases[] = {
      .err_file = "{rep}{sep}p" + xml_hostile_name_piece + ".err"},
 };
 
+// Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
+// second byte of a letter may be that of '\' (表 is 95 5C, 能 94 5C). Each name is its
+// whole self: the run makes, removes and compares the files the caller named and those it
+// names after them, never a file named after a part of a letter. The same letters in
+// UTF-8 on POSIX.
+const import_case code_page_cases[] = {
+    {.name = "AnInputNameEndingInATrailByteOfABackslashNamesTheLogs",
+     .input_name = "表.jt",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .log = {"{rep}{sep}表.err", " Input: {in}"},
+     .summary = {stat(0, "Successful Completion")},
+     .progress = {"#JT_ZEMA_SERVER_LOG_FILE_START", "Reading JT data from {in}", "#JT_ZEMA_SERVER_LOG_FILE_END"},
+     .output_written = true,
+     .progress_file = "{rep}{sep}表.log",
+     .err_file = "{rep}{sep}表.err",
+     .code_page = 932},
+    // The logs of another input, 力.jt, keep their bytes.
+    {.name = "AnInputNameWithATrailByteOfABackslashInsideNamesTheLogs",
+     .input_name = "能力.jt",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat(0, "Successful Completion")},
+     .output_written = true,
+     .progress_file = "{rep}{sep}能力.log",
+     .err_file = "{rep}{sep}能力.err",
+     .earlier_files = {{"{rep}{sep}力.err", "another input's log\n"}, {"{rep}{sep}力.log", "another input's log\n"},
+                       {"{rep}{sep}力.log.summary", "another input's log\n"},
+                       {"{tmp}{sep}力.jt_jt_read.log", "another input's reading\n"}},
+     .files_after = {{"{rep}{sep}力.err", "another input's log\n"}, {"{rep}{sep}力.log", "another input's log\n"},
+                     {"{rep}{sep}力.log.summary", "another input's log\n"},
+                     {"{tmp}{sep}力.jt_jt_read.log", "another input's reading\n"}},
+     .code_page = 932},
+    // The reading side's log goes into TEMP, and the file whose name is TEMP's with the
+    // log's glued to it keeps its bytes.
+    {.name = "ATempFolderEndingInATrailByteOfABackslashHoldsTheReadingSidesLog",
+     .env = {{"TEMP", "{dir}{sep}t表"}},
+     .exit_code = 0,
+     .summary = {stat(0, "Successful Completion")},
+     .progress = {"#JT_ZEMA_SERVER_LOG_FILE_START", "Reading JT data from {in}", "#JT_ZEMA_SERVER_LOG_FILE_END"},
+     .output_written = true,
+     .earlier_files = {{"{dir}{sep}t表part.jt_jt_read.log", "a file of the user\n"}},
+     .files_after = {{"{dir}{sep}t表part.jt_jt_read.log", "a file of the user\n"}},
+     .folders = {"{dir}{sep}t表"},
+     .code_page = 932},
+    // The output 能力.3dxml beside the user's 力.3dxml: the conversion writes 能力.3dxml,
+    // and a run that fails removes no file but its own.
+    {.name = "AnOutputWithATrailByteOfABackslashIsWrittenBesideTheUsersFile",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat(0, "Successful Completion")},
+     .output_written = true,
+     .earlier_files = {{"{dir}{sep}力.3dxml", "a file of the user\n"}},
+     .files_after = {{"{dir}{sep}力.3dxml", "a file of the user\n"}},
+     .output_name = "能力.3dxml",
+     .code_page = 932},
+    {.name = "AFailedSaveOfAnOutputWithATrailByteOfABackslashLeavesTheUsersFile",
+     .env = {{"QL_SIM_CAA_FAIL", "v5.Save"}},
+     .exit_code = 9,
+     .confirm = "14,{out}",
+     .summary = {stat(9, "Failed Saving 3DXML Output")},
+     .earlier_files = {{"{dir}{sep}力.3dxml", "a file of the user\n"}},
+     .files_after = {{"{dir}{sep}力.3dxml", "a file of the user\n"}},
+     .output_name = "能力.3dxml",
+     .code_page = 932},
+    {.name = "AnInputNameEndingInADeviceNameAfterATrailByteOfABackslashIsNoDevice",
+     .input_name = "一覧表nul.jt",
+     .exit_code = 0,
+     .confirm = "0,{out}",
+     .summary = {stat(0, "Successful Completion")},
+     .output_written = true,
+     .progress_file = "{rep}{sep}一覧表nul.log",
+     .err_file = "{rep}{sep}一覧表nul.err",
+     .code_page = 932},
+};
+
+void PrintTo(const import_case& c, std::ostream* os) { *os << c.name; }
+
 class CaaimportRun : public testing::TestWithParam<import_case> {};
 
 TEST_P(CaaimportRun, AsACallerSeesIt) {
-  const import_case& c = GetParam();
-  caa_run r(c.input_name, "out.3dxml");
+  const import_case& typed = GetParam();
+  if (typed.code_page && !testing_support::code_page_applies(typed.code_page))
+    GTEST_SKIP() << "a case of the code page " << typed.code_page;
+  const import_case c = typed.code_page ? as_read(typed) : typed;
+  caa_run r(c.input_name, c.output_name);
+  for (const std::string& folder : c.folders) port::make_directory(r.expand(folder));
   for (const std::string& device : c.full_devices)
     if (!port::make_device_node(r.expand(device), port::test_device::full_device))
       GTEST_SKIP() << "no device nodes here: they take the superuser, and Windows has none in a folder";
@@ -529,7 +623,8 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
     std::filesystem::create_symlink(r.expand(file), r.expand(link), made);
     if (made) GTEST_SKIP() << "no symbolic links here";
   }
-  const testing_support::run_result run = r.run("caaimport", c.words, c.env);
+  const testing_support::run_result run =
+      c.code_page ? r.run_typed("caaimport", c.words, c.env) : r.run("caaimport", c.words, c.env);
   EXPECT_EQ(testing_support::caa_run_problems(r, "caaimport", run, c, "{tmp}{sep}ql_confirm2"), text_lines{});
   EXPECT_EQ(testing_support::read_file(r.input), "input bytes\n");
   for (const auto& [name, content] : c.files_after) EXPECT_EQ(testing_support::read_file(r.expand(name)), content) << name;
@@ -546,6 +641,8 @@ TEST_P(CaaimportRun, AsACallerSeesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Caaimport, CaaimportRun, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<import_case>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(CodePages, CaaimportRun, testing::ValuesIn(code_page_cases),
+                         [](const testing::TestParamInfo<import_case>& i) { return std::string(i.param.name); });
 
 // Names still to be written are told apart as the file system does: on Windows without
 // letter case and without trailing dots and blanks.
@@ -555,6 +652,29 @@ TEST(CaaimportRun, AProgressFileIsTheOutputByTheFileSystemsRules) {
                                                           "QL_SIM_3DXML"),
               text_lines{})
         << spelling;
+}
+
+// The output document of caaimport writes its output under the name given: "\\?\" and the
+// input's full name is the input where Windows opens the name, and a name of its own on
+// POSIX, where the run goes on and leaves the input as it was.
+TEST(CaaimportRun, AnOutputUnderTheLongPathPrefixIsTheFileTheSystemOpensForIt) {
+  caa_run r("part.jt", "out.3dxml");
+  const std::string output = "\\\\?\\" + r.input;
+  const std::optional<std::string> input_bytes = testing_support::read_file(r.input);
+  const testing_support::run_result run = r.run("caaimport", {"{in}", "-o", output, "confirm", "2"}, {});
+  const std::string refusal = "<E>  Output File is the Input File : " + output + "\n";
+  if (port::platform_name_rules == port::name_rules::windows) {
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.console.find(refusal), std::string::npos) << run.console;
+    EXPECT_EQ(r.file_lines("{tmp}{sep}ql_confirm2"), text_lines{"13," + output});
+    EXPECT_EQ(missing_in_order(r.file_lines("{rep}{sep}part.err").value_or(text_lines{}),
+                               {"<E>   Output File is the Input File : " + output}),
+              "");
+    EXPECT_FALSE(has_line_starting(r.calls(), "jt.create"));
+  } else {
+    EXPECT_EQ(run.console.find(refusal), std::string::npos) << run.console;
+  }
+  EXPECT_EQ(testing_support::read_file(r.input), input_bytes);
 }
 
 // A device at the output's name (a device node of the test's own folder on POSIX, a
@@ -642,6 +762,30 @@ TEST(CaaimportRun, AHighDebugLevelDumpsTheEnvironment) {
   EXPECT_TRUE(has_line_starting(*lines, "QLX_DEBUG=4"));
   EXPECT_TRUE(has_line_starting(testing_support::lines_of(run.console), "QLX_DEBUG=4"));
   EXPECT_TRUE(has_line_starting(r.calls(), "v5.env QL_DEBUG=4"));
+}
+
+// Names that Windows opens as two files, or as one, by rules of its own: the letter case of
+// its code page and the trailing dots and blanks of a name's last part.
+class CodePagesNamePairs : public testing::TestWithParam<testing_support::name_pair> {};
+
+TEST_P(CodePagesNamePairs, CaaimportRunTellsThemApartAsWindowsDoes) {
+  const std::optional<text_lines> problems =
+      testing_support::name_pair_problems("caaimport", "part.jt", GetParam(), "<E>", "QL_SIM_3DXML");
+  if (!problems) GTEST_SKIP() << "a spelling of Windows names, or letters of another code page";
+  EXPECT_EQ(*problems, text_lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesNamePairs, testing::ValuesIn(testing_support::name_pairs()),
+                         [](const testing::TestParamInfo<testing_support::name_pair>& i) { return std::string(i.param.name); });
+
+// Under a double-byte code page a letter that it cannot hold is lost as in every other:
+// '?' stands in its place, and the run is refused as for any such name.
+TEST(CodePagesCaaimportRun, ALetterThatCodePage932CannotHoldOpensNoFile) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "a case of the code page 932";
+  for (const std::string letter : {"é", "한"})
+    EXPECT_EQ(testing_support::lost_letter_problems("caaimport", "jt", "3dxml", "<E>", "<E>  Non existent Input File  : ", letter),
+              text_lines{})
+        << letter;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "port/files.h"
 #include "port/path.h"
+#include "port/unicode_process.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -164,6 +165,31 @@ TEST_F(PlmexportRun, XmlFormWithClassifyEscapesTheOptionAndHeaderLines) {
   EXPECT_NE(text.find("OPTS : | mask          | m&amp;&lt;x&gt;.msk "), std::string::npos) << text;
   EXPECT_EQ(text.find("a&b<c>"), std::string::npos) << text;
   EXPECT_EQ(text.find("m&<x>"), std::string::npos) << text;
+}
+
+// A temporary folder whose name ends in a letter with the trail byte of '\' (表 in 932),
+// named by TEMP or QLX_TEMP_DIR as a caller types it: the default progress file goes into
+// it, never beside it under a name glued to the folder's.
+class CodePagesPlmexportRun : public PlmexportRun {};
+
+TEST_F(CodePagesPlmexportRun, TheDefaultProgressFileGoesIntoATempFolderEndingInATrailByte) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "a case of the code page 932";
+  for (const std::string variable : {"TEMP", "QLX_TEMP_DIR"}) {
+    SCOPED_TRACE(variable);
+    const testing_support::typed_name temp = testing_support::typed_in_folder(dir.path(), variable + "表");
+    ASSERT_TRUE(port::make_directory(temp.read));
+    scoped_env no_progress_file("QLX_PROG_FILE", std::nullopt);
+    scoped_env named(variable, std::nullopt);
+    port::set_unicode_env(variable, temp.typed);
+    const std::string progress = temp.read + port::path_sep + "qlxprogressYi.log";
+    auto r = run({dir.file("missing.xml"), "-o", dir.file("out.jt")});
+    EXPECT_EQ(r.exit_code, 5);
+    EXPECT_NE(normalise_run_text(r.console).find(banner(dir.file("missing.xml"), dir.file("out.jt"), progress)),
+              std::string::npos)
+        << r.console;
+    EXPECT_TRUE(port::path_exists(progress));
+    EXPECT_FALSE(port::path_exists(temp.read + "qlxprogressYi.log"));
+  }
 }
 
 }  // namespace

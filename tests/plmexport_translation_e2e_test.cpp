@@ -47,7 +47,6 @@ using testing_support::killed_by;
 using testing_support::killed_child;
 using testing_support::lines;
 using testing_support::platforms;
-using testing_support::xml_escaped;
 using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
@@ -174,7 +173,23 @@ struct translation_case {
   /// The output and progress names are typed in UTF-8 by a caller whose command line and
   /// environment hold any letter; the program reads them in its own encoding.
   bool typed_names = false;
+  std::string conn_name = "conn.xml";  ///< the connection file in the folder
+  /// On Windows the ANSI code page the case is for (0: every one). Its names and text-form
+  /// lines are in UTF-8, as a caller types them (the names typed, `typed_names`);
+  /// elsewhere its letters are UTF-8.
+  unsigned code_page = 0;
 };
+
+// A case of a code page as the program reads it: the names and lines that the run
+// compares in the narrow encoding. The XML form's lines are UTF-8, and the names typed
+// stay as the caller typed them.
+translation_case as_read(translation_case c) {
+  const auto read = [](std::string& text) { text = port::utf8_to_narrow(text); };
+  for (std::string* text : {&c.conn_name, &c.batch_name, &c.save_dir}) read(*text);
+  for (lines* texts : {&c.legs, &c.earlier, &c.untouched, &c.console_extra})
+    for (std::string& text : *texts) read(text);
+  return c;
+}
 
 // Text-form line groups. Placeholders: {conn} {rep} {out} {progress} {bin} {jt} {dir}
 // {sep} {license}.
@@ -341,6 +356,7 @@ translation_case echoed_secrets(const char* name, const std::string& password_va
           .context_value = context_value};
 }
 
+<<<<<<< HEAD
 // A password that the edge of the section's pieces cuts: the line is cut where the
 // script's own text puts the edge, and the mark stands in the piece where the password
 // begins, so that the text form shows the line hidden whole and the XML form its pieces.
@@ -406,6 +422,21 @@ translation_case with_read_script_log(const char* name, const char* kind, const 
           .legs = cat({read_run(0, section), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
                        {"jt write Successful"}}),
           .xml = cat({xml_section, xml_writer_says("prd-0001.gco", 3)})};
+=======
+// A script that left no GCO file: the default template stands in.
+translation_case script_left_nothing(const char* name) {
+  return {.name = name,
+          .env = {{"QL_SIM_READ_RESULT", "none"}},
+          .exit_code = 6,
+          .confirm_code = 15,
+          .legs = cat({read_run(),
+                       {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
+                        "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
+                        "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
+          .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
+          .output = output_kind::template_default,
+          .writer_runs = false};
+>>>>>>> i36-cp
 }
 
 // A whole translation in large-assembly mode: the batch file goes beside the output.
@@ -665,6 +696,38 @@ translation_case percent_for_resolved_read_script(const char* name, const std::s
           .runs_on = platforms::windows};
 }
 
+// An output name typed with a letter that the ANSI code page (`code_page`; 0: that of the
+// Windows test machines) cannot hold: on Windows the name read has '?' in the letter's
+// place, which names no file, and the run's files named after it are refused; POSIX
+// writes the name as typed.
+translation_case lost_letter_output(const char* name, const std::string& output_name, platforms on,
+                                    unsigned code_page) {
+  translation_case c{.name = name,
+                     .exit_code = 0,
+                     .confirm_code = 0,
+                     .legs = full_legs(),
+                     .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+                     .output_name = output_name,
+                     .runs_on = on,
+                     .typed_names = true,
+                     .code_page = code_page};
+  if (on == platforms::posix) return c;
+  c.exit_code = 15;
+  c.confirm_code = 13;
+  c.legs = cat({listing(),
+                {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
+                 "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
+                 "Error - output file {out} holds a letter that the code page cannot hold - not written",
+                 "JT Template file {jt}template.jt could not be copied to {out}"}});
+  c.xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
+           "written </ql_error>",
+           "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"};
+  c.output = output_kind::none;
+  c.read_runs = false;
+  c.writer_runs = false;
+  return c;
+}
+
 const std::vector<translation_case>& cases() {
   static const std::vector<translation_case> table = {
       {.name = "FullTranslation",
@@ -777,17 +840,7 @@ const std::vector<translation_case>& cases() {
                     "<ql_error> Read Data Failure (no lxf found) </ql_error>"}}),
        .output = output_kind::template_default,
        .writer_runs = false},
-      {.name = "AScriptThatLeftNothingSubstitutesTheTemplate",
-       .env = {{"QL_SIM_READ_RESULT", "none"}},
-       .exit_code = 6,
-       .confirm_code = 15,
-       .legs = cat({read_run(),
-                    {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
-                     "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
-                     "Read Data Failure (no lxf found)", "3DExperience read Failed"}}),
-       .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
-       .output = output_kind::template_default,
-       .writer_runs = false},
+      script_left_nothing("AScriptThatLeftNothingSubstitutesTheTemplate"),
       {.name = "OnlyAnLxfFileIsWrittenUnderItsName",
        .env = {{"QL_SIM_READ_RESULT", "lxf_only"}},
        .exit_code = 0,
@@ -1435,35 +1488,18 @@ const std::vector<translation_case>& cases() {
       // '?' in that letter's place, which names no file: the run's files named after it are
       // refused, and the file of a near letter's name ("ab.jt") keeps its bytes. POSIX
       // writes the name as typed.
-      {.name = "AnOutputNameWithALetterTheCodePageCannotHoldOpensNoFile",
-       .exit_code = 15,
-       .confirm_code = 13,
-       .legs = cat({listing(),
-                    {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
-                     "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
-                     "Error - output file {out} holds a letter that the code page cannot hold - not written",
-                     "JT Template file {jt}template.jt could not be copied to {out}"}}),
-       .xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
-               "written </ql_error>",
-               "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"},
-       .output = output_kind::none,
-       .read_runs = false,
-       .writer_runs = false,
-       .output_name = testing_support::lost_letter + "b.jt",
-       .earlier = {"{dir}{sep}ab.jt"},
-       .runs_on = platforms::windows,
-       .untouched = {"{dir}{sep}ab.jt"},
-       .typed_names = true},
-      {.name = "AnOutputNameWithALetterOutsideAsciiIsWrittenAsTyped",
-       .exit_code = 0,
-       .confirm_code = 0,
-       .legs = full_legs(),
-       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .output_name = testing_support::lost_letter + "b.jt",
-       .earlier = {"{dir}{sep}ab.jt"},
-       .runs_on = platforms::posix,
-       .untouched = {"{dir}{sep}ab.jt"},
-       .typed_names = true},
+      [] {
+        translation_case c = lost_letter_output("AnOutputNameWithALetterTheCodePageCannotHoldOpensNoFile",
+                                                testing_support::lost_letter + "b.jt", platforms::windows, 0);
+        c.earlier = c.untouched = {"{dir}{sep}ab.jt"};
+        return c;
+      }(),
+      [] {
+        translation_case c = lost_letter_output("AnOutputNameWithALetterOutsideAsciiIsWrittenAsTyped",
+                                                testing_support::lost_letter + "b.jt", platforms::posix, 0);
+        c.earlier = c.untouched = {"{dir}{sep}ab.jt"};
+        return c;
+      }(),
       {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .confirm_code = 0,
@@ -1478,15 +1514,124 @@ const std::vector<translation_case>& cases() {
   return table;
 }
 
+// Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
+// second byte of a letter may be that of '\' (表 is 95 5C, 能 94 5C, ソ 83 5C), and a trail
+// byte may be an ASCII letter (ア is 83 41, ヂ 83 61). Each name is its whole self: the run
+// writes, removes and compares the files the caller named and those it names after them,
+// never a file named after a part of a letter. The same letters in UTF-8 on POSIX.
+const std::vector<translation_case>& code_page_cases() {
+  static const std::vector<translation_case> table = {
+      // The template goes to 能力.jt, and the user's 力.jt keeps its bytes.
+      {.name = "AnEmptyProductsTemplateGoesToAnOutputWithATrailByteOfABackslash",
+       .env = {{"QL_SIM_READ_RESULT", "one_entity"}},
+       .exit_code = 16,
+       .confirm_code = 0,
+       .legs = cat({read_run(), found("prd-0001.gco"),
+                    {"3DExperience read found no data in product", "3DExperience read Successful"}}),
+       .xml = xml_read_section,
+       .output = output_kind::template_empty,
+       .writer_runs = false,
+       .report_files = {"prd-0001.gco"},
+       .output_name = "能力.jt",
+       .earlier = {"{dir}{sep}力.jt"},
+       .untouched = {"{dir}{sep}力.jt"},
+       .typed_names = true,
+       .code_page = 932},
+      {.name = "AnOutputAndAProgressFileWhoseTrailBytesDifferInTheirAsciiCaseAreTwoFiles",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = "ア.jt",
+       .progress_name = "ヂ.jt",
+       .typed_names = true,
+       .code_page = 932},
+      {.name = "AnOutputNameEndingInADeviceNameAfterATrailByteOfABackslashIsNoDevice",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = "一覧表nul.jt",
+       .typed_names = true,
+       .code_page = 932},
+      {.name = "AConnectionFileNameEndingInADeviceNameAfterATrailByteOfABackslashIsRead",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .typed_names = true,
+       .conn_name = "一覧表aux.xml",
+       .code_page = 932},
+      // The output's folder is the report directory whole, and the batch file goes beside
+      // the output.
+      [] {
+        translation_case c = large_assembly_translation("LargeAssemblyModeTakesTheWholeFolderOfAnOutputEndingInATrailByte");
+        c.output_name = std::string("out") + sep + "表ソ.jt";
+        c.batch_name = std::string("out") + sep + "表ソ.bat";
+        c.save_dir = "{dir}{sep}out{sep}表ソ";
+        c.typed_names = true;
+        c.code_page = 932;
+        return c;
+      }(),
+      // The default template goes to 能力.jt, and the user's 力.jt keeps its bytes.
+      [] {
+        translation_case c = script_left_nothing("ADefaultTemplateGoesToAnOutputWithATrailByteOfABackslash");
+        c.output_name = "能力.jt";
+        c.earlier = {"{dir}{sep}力.jt"};
+        c.untouched = c.earlier;
+        c.typed_names = true;
+        c.code_page = 932;
+        return c;
+      }(),
+      // A command word that ends in 表 reaches lxwriter as the one word it is.
+      {.name = "AnOutputWordEndingInATrailByteOfABackslashReachesTheWriterWhole",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = "部品表",
+       .typed_names = true,
+       .code_page = 932},
+      // Under 1251 я (FF) and џ (9F) are two letters, which the code page 1252 takes for
+      // one letter in two cases.
+      {.name = "TwoCyrillicLettersThatCodePage1252TakesForOneLetterAreTwoFiles",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = "я.jt",
+       .progress_name = "џ.jt",
+       .typed_names = true,
+       .code_page = 1251},
+      // A letter that a double-byte code page cannot hold is lost as in any other: '?'
+      // stands in its place, whole, and the name opens no file.
+      lost_letter_output("AnOutputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows, 932),
+      lost_letter_output("AnOutputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows, 932),
+      lost_letter_output("AnOutputNameWithALetterOutsideCodePage932IsWrittenAsTyped", "xé.jt", platforms::posix, 932),
+      lost_letter_output("AnOutputNameWithAHangulLetterIsWrittenAsTyped", "x한.jt", platforms::posix, 932),
+      // Windows keeps trailing dots and blanks under the long-path prefix: the progress
+      // file `\\?\...\out\a.jt.` is another file than the output `out\a.jt`.
+      {.name = "AProgressFileEndingInADotUnderTheLongPathPrefixIsAnotherFile",
+       .exit_code = 0,
+       .confirm_code = 0,
+       .legs = full_legs(),
+       .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
+       .output_name = std::string("out") + sep + "a.jt",
+       .progress_name = std::string("{long}out") + sep + "a.jt.",
+       .runs_on = platforms::windows},
+  };
+  return table;
+}
+
 // ---------------------------------------------------------------------------------------
 // One run of a case.
 
 struct case_run : testing_support::placeholders {
-  const translation_case& c;
+  const translation_case c;
   bool xml;
   scratch_dir dir;
 
-  case_run(const translation_case& tc, bool xml_form) : c(tc), xml(xml_form) {
+  case_run(const translation_case& tc, bool xml_form) : c(tc.code_page ? as_read(tc) : tc), xml(xml_form) {
     const std::string inst = c.without_writer ? dir.file("inst") : installation();
     // "{drive}" at the start of an output name outside the folder: the folder's drive ("Z:").
     std::string out = c.output_in_dir ? dir.file(c.output_name) : c.output_name;
@@ -1497,9 +1642,12 @@ struct case_run : testing_support::placeholders {
       out = typed_out->read;
     }
     // In large-assembly mode the report directory is the output's folder.
-    const std::string report = c.large_assembly ? port::dir_name(out) : dir.file("report");
+    const std::string report =
+        !c.large_assembly ? dir.file("report")
+        : typed_out       ? port::utf8_to_narrow(port::dir_name(typed_out->typed))
+                          : port::dir_name(out);
     vars = {{"{dir}", dir.path()},
-            {"{conn}", dir.file("conn.xml")},
+            {"{conn}", dir.file(c.conn_name)},
             {"{rep}", report},
             {"{out}", out},
             {"{progress}", typed_progress ? typed_progress->read : testing_support::in_folder(dir.path(), c.progress_name)},
@@ -1597,6 +1745,12 @@ struct case_run : testing_support::placeholders {
 
   std::vector<testing_support::in_the_way> blocked() const { return expanded(*this, c.blocked); }
 
+  ~case_run() {
+    // A progress file named under the long-path prefix may end in a dot that its plain
+    // name loses.
+    if (c.progress_name.rfind("{long}", 0) == 0) testing_support::remove_long_named(var("{progress}"));
+  }
+
   bool placed = true;
   testing_support::untouched_files untouched;
   std::optional<testing_support::typed_name> typed_out;       ///< the output name as typed
@@ -1691,10 +1845,13 @@ void PrintTo(const translation_case& c, std::ostream* os) { *os << c.name; }
 class Translation : public ::testing::TestWithParam<std::tuple<translation_case, bool>> {};
 
 TEST_P(Translation, RunsAsDesigned) {
-  const translation_case& c = std::get<0>(GetParam());
+  const translation_case& typed = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
-  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or names";
-  case_run r(c, xml);
+  if (!applies_here(typed.runs_on)) GTEST_SKIP() << "a rule of the other platform's signals or names";
+  if (typed.code_page && !testing_support::code_page_applies(typed.code_page))
+    GTEST_SKIP() << "a case of the code page " << typed.code_page;
+  case_run r(typed, xml);
+  const translation_case& c = r.c;
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this platform cannot put these objects in the way";
   std::string console = normalise_run_text(result.console);
@@ -1728,7 +1885,9 @@ TEST_P(Translation, RunsAsDesigned) {
     EXPECT_EQ(joined(legs), joined(expected));
   } else {
     lines expected = r.expand(c.xml, true);
-    if (tmpl) expected.push_back("<ql_blank> " + xml_escaped(template_line.substr(0, template_line.size() - 1)) + " </ql_blank>");
+    if (tmpl)
+      expected.push_back("<ql_blank> " + r.expand("JT Template file {jt}" + *tmpl + " was copied to {out}", true) +
+                         " </ql_blank>");
     const lines message = lines_of(completion_message(c.exit_code).xml_progress());
     expected.insert(expected.end(), message.begin(), message.end());
     expected.push_back("<ql_blank> 3DExperience-&gt;JT returning completion code " + std::to_string(c.exit_code) +
@@ -1870,6 +2029,8 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<translation_case
 
 INSTANTIATE_TEST_SUITE_P(Plmexport, Translation, ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Bool()),
                          case_name);
+INSTANTIATE_TEST_SUITE_P(CodePages, Translation,
+                         ::testing::Combine(::testing::ValuesIn(code_page_cases()), ::testing::Bool()), case_name);
 
 // A progress file that stops taking writes (a full device) is a failure of the progress
 // file: the run ends with the codes of a progress file that cannot be opened, says so on

@@ -85,7 +85,7 @@ struct import_case {
   std::string log_name = "CATIA_import.log";
   /// Files an earlier run left in the temporary folder: a name, and the file it is a
   /// link to ({conn}, {jt}) or nothing for a file of its own.
-  std::vector<std::pair<const char*, const char*>> earlier = {};
+  std::vector<std::pair<std::string, const char*>> earlier = {};
   std::string cfile = {};     ///< the configuration file's text (QL_CFILE names the folder)
   std::string report_name = "report";  ///< the report folder in the scratch folder
   platforms runs_on = platforms::all;  ///< a child ended by a signal, or a command processor's rule
@@ -108,7 +108,26 @@ struct import_case {
   /// The input and progress names are typed in UTF-8 by a caller whose command line and
   /// environment hold any letter; the program reads them in its own encoding.
   bool typed_names = false;
+  /// An installation of its own in the folder under this name (typed, as QL_INST): the
+  /// simulated one's reader and write script.
+  std::string inst_name = {};
+  /// On Windows the ANSI code page the case is for (0: every one). Its names and text-form
+  /// lines are in UTF-8, as a caller types them (the names typed, `typed_names`);
+  /// elsewhere its letters are UTF-8.
+  unsigned code_page = 0;
 };
+
+// A case of a code page as the program reads it: the names and lines that the run
+// compares in the narrow encoding. The XML form's lines are UTF-8, and the names typed
+// stay as the caller typed them.
+import_case as_read(import_case c) {
+  const auto read = [](std::string& text) { text = port::utf8_to_narrow(text); };
+  read(c.gco);
+  for (lines* texts : {&c.legs, &c.untouched, &c.console_extra})
+    for (std::string& text : *texts) read(text);
+  for (auto& earlier : c.earlier) read(earlier.first);
+  return c;
+}
 
 // ---------------------------------------------------------------------------------------
 // Text-form line groups. Placeholders: {jt} {conn} {tmp} {rep} {progress} {bin} {sep}
@@ -319,6 +338,42 @@ import_case hand_over_copy_refused(const char* name, const std::string& other,
                       xml_log("clean")}),
           .blocked = {link},
           .untouched = {link.link_to}};
+}
+
+// An input name typed with a letter that the ANSI code page (`code_page`; 0: that of the
+// Windows test machines) cannot hold: on Windows the name read has '?' in the letter's
+// place, which names no file, and the names made from it are refused; POSIX reads the
+// name as typed.
+import_case lost_letter_input(const char* name, const std::string& input_name, platforms on, unsigned code_page) {
+  if (on == platforms::posix)
+    return {.name = name,
+            .exit_code = 0,
+            .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", input_name),
+            .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", input_name),
+            .gco = input_name + ".gco",
+            .runs_on = on,
+            .input_name = input_name,
+            .typed_names = true,
+            .code_page = code_page};
+  return {.name = name,
+          .exit_code = 15,
+          .confirm_code = 17,
+          .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
+                   R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{jt}.gco" "noheader" "nofooter" "nooptions" )"
+                   R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
+                   "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
+                   "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
+                   "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {jt}.lxf (updated)",
+                   "Expected lxf file name {jt}.jt.gco (updated)", "LXF file not found",
+                   "Read Data Failure (no lxf found)", "jt read Failed"},
+          .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
+                  "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
+          .writer_runs = false,
+          .gco = "",
+          .runs_on = on,
+          .input_name = input_name,
+          .typed_names = true,
+          .code_page = code_page};
 }
 
 const std::vector<import_case>& cases() {
@@ -809,36 +864,20 @@ const std::vector<import_case>& cases() {
       // '?' in that letter's place, which names no file: neither the input as typed nor the
       // file of a near letter's name ("ab.jt") is read, and the names made from it are
       // refused. POSIX reads the name as typed.
-      {.name = "AnInputNameWithALetterTheCodePageCannotHoldOpensNoFile",
-       .exit_code = 15,
-       .confirm_code = 17,
-       .legs = {"Running lxreader from [{bin}lxreader.cmd]", "Start sub-process ... ",
-                R"(CMD LINE : "{bin}lxreader.cmd" "{jt}" "{jt}.gco" "noheader" "nofooter" "nooptions" )"
-                R"("noprogress_xml" "confirm" "7" "append_progress_file" "{progress}")",
-                "ERROR: lxreader - cannot read JT file {jt}", "INFO : lxreader - options: confirm 7",
-                "ERROR: lxreader - no GCO file written", "ERROR: lxreader - exit code 1", "End sub-process - exit 1",
-                "Failed to create lxf file ", "Read Data Failure", "Expected lxf file name {jt}.lxf (updated)",
-                "Expected lxf file name {jt}.jt.gco (updated)", "LXF file not found",
-                "Read Data Failure (no lxf found)", "jt read Failed"},
-       .xml = {"<ql_error> lxreader - cannot read JT file {jt} </ql_error>",
-               "<ql_error> Failed to create lxf file  </ql_error>", "<ql_error> LXF file not found </ql_error>"},
-       .writer_runs = false,
-       .gco = "",
-       .earlier = {{"ab.jt", nullptr}},
-       .runs_on = platforms::windows,
-       .untouched = {"{tmp}{sep}ab.jt"},
-       .input_name = testing_support::lost_letter + "b.jt",
-       .typed_names = true},
-      {.name = "AnInputNameWithALetterOutsideAsciiIsReadAsTyped",
-       .exit_code = 0,
-       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", testing_support::lost_letter + "b.jt"),
-       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", testing_support::lost_letter + "b.jt"),
-       .gco = testing_support::lost_letter + "b.jt.gco",
-       .earlier = {{"ab.jt", nullptr}},
-       .runs_on = platforms::posix,
-       .untouched = {"{tmp}{sep}ab.jt"},
-       .input_name = testing_support::lost_letter + "b.jt",
-       .typed_names = true},
+      [] {
+        import_case c = lost_letter_input("AnInputNameWithALetterTheCodePageCannotHoldOpensNoFile",
+                                          testing_support::lost_letter + "b.jt", platforms::windows, 0);
+        c.earlier = {{"ab.jt", nullptr}};
+        c.untouched = {"{tmp}{sep}ab.jt"};
+        return c;
+      }(),
+      [] {
+        import_case c = lost_letter_input("AnInputNameWithALetterOutsideAsciiIsReadAsTyped",
+                                          testing_support::lost_letter + "b.jt", platforms::posix, 0);
+        c.earlier = {{"ab.jt", nullptr}};
+        c.untouched = {"{tmp}{sep}ab.jt"};
+        return c;
+      }(),
       {.name = "AProgressNameWithALetterOutsideAsciiIsWrittenAsTyped",
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
@@ -864,6 +903,62 @@ const std::vector<import_case>& cases() {
   return table;
 }
 
+// Names under the ANSI code pages of Windows that hold more than code page 1252: in 932 the
+// second byte of a letter may be that of '\' (表 is 95 5C, 能 94 5C), and the letter case
+// of every code page is its own. Each name is its whole self, and the run reads, writes and
+// compares the files the caller named and those it names after them, never a file named
+// after a part of a letter. The same letters in UTF-8 on POSIX.
+const std::vector<import_case>& code_page_cases() {
+  static const std::vector<import_case> table = {
+      // The GCO file of 能力.jt is 能力.jt.gco: the GCO file of another input, 力.jt,
+      // keeps its bytes.
+      {.name = "AnInputWithATrailByteOfABackslashHasAGcoFileOfItsOwn",
+       .exit_code = 0,
+       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", "能力.jt"),
+       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", "能力.jt"),
+       .gco = "能力.jt.gco",
+       .earlier = {{"力.jt.gco", nullptr}},
+       .untouched = {"{tmp}{sep}力.jt.gco"},
+       .input_name = "能力.jt",
+       .typed_names = true,
+       .code_page = 932},
+      {.name = "AnInputEndingInATrailByteOfABackslashHasAGcoFileOfItsOwn",
+       .exit_code = 0,
+       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", "表.jt"),
+       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", "表.jt"),
+       .gco = "表.jt.gco",
+       .earlier = {{".jt.gco", nullptr}},
+       .untouched = {"{tmp}{sep}.jt.gco"},
+       .input_name = "表.jt",
+       .typed_names = true,
+       .code_page = 932},
+      // An installation folder whose name ends in 表 holds the reader and the write script.
+      {.name = "AnInstallationFolderEndingInATrailByteOfABackslashIsFound",
+       .exit_code = 0,
+       .legs = cat({reader_leg({}), found(), write_leg()}),
+       .xml = cat({xml_reader_says(), xml_log("clean")}),
+       .typed_names = true,
+       .inst_name = "inst表",
+       .code_page = 932},
+      // Under 1251 я (FF) and џ (9F) are two letters, which the code page 1252 takes for
+      // one letter in two cases: the progress file џ.jt is no input я.jt.
+      {.name = "AnInputAndAProgressFileOfTwoLettersThatCodePage1252PairsAreTwoFiles",
+       .exit_code = 0,
+       .legs = with_text(cat({reader_leg({}), found(), write_leg()}), "pump.jt", "я.jt"),
+       .xml = with_text(cat({xml_reader_says(), xml_log("clean")}), "pump.jt", "я.jt"),
+       .gco = "я.jt.gco",
+       .progress_name = "џ.jt",
+       .input_name = "я.jt",
+       .typed_names = true,
+       .code_page = 1251},
+      lost_letter_input("AnInputNameWithALetterThatCodePage932CannotHoldOpensNoFile", "xé.jt", platforms::windows, 932),
+      lost_letter_input("AnInputNameWithAHangulLetterUnderCodePage932OpensNoFile", "x한.jt", platforms::windows, 932),
+      lost_letter_input("AnInputNameWithALetterOutsideCodePage932IsReadAsTyped", "xé.jt", platforms::posix, 932),
+      lost_letter_input("AnInputNameWithAHangulLetterIsReadAsTyped", "x한.jt", platforms::posix, 932),
+  };
+  return table;
+}
+
 // ---------------------------------------------------------------------------------------
 // One run of a case.
 
@@ -873,12 +968,13 @@ std::string without_pids(const std::string& text) {
 }
 
 struct case_run : testing_support::placeholders {
-  const import_case& c;
+  const import_case c;
   bool xml;
   scratch_dir dir;
 
-  case_run(const import_case& ic, bool xml_form) : c(ic), xml(xml_form) {
-    const std::string inst = c.without_reader ? dir.file("inst") : installation();
+  case_run(const import_case& ic, bool xml_form) : c(ic.code_page ? as_read(ic) : ic), xml(xml_form) {
+    if (!c.inst_name.empty()) typed_inst = testing_support::typed_in_folder(dir.path(), c.inst_name);
+    const std::string inst = typed_inst ? typed_inst->read : c.without_reader ? dir.file("inst") : installation();
     if (c.typed_names) {
       typed_input = testing_support::typed_in_folder(dir.path(), c.input_name);
       typed_progress = testing_support::typed_in_folder(dir.path(), c.progress_name);
@@ -913,6 +1009,7 @@ struct case_run : testing_support::placeholders {
   testing_support::untouched_files untouched;
   std::optional<testing_support::typed_name> typed_input;     ///< the input name as typed
   std::optional<testing_support::typed_name> typed_progress;  ///< the progress name as typed
+  std::optional<testing_support::typed_name> typed_inst;      ///< the installation's folder as typed
 
   void write_connection_file() const {
     if (c.conn == connection::missing) return;
@@ -954,6 +1051,7 @@ struct case_run : testing_support::placeholders {
     else write_file(var("{jt}"), "JT sample\n");
     write_connection_file();
     if (c.without_reader) make_installation_without_reader();
+    if (typed_inst) testing_support::copy_installation(typed_inst->typed, {"lxreader.cmd", "GCO_3DEXR2013x.cmd"}, false);
     placed = (!c.needs || port::is_directory(c.needs)) && testing_support::put_in_the_way(blocked());
     if (!placed) return {};
 
@@ -991,6 +1089,7 @@ struct case_run : testing_support::placeholders {
     for (std::string& w : typed_words) w = port::narrow_to_utf8(w);
     if (typed_input) typed_words[1] = typed_input->typed;
     if (typed_progress) port::set_unicode_env("QLX_PROG_FILE", typed_progress->typed);
+    if (typed_inst) port::set_unicode_env("QL_INST", typed_inst->typed);
     return testing_support::run_program_utf8(typed_words);
   }
 
@@ -1062,10 +1161,13 @@ void PrintTo(const import_case& c, std::ostream* os) { *os << c.name; }
 class Translation : public ::testing::TestWithParam<std::tuple<import_case, bool>> {};
 
 TEST_P(Translation, RunsAsDesigned) {
-  const import_case& c = std::get<0>(GetParam());
+  const import_case& typed = std::get<0>(GetParam());
   const bool xml = std::get<1>(GetParam());
-  if (!applies_here(c.runs_on)) GTEST_SKIP() << "a rule of the other platform: signals, command processor, devices";
-  case_run r(c, xml);
+  if (!applies_here(typed.runs_on)) GTEST_SKIP() << "a rule of the other platform: signals, command processor, devices";
+  if (typed.code_page && !testing_support::code_page_applies(typed.code_page))
+    GTEST_SKIP() << "a case of the code page " << typed.code_page;
+  case_run r(typed, xml);
+  const import_case& c = r.c;
   const testing_support::run_result result = r.run();
   if (!r.placed) GTEST_SKIP() << "this case does not exist on this platform";
   std::string console = normalise_run_text(result.console);
@@ -1204,6 +1306,8 @@ std::string case_name(const ::testing::TestParamInfo<std::tuple<import_case, boo
 
 INSTANTIATE_TEST_SUITE_P(Plmimport, Translation, ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Bool()),
                          case_name);
+INSTANTIATE_TEST_SUITE_P(CodePages, Translation,
+                         ::testing::Combine(::testing::ValuesIn(code_page_cases()), ::testing::Bool()), case_name);
 
 // A progress file that stops taking writes (a full device) is a failure of the progress
 // file: the run ends with the codes of a progress file that cannot be opened, says so on

@@ -1,8 +1,9 @@
 #!/bin/bash
-# The two commands a new user meets, scripts/demo and scripts/test, run on a copy of the
-# repository's scripts with stand-ins for cmake, ctest, dpkg-query and plmexport, so that
-# their own behaviour is checked in seconds: arguments, build errors, exit codes and the
-# summary counts.
+# The two commands a new user meets, scripts/demo and scripts/test, and scripts/setup that
+# both run first, run on a copy of the repository's scripts with stand-ins for cmake,
+# ctest, dpkg-query, locale and plmexport, so that their own behaviour is checked in
+# seconds: arguments, build errors, exit codes, the summary counts, and no installation
+# when everything is there.
 #
 #   tests/scripts_test.sh <repository folder>
 set -uo pipefail
@@ -19,14 +20,23 @@ mkdir -p "$work/repo/scripts" "$work/repo/demo" "$work/repo/cmake" "$work/fake"
 cp "$repo/scripts/demo" "$repo/scripts/test" "$repo/scripts/setup" "$work/repo/scripts/"
 cp "$repo/demo/product.xml" "$work/repo/demo/"
 
-# Stand-ins. cmake: FAKE_BUILD_ERROR makes the build fail with that text. ctest: writes one
-# GoogleTest report with a skipped case where GTEST_OUTPUT asks for it (FAKE_RETRY: a
-# failed try's report before it). plmexport: ends with FAKE_PLMEXPORT_EXIT after writing
-# its progress file.
+# Stand-ins. dpkg-query and locale: every package and locale is there. cmake:
+# FAKE_BUILD_ERROR makes the build fail with that text. ctest: writes one GoogleTest
+# report with a skipped case where GTEST_OUTPUT asks for it (FAKE_RETRY: a failed try's
+# report before it). plmexport: ends with FAKE_PLMEXPORT_EXIT after writing its progress
+# file.
 cat >"$work/fake/dpkg-query" <<'EOF'
 #!/bin/bash
 printf installed
 EOF
+cat >"$work/fake/locale" <<'EOF'
+#!/bin/bash
+printf '%s\n' C C.utf8 POSIX el_GR.utf8 ja_JP.utf8 ru_RU.utf8
+EOF
+# What setup must not call when everything is there: each call is recorded.
+for tool in apt-get locale-gen sudo; do
+  printf '#!/bin/bash\necho "%s $*" >>"%s"\n' "$tool" "$work/installs" >"$work/fake/$tool"
+done
 cat >"$work/fake/cmake" <<'EOF'
 #!/bin/bash
 if [ "$1" = --build ] && [ -n "${FAKE_BUILD_ERROR:-}" ]; then
@@ -125,6 +135,12 @@ FAKE_RETRY=1 run "$work/repo/scripts/test" linux
 [ "$code" -eq 0 ] || fail "test linux after a retry: exit $code: $out"
 grep -q "^total: 2 tests passed, 0 failed; test cases: 3 passed, 2 skipped$" <<<"$out" ||
   fail "test: a program that ran again counts more than its last try: $out"
+
+# scripts/setup
+run "$work/repo/scripts/setup"
+[ "$code" -eq 0 ] || fail "setup: exit $code: $out"
+grep -q "^setup: all build packages and locales are installed$" <<<"$out" || fail "setup: $out"
+[ ! -e "$work/installs" ] || fail "setup installed although everything is there: $(cat "$work/installs")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

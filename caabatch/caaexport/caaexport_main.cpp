@@ -15,6 +15,7 @@
 #include "caabatch/postprocess.h"
 #include "caabatch/run_header.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/console.h"
 #include "runtime/text_number.h"
 
 namespace {
@@ -52,7 +53,7 @@ const keyword_chain<export_settings>& export_words() {
 
 // A usage or validation message: on standard output and at level 3.
 void report_both(const char* format, const char* value) {
-  std::printf(format, value);
+  port::console_printf(stdout, format, value);
   std::fflush(stdout);
   put_log_message(&run_log, 3, format, value);
 }
@@ -95,7 +96,8 @@ int caaexport_main(int argc, const char* const* argv) {
   run_files files = files_of_run(s.input.text(), s.output.text(), s.progress.text(), s.confirm);
   files.configuration = cfile.value_or(std::string());
   files.reader_log = reader_log.text();
-  if (!s.output.empty()) files.lxf = without_long_path_prefix(s.output.text()) + ".lxf";
+  files.output_drops_prefix = true;
+  if (!s.output.empty()) files.lxf = written_output(files) + ".lxf";
   enter_run_files(files);
   // Held before anything is written, for the whole run: a file another live run holds is
   // refused below and never written.
@@ -153,7 +155,7 @@ int caaexport_main(int argc, const char* const* argv) {
   // The reader's log of an earlier run is never taken for this run's.
   const bool reader_log_usable = !input || remove_earlier_file(reader_log.text(), caa_role::reader_log);
   // Nor is the document an earlier run left at the output path, on any road of this run.
-  if (valid) remove_earlier_output(without_long_path_prefix(s.output.text()));
+  if (valid) remove_earlier_output(written_output(files));
 
   if (input) {
     input->SetLogError(run_log);

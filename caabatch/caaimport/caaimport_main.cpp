@@ -14,6 +14,7 @@
 #include "platform/caa/CATIExchangeDocuments.h"
 #include "platform/caa/CATSysServices.h"
 #include "platform/caa_sim/CATZEMAToV5DocFactory.h"
+#include "port/console.h"
 #include "port/env.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -41,7 +42,7 @@ std::optional<std::string> environment_dump_path(const std::string& program) {
 void dump_environment(const std::string& name, const char* const* envp) {
   port::unique_file file(other_run_file(name, caa_role::environment_dump) ? nullptr : port::open_file(name, "w+"));
   for (const char* const* entry = envp; entry && *entry; ++entry) {
-    std::printf("%s\n", *entry);
+    port::console_printf(stdout, "%s\n", *entry);
     if (file) std::fprintf(file.get(), "%s\n", *entry);
   }
   std::fflush(stdout);
@@ -97,7 +98,7 @@ int convert(const import_settings& s, const std::vector<std::string>& words, CAT
   }
   // Only a regular file that holds something is a 3DXML file; what a failed save left at
   // the output path (the earlier run's went before the conversion) is no document.
-  const std::string saved = without_long_path_prefix(s.output.text());
+  const std::string& saved = s.output.text();
   if (output->Save(s.output) < 0 || port::regular_file_size(saved).value_or(0) == 0) {
     remove_failed_output(saved);
     read_leg_log = read_leg_log_of(input);
@@ -145,11 +146,11 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
   // Validation: the first failing test of the input, then the output.
   bool input_valid = true;
   if (s.input.empty()) {
-    std::printf("Usage: %s -i <filename> was not defined\n", program.c_str());
+    port::console_printf(stdout, "Usage: %s -i <filename> was not defined\n", program.c_str());
     put_log_message(&run_log, 3, "Usage: %s -i <filename> was not defined", program.c_str());
     input_valid = false;
   } else if (file_exists(s.input.text()) == 0) {
-    std::printf("<E>  Non existent Input File  : %s\n", s.input.c_str());
+    port::console_printf(stdout, "<E>  Non existent Input File  : %s\n", s.input.c_str());
     put_log_message(&run_log, 3, "  Non existent Input File  : %s", s.input.c_str());
     input_valid = false;
   } else {
@@ -168,7 +169,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
   CATIExchangeInputDocument_var input;
   CATIExchangeOutputDocument_var output;
   if (s.output.empty()) {
-    std::printf("<E> Usage: %s -o3dxml <outputFileName> was not defined\n", program.c_str());
+    port::console_printf(stdout, "<E> Usage: %s -o3dxml <outputFileName> was not defined\n", program.c_str());
     std::fflush(stdout);
     put_log_message(&run_log, 3, "Usage: %s -o3dxml <outputFileName> was not defined", program.c_str());
     run_status = status_bad_arguments;
@@ -183,7 +184,7 @@ int caaimport_main(int argc, const char* const* argv, const char* const* envp) {
     if (!s.progress.empty())
       put_log_message(&run_log, 0, "  Progress File : %s (Copy of CATReport file)", s.progress.c_str());
     // A document an earlier run left at the output path never passes for this run's.
-    remove_earlier_output(without_long_path_prefix(s.output.text()));
+    remove_earlier_output(s.output.text());
     run_status = convert(s, words, input, output, read_leg_log);
   }
 

@@ -37,7 +37,7 @@ CATUnicodeString QLXCATExServices::GetDateStamp() { return sim_time_text(); }
 
 void QLXCATExServices::getTempDir(CATUnicodeString& dir) {
   std::string d = CATGetTempDirectory().text();
-  if (d.empty() || !port::is_separator(d.back())) d += port::path_sep;
+  if (d.empty() || !port::ends_in_separator(d)) d += port::path_sep;
   dir = d;
 }
 

@@ -6,6 +6,7 @@
 #include "port/code_page.h"
 #include "port/files.h"
 #include "port/path.h"
+#include "port/unicode_process.h"
 
 namespace testing_support {
 
@@ -28,7 +29,9 @@ caa_run::caa_run(const std::string& input_name, const std::string& output_name) 
   port::make_directory(report);
   port::make_directory(temp);
   input = input_name.empty() ? std::string() : scratch.file(input_name);
-  if (!input.empty()) write_file(input, "input bytes\n");
+  if (input.empty()) return;
+  port::make_directory(port::dir_name(input));
+  write_file(input, "input bytes\n");
 }
 
 namespace {
@@ -58,6 +61,10 @@ std::string caa_run::expand(std::string text) const {
   return with_names(*this, std::move(text), [](const std::string& name) { return name; });
 }
 
+std::string caa_run::expand_typed(std::string text) const {
+  return with_names(*this, std::move(text), [](const std::string& name) { return port::narrow_to_utf8(name); });
+}
+
 text_lines caa_run::expand(const text_lines& texts) const {
   text_lines out;
   for (const std::string& t : texts) out.push_back(expand(t));
@@ -66,15 +73,22 @@ text_lines caa_run::expand(const text_lines& texts) const {
 
 namespace {
 
-// The environment of a run of `r` (restored when the result goes away).
-std::vector<std::unique_ptr<scoped_env>> run_environment(const caa_run& r, const env_settings& env) {
+// The environment of a run of `r` (restored when the result goes away); with `typed`,
+// the values of `env` are set as a caller types them, in UTF-8.
+std::vector<std::unique_ptr<scoped_env>> run_environment(const caa_run& r, const env_settings& env, bool typed = false) {
   std::vector<std::unique_ptr<scoped_env>> set;
   for (const char* name : run_variables) set.push_back(std::make_unique<scoped_env>(name, std::nullopt));
   set.push_back(std::make_unique<scoped_env>("CATReport", r.report));
   set.push_back(std::make_unique<scoped_env>("TEMP", r.temp));
   set.push_back(std::make_unique<scoped_env>("QL_SIM_CAPTURE_DIR", r.dir));
-  for (const auto& [name, value] : env)
-    set.push_back(std::make_unique<scoped_env>(name, value ? std::optional<std::string>(r.expand(*value)) : std::nullopt));
+  for (const auto& [name, value] : env) {
+    if (!typed || !value) {
+      set.push_back(std::make_unique<scoped_env>(name, value ? std::optional<std::string>(r.expand(*value)) : std::nullopt));
+      continue;
+    }
+    set.push_back(std::make_unique<scoped_env>(name, std::nullopt));
+    port::set_unicode_env(name, r.expand_typed(*value));
+  }
   return set;
 }
 
@@ -88,10 +102,9 @@ run_result caa_run::run(const std::string& program, const text_lines& words, con
 }
 
 run_result caa_run::run_typed(const std::string& program, const text_lines& words, const env_settings& env) const {
-  const auto set = run_environment(*this, env);
+  const auto set = run_environment(*this, env, true);
   text_lines all = {port::narrow_to_utf8(sibling_program(program))};
-  for (const std::string& w : words)
-    all.push_back(with_names(*this, w, [](const std::string& name) { return port::narrow_to_utf8(name); }));
+  for (const std::string& w : words) all.push_back(expand_typed(w));
   return run_program_utf8(all);
 }
 
@@ -145,32 +158,80 @@ bool has_line_starting(const text_lines& lines, const std::string& prefix) {
   return false;
 }
 
-text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
-                                      const std::string& extension, const std::string& spelling,
-                                      const std::string& console_tag, const std::string& output_start) {
-  caa_run r(input_name, std::string("out") + port::path_sep_text + "r." + extension);
-  port::make_directory(r.expand("{dir}{sep}out"));
-  const std::string progress = r.expand("{dir}{sep}out{sep}") + spelling;
-  const run_result run = r.run(program, {"{in}", "{out}", "progress_file", progress, "confirm", "5"}, {});
-  const bool one_file = port::platform_name_rules == port::name_rules::windows;
+namespace {
+
+// The lines of the file named `typed` (UTF-8, as a caller types it); none when there is no
+// such file.
+text_lines read_typed_lines(const std::string& typed) { return lines_of(read_typed_file(typed).value_or("")); }
+
+}  // namespace
+
+text_lines output_and_progress_problems(const std::string& program, const std::string& input_name,
+                                        const output_and_progress& names, bool one_file,
+                                        const std::string& console_tag, const std::string& output_start) {
+  caa_run r(input_name, "");
+  r.output = port::utf8_to_narrow(r.expand_typed(names.output));
+  const std::string progress = port::utf8_to_narrow(r.expand_typed(names.progress));
+  for (const std::string& name : {r.output, progress}) make_long_named_folder(port::dir_name(name));
+  const run_result run = r.run_typed(program, {"{in}", names.output, "progress_file", names.progress, "confirm", "5"}, {});
   text_lines problems;
   if (run.exit_code != (one_file ? 1 : 0)) problems.push_back("exit code " + std::to_string(run.exit_code));
   const std::string refusal = console_tag + "  Progress File is the Output File : " + progress + "\n";
   if ((run.console.find(refusal) != std::string::npos) != one_file) problems.push_back("console:\n" + run.console);
-  if (r.file_lines("{tmp}{sep}ql_confirm5") != text_lines{r.expand(one_file ? "13,{out}" : "0,{out}")})
+  if (r.file_lines("{tmp}{sep}ql_confirm5") != text_lines{(one_file ? "13," : "0,") + r.output})
     problems.push_back("confirm file differs");
-  const text_lines output = r.file_lines("{out}").value_or(text_lines{});
+  const text_lines output = read_typed_lines(r.expand_typed(names.output));
   if (one_file ? !output.empty() : output.empty() || output[0] != output_start)
     problems.push_back("output file differs");
-  if (!one_file && !has_line_starting(r.file_lines(progress).value_or(text_lines{}), "#SUMMARY_FILE_START"))
+  if (!one_file && !has_line_starting(read_typed_lines(r.expand_typed(names.progress)), "#SUMMARY_FILE_START"))
     problems.push_back("no progress file " + progress);
+  for (const std::string& name : {r.output, progress, progress + ".summary", port::dir_name(r.output), port::dir_name(progress)})
+    remove_long_named(name);
   return problems;
+}
+
+const std::vector<name_pair>& name_pairs() {
+  // Under 932 ア is 83 41 and ヂ 83 61; under 1251 я is FF and џ 9F, under 1253 ό is FC and
+  // ά DC, the bytes of ÿ and Ÿ, ü and Ü in 1252. ё and Ё (1251), ά and Ά (1253) are one
+  // letter in two cases, as é and É are in 1252.
+  static const std::vector<name_pair> pairs = {
+      {"KatakanaWhoseTrailBytesDifferInTheirAsciiCase", 932, {"{dir}{sep}ア.log", "{dir}{sep}ヂ.log"}, false},
+      {"CyrillicLettersThatCodePage1252TakesForOneLetter", 1251, {"{dir}{sep}я.log", "{dir}{sep}џ.log"}, false},
+      {"GreekLettersThatCodePage1252TakesForOneLetter", 1253, {"{dir}{sep}ό.log", "{dir}{sep}ά.log"}, false},
+      {"ACyrillicLetterInTwoCases", 1251, {"{dir}{sep}ё.log", "{dir}{sep}Ё.log"}, true},
+      {"AGreekLetterInTwoCases", 1253, {"{dir}{sep}ά.log", "{dir}{sep}Ά.log"}, true},
+      {"ALatinLetterInTwoCases", 1252, {"{dir}{sep}é.log", "{dir}{sep}É.log"}, true},
+      {"ATrailingDotUnderTheLongPathPrefix", 0, {"{dir}{sep}out{sep}p.log", "\\\\?\\{dir}{sep}out{sep}p.log."}, false,
+       true},
+      {"ATrailingBlankUnderTheLongPathPrefix", 0, {"{dir}{sep}out{sep}p.log", "\\\\?\\{dir}{sep}out{sep}p.log "}, false,
+       true},
+      {"AFolderWhoseNameEndsInABlank", 0, {"{dir}{sep}out {sep}p.log", "{dir}{sep}out{sep}p.log"}, false},
+  };
+  return pairs;
+}
+
+std::optional<text_lines> name_pair_problems(const std::string& program, const std::string& input_name,
+                                             const name_pair& p, const std::string& console_tag,
+                                             const std::string& output_start) {
+  const bool windows = port::platform_name_rules == port::name_rules::windows;
+  if ((p.windows_only && !windows) || (p.code_page && !code_page_applies(p.code_page))) return std::nullopt;
+  return output_and_progress_problems(program, input_name, p.names, windows && p.one_file_on_windows, console_tag,
+                                      output_start);
+}
+
+text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
+                                      const std::string& extension, const std::string& spelling,
+                                      const std::string& console_tag, const std::string& output_start) {
+  const std::string out = std::string("{dir}{sep}out{sep}");
+  return output_and_progress_problems(program, input_name, {out + "r." + extension, out + spelling},
+                                      port::platform_name_rules == port::name_rules::windows, console_tag,
+                                      output_start);
 }
 
 text_lines lost_letter_problems(const std::string& program, const std::string& input_extension,
                                 const std::string& output_extension, const std::string& console_tag,
-                                const std::string& missing_input) {
-  const bool lost = port::utf8_to_narrow(lost_letter) == "?";
+                                const std::string& missing_input, const std::string& letter) {
+  const bool lost = port::utf8_to_narrow(letter) == "?";
   const struct {
     const char* what;
     std::string extension;
@@ -187,7 +248,7 @@ text_lines lost_letter_problems(const std::string& program, const std::string& i
   text_lines problems;
   for (const auto& row : rows) {
     caa_run r("in." + input_extension, "out." + output_extension);
-    const std::string name = lost_letter + "b." + row.extension;
+    const std::string name = letter + "b." + row.extension;
     const typed_name typed = typed_in_folder(r.dir, name);
     const std::string near = r.expand("{dir}{sep}ab.") + row.extension;
     write_file(near, "a file of a near letter's name\n");

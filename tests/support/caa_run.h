@@ -5,6 +5,7 @@
 // files a caller looks at afterwards.
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,21 +28,24 @@ using env_settings = std::vector<std::pair<const char*, std::optional<std::strin
 /// One scratch folder laid out for a CAA run.
 class caa_run {
  public:
-  /// `input_name` is created in the folder (with some bytes) unless it is empty;
-  /// `output_name` is where the output is to go.
+  /// `input_name` is created in the folder (with some bytes, and the folder it names
+  /// made) unless it is empty; `output_name` is where the output is to go.
   caa_run(const std::string& input_name, const std::string& output_name);
 
   /// Replaces {dir}, {in}, {out}, {rep}, {tmp}, {sep}, {drive} and {lower drive} in `text`.
   std::string expand(std::string text) const;
   text_lines expand(const text_lines& texts) const;
+  /// The same for a text in UTF-8, as a caller types it: the names in UTF-8.
+  std::string expand_typed(std::string text) const;
 
   /// Runs `program` (a program beside the test) with `words` (expanded) and `env` set
   /// (nothing: unset), CATReport and TEMP pointing into the folder unless `env` says
   /// otherwise.
   run_result run(const std::string& program, const text_lines& words, const env_settings& env) const;
 
-  /// Runs as `run` does, as a caller whose words may hold any letter: each word is in
-  /// UTF-8, and its placeholders stand for the folder's names in UTF-8.
+  /// Runs as `run` does, as a caller whose words and variables may hold any letter: each
+  /// word and each value of `env` is in UTF-8, and its placeholders stand for the
+  /// folder's names in UTF-8.
   run_result run_typed(const std::string& program, const text_lines& words, const env_settings& env) const;
 
   /// Starts the same run without waiting for it, in `odd` surroundings; its console goes
@@ -78,22 +82,61 @@ bool has_line_starting(const text_lines& lines, const std::string& prefix);
 /// program beside the test.
 text_lines expand_for(const caa_run& r, const std::string& program, const text_lines& texts);
 
+/// The output and the progress file that a caller names for a run, typed in UTF-8 with the
+/// placeholders of `caa_run::expand`.
+struct output_and_progress {
+  std::string output;
+  std::string progress;
+};
+
 /// What a caller would find wrong with a run of `program` on `input_name` with the output
-/// "out<sep>r.<extension>" and the progress file "out<sep><spelling>" beside it, as the
-/// file system tells names apart: where the two are one file (Windows rules) the run is
-/// refused with "<console_tag>  Progress File is the Output File : <progress>", exit code 1
-/// and confirm code 13, and no output is written; where they are two files both are
-/// written (exit code 0, confirm code 0, the output's first line `output_start`). One text
-/// per problem, none when the run is so.
+/// and progress file `names` (their folders made first; on Windows under the long-path
+/// prefix, which keeps a name's trailing dots and blanks), confirm number 5: where the two
+/// are one file (`one_file`) the run is refused with "<console_tag>  Progress File is the
+/// Output File : <progress>", exit code 1 and confirm code 13, and no output is written;
+/// where they are two files both are written (exit code 0, confirm code 0, the output's
+/// first line `output_start`). One text per problem, none when the run is so.
+text_lines output_and_progress_problems(const std::string& program, const std::string& input_name,
+                                        const output_and_progress& names, bool one_file,
+                                        const std::string& console_tag, const std::string& output_start);
+
+/// An output and a progress file that a caller names side by side, which Windows opens
+/// as two files or as one by rules of its own: the letter case of its ANSI code page, and
+/// the trailing dots and blanks it drops from a name's last part, but not under the
+/// long-path prefix. On POSIX each name is a file of its own.
+struct name_pair {
+  const char* name;
+  unsigned code_page;        ///< the code page whose letters the names hold; 0: every one
+  output_and_progress names;
+  bool one_file_on_windows;
+  bool windows_only = false;  ///< a spelling that only Windows reads (the long-path prefix)
+};
+
+/// The pairs of names of every program's table.
+const std::vector<name_pair>& name_pairs();
+
+inline void PrintTo(const name_pair& p, std::ostream* os) { *os << p.name; }
+
+/// `output_and_progress_problems` for the names of `p`, one file where Windows rules hold
+/// and `p` says so; nothing when `p` does not apply to this test: a spelling that only
+/// Windows reads, or letters of a code page other than the one the test runs under.
+std::optional<text_lines> name_pair_problems(const std::string& program, const std::string& input_name,
+                                             const name_pair& p, const std::string& console_tag,
+                                             const std::string& output_start);
+
+/// The same for the output "out<sep>r.<extension>" and the progress file
+/// "out<sep><spelling>" beside it, as the file system tells names apart: one file where
+/// Windows rules hold.
 text_lines progress_spelling_problems(const std::string& program, const std::string& input_name,
                                       const std::string& extension, const std::string& spelling,
                                       const std::string& console_tag, const std::string& output_start);
 
 /// What a caller would find wrong with a run of `program` on "in.<input_extension>" with
 /// the output "out.<output_extension>" and the confirm number 5, when a caller types one
-/// of its names with a letter that the ANSI code page cannot hold (`lost_letter`), the
-/// file of a near letter's name ("ab.<extension>") standing beside it: the output, the
-/// progress file or the input. Where the letter is lost (Windows) the run is refused with
+/// of its names with `letter` (UTF-8) before "b.<extension>" (a letter that the ANSI code
+/// page of the Windows test machines cannot hold, `lost_letter`, unless the case chooses
+/// another), the file of a near letter's name ("ab.<extension>") standing beside it: the
+/// output, the progress file or the input. Where the letter is lost (Windows) the run is refused with
 /// exit code 1, confirm code 13 and "<console_tag>  Output File holds a letter that the
 /// code page cannot hold : <name as read>" (the progress file likewise; for the input
 /// `missing_input` and the name), writes no output and touches neither file of that name;
@@ -101,7 +144,7 @@ text_lines progress_spelling_problems(const std::string& program, const std::str
 /// problem, none when the runs are so.
 text_lines lost_letter_problems(const std::string& program, const std::string& input_extension,
                                 const std::string& output_extension, const std::string& console_tag,
-                                const std::string& missing_input);
+                                const std::string& missing_input, const std::string& letter = lost_letter);
 
 /// What a caller would find wrong with `run` of `program` in `r`, whose output was the
 /// device `device` and whose confirm number was 5: exit code 1, "<console_tag>  Output

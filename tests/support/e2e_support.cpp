@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/sim_capture.h"
+#include "port/code_page.h"
 #include "port/path.h"
 #include "port/system.h"
 #include "runtime/progress.h"
@@ -118,11 +119,12 @@ std::vector<std::string> files_in(const std::string& dir) {
 
 namespace {
 
-// `text` as UTF-8 by the rule of the platform's XML texts: on Windows every byte of 128
-// or more is a character of the code page 1252; on POSIX a UTF-8 sequence stays as it is
-// and any other such byte is taken as Latin-1.
+// `text` as UTF-8 by the rule of the platform's XML texts: on Windows a character of the
+// ANSI code page (by the table of the code page 1252 where the test runs under it, and by
+// the system's conversion under any other); on POSIX a UTF-8 sequence stays as it is and
+// any other byte of 128 or more is taken as Latin-1.
 std::string as_xml_utf8(const std::string& text) {
-  if (!port::texts_are_utf8) return cp1252_to_utf8(text);
+  if (!port::texts_are_utf8) return ansi_code_page() == 1252 ? cp1252_to_utf8(text) : port::narrow_to_utf8(text);
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     const auto b = static_cast<unsigned char>(text[i]);
@@ -166,7 +168,7 @@ std::optional<lines> captured_block(const std::string& capture_dir, const std::s
 
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data) {
   const fs::path from(installation());
-  const fs::path target(to);
+  const fs::path target(std::u8string(to.begin(), to.end()));
   fs::create_directories(target / "bin");
   if (with_data) fs::copy(from / "data", target / "data", fs::copy_options::recursive);
   std::vector<std::string> files = scripts;
@@ -257,6 +259,8 @@ bool put_in_the_way(const std::vector<in_the_way>& objects) {
 
 std::string in_folder(const std::string& folder, const std::string& name) {
   const std::string drive = "{drive}";
+  const std::string long_path = "{long}";
+  if (name.rfind(long_path, 0) == 0) return "\\\\?\\" + port::join_path(folder, name.substr(long_path.size()));
   if (name.rfind(drive, 0) != 0) return port::join_path(folder, name);
   return (port::has_drive(folder) ? folder.substr(0, 2) : std::string()) + name.substr(drive.size());
 }

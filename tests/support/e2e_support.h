@@ -79,8 +79,8 @@ struct placeholders {
 
   /// `text` with every placeholder replaced by its value (values hold no placeholders); in
   /// the lines of an XML progress file the values stand escaped, with their bytes of 128
-  /// or more as UTF-8 (code page 1252 on Windows; on POSIX UTF-8 stays, other bytes are
-  /// Latin-1).
+  /// or more as UTF-8 (from the ANSI code page on Windows; on POSIX UTF-8 stays, other
+  /// bytes are Latin-1).
   std::string expand(std::string text, bool xml_text = false) const;
   lines expand(const lines& in, bool xml_text = false) const;
   std::string var(const char* key) const { return vars.at(key); }
@@ -102,9 +102,9 @@ class env_overrides {
 /// run exactly once.
 std::optional<lines> captured_block(const std::string& capture_dir, const std::string& role, const std::string& kind);
 
-/// A copy of the simulated installation in `to` with only the programs `scripts` of its
-/// "bin" folder (and, with `with_data`, its "data" folder), for runs where the others are
-/// missing.
+/// A copy of the simulated installation in `to` (UTF-8, as a caller types it) with only
+/// the programs `scripts` of its "bin" folder (and, with `with_data`, its "data" folder),
+/// for runs where the others are missing.
 void copy_installation(const std::string& to, const std::vector<std::string>& scripts, bool with_data);
 
 /// Success when the XML progress file `raw` is well formed (`xml_problem`, and
@@ -149,7 +149,9 @@ bool put_in_the_way(const std::vector<in_the_way>& objects);
 
 /// `name` in `folder`; a name that begins with "{drive}" is drive-relative instead: the
 /// folder's drive ("Z:") and the rest, or the rest alone where names hold no drive. Such a
-/// name means the file in `folder` only while `folder` is the current folder.
+/// name means the file in `folder` only while `folder` is the current folder. A name that
+/// begins with "{long}" is the rest in `folder` under the long-path prefix "\\?\" (a
+/// spelling of Windows names).
 std::string in_folder(const std::string& folder, const std::string& name);
 
 /// Makes `folder` the current folder while it lives, when `enter`; the earlier one after.

@@ -23,6 +23,10 @@
 //                        (port::command_words), then the value of QL_TEST_CHILD_VALUE as
 //                        port::get_env reads it (nothing when unset), a line each:
 //                        "<text>|<1 when it holds a lost letter, else 0>"
+//   console_line <file> <text>  writes <text> to standard output as the programs write a
+//                        console line (port::write_console), then "<text> 7" formatted
+//                        (port::console_printf), and writes to <file> what its console
+//                        shows on its first two rows (run it in a console of its own)
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,11 +37,13 @@
 #include <thread>
 #include <vector>
 
+#include "port/console.h"
 #include "port/crash_end.h"
 #include "port/env.h"
 #include "port/lost_letters.h"
 #include "port/process.h"
 #include "port/surroundings.h"
+#include "port/test_console.h"
 
 namespace {
 
@@ -88,6 +94,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "no_memory") return port::run_main_sequence([]() -> int { std::terminate(); });
+  if (mode == "console_line" && argc == 4) {
+    port::write_console(stdout, std::string(argv[3]) + "\n");
+    port::console_printf(stdout, "%s %d\n", argv[3], 7);
+    std::fflush(stdout);
+    if (const std::optional<std::string> shown = port::console_screen_text(2)) write_text(argv[2], shown->c_str());
+    return 0;
+  }
   if (mode == "parent" || mode == "stopped_parent" || mode == "settled_parent") {
     if (mode == "settled_parent") port::settle_surroundings(port::stop_requests::caught);
     else port::catch_stop_requests();

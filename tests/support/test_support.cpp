@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 scratch_dir::scratch_dir() {
   static std::atomic<int> counter{0};
-  fs::path base = fs::temp_directory_path();
+  // The temporary folder the test program started with: a case may name another one
+  // (TEMP) for the programs it runs.
+  static const fs::path base = fs::temp_directory_path();
   for (;;) {
     fs::path candidate = base / ("ql_test_" + std::to_string(port::process_id()) + "_" +
                                  std::to_string(counter++));
@@ -132,23 +134,27 @@ std::string spelt_with_dot_folders(const std::string& folder, const std::string&
 
 }  // namespace testing_support
 
+#include <gtest/gtest.h>
+
 #include <regex>
 
 #include "port/code_page.h"
 #include "port/process.h"
+#include "port/process_code_pages.h"
 #include "port/unicode_process.h"
 
 namespace testing_support {
 
 namespace {
 
-// Runs `words` as one command line by `start`, capturing what it prints.
+// Runs `words`, texts of the code page of `lead`, as one command line by `start`,
+// capturing what it prints.
 template <class Start>
-run_result captured_run(const std::vector<std::string>& words, Start start) {
+run_result captured_run(const std::vector<std::string>& words, const port::lead_bytes& lead, Start start) {
   std::string line;
   for (const std::string& w : words) {
     if (!line.empty()) line += ' ';
-    line += port::quote_command_word(w);
+    line += port::quote_command_word(w, lead);
   }
   scratch_dir dir;
   const std::string out_path = dir.file("console.txt");
@@ -165,13 +171,13 @@ run_result captured_run(const std::vector<std::string>& words, Start start) {
 }  // namespace
 
 run_result run_program(const std::vector<std::string>& words) {
-  return captured_run(words, [](const std::string& line, const std::string& out) {
+  return captured_run(words, port::narrow_lead_bytes(), [](const std::string& line, const std::string& out) {
     return port::run_command_line(line, out);
   });
 }
 
 run_result run_program_utf8(const std::vector<std::string>& words) {
-  return captured_run(words, port::run_unicode_command_line);
+  return captured_run(words, port::lead_bytes{}, port::run_unicode_command_line);  // UTF-8: no lead bytes
 }
 
 typed_name typed_in_folder(const std::string& folder, const std::string& name) {
@@ -190,6 +196,37 @@ std::optional<std::string> read_typed_file(const std::string& typed) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+namespace {
+
+// `name` (narrow, full) as a path under the long-path prefix on Windows.
+fs::path long_path(const std::string& name) {
+  const std::string prefix = "\\\\?\\";
+  const bool add = port::platform_name_rules == port::name_rules::windows && name.rfind(prefix, 0) != 0;
+  const std::string utf8 = port::narrow_to_utf8(add ? prefix + name : name);
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+bool make_long_named_folder(const std::string& name) {
+  std::error_code ec;
+  return fs::create_directory(long_path(name), ec);
+}
+
+bool remove_long_named(const std::string& name) {
+  std::error_code ec;
+  return fs::remove(long_path(name), ec);
+}
+
+bool code_page_applies(unsigned page) {
+  const std::optional<port::code_pages> pages = port::process_code_pages();
+  if (!pages) return true;
+  const std::optional<std::string> registered = port::get_env("QL_TEST_CODE_PAGE");
+  if (registered && *registered != std::to_string(pages->ansi))
+    ADD_FAILURE() << "registered for the code page " << *registered << ", this process runs under " << pages->ansi;
+  return pages->ansi == page;
 }
 
 std::string normalise_run_text(const std::string& text) {
@@ -223,6 +260,31 @@ scoped_time_zone::scoped_time_zone(const std::string& zone) {
 scoped_time_zone::~scoped_time_zone() {
   tz_.reset();
   reread_time_zone();
+}
+
+}  // namespace testing_support
+
+namespace testing_support {
+
+unsigned ansi_code_page() {
+  const std::optional<port::code_pages> pages = port::process_code_pages();
+  return pages ? pages->ansi : 0;
+}
+
+port::lead_bytes lead_bytes_of(unsigned code_page) {
+  switch (code_page) {
+    case 932: return {{0x81, 0x9F}, {0xE0, 0xFC}};
+    case 936:
+    case 949:
+    case 950: return {{0x81, 0xFE}};
+    default: return {};
+  }
+}
+
+std::optional<port::lead_bytes> lead_bytes_for_row(unsigned code_page) {
+  if (port::platform_name_rules == port::name_rules::exact) return lead_bytes_of(code_page);
+  if (!code_page_applies(code_page)) return std::nullopt;
+  return port::narrow_lead_bytes();
 }
 
 }  // namespace testing_support

@@ -132,8 +132,45 @@ void write_typed_file(const std::string& typed, const std::string& content);
 /// no such file.
 std::optional<std::string> read_typed_file(const std::string& typed);
 
+/// Makes the folder `name` (narrow, full) by its name under the long-path prefix on
+/// Windows, which keeps a trailing dot or blank that the plain name loses; false when it
+/// was not made.
+bool make_long_named_folder(const std::string& name);
+
+/// Removes the file or empty folder `name` (narrow, full) likewise, by its name under the
+/// long-path prefix on Windows: a scratch folder's removal, which looks for such a name
+/// without its trailing dots and blanks, never ends. False when nothing went.
+bool remove_long_named(const std::string& name);
+
+/// True when a case written for the ANSI code page `page` applies to this process: on
+/// Windows when the process runs under that code page; on POSIX always, where the case's
+/// letters are UTF-8. A Windows test registered for a code page (QL_TEST_CODE_PAGE) that
+/// runs under another one fails here, so that no case passes by being skipped.
+bool code_page_applies(unsigned page);
+
 /// `text` with every line that holds a run date replaced by "<date>" and every
 /// processing time by "<time>", so that runs compare byte for byte.
 std::string normalise_run_text(const std::string& text);
+
+}  // namespace testing_support
+
+#include "port/lead_bytes.h"
+
+namespace testing_support {
+
+/// The ANSI code page that this process runs under on Windows; 0 on POSIX, where every text
+/// is UTF-8.
+unsigned ansi_code_page();
+
+/// The lead bytes of the code page `code_page` as Windows gives them: ranges for 932, 936,
+/// 949 and 950, none for any other.
+port::lead_bytes lead_bytes_of(unsigned code_page);
+
+/// The lead bytes by which a test row of the code page `code_page` reads its names here, or
+/// nothing when the row does not apply: on POSIX each row is read with its code page's lead
+/// bytes (the name rules are pure functions of them); on Windows only the rows of the
+/// code page the test runs under apply (`code_page_applies`), read with the process's own
+/// lead bytes.
+std::optional<port::lead_bytes> lead_bytes_for_row(unsigned code_page);
 
 }  // namespace testing_support
