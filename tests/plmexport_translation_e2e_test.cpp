@@ -47,6 +47,7 @@ using testing_support::killed_by;
 using testing_support::killed_child;
 using testing_support::lines;
 using testing_support::platforms;
+using testing_support::xml_escaped;
 using testing_support::xml_problem;
 
 constexpr char sep = port::path_sep;
@@ -356,7 +357,6 @@ translation_case echoed_secrets(const char* name, const std::string& password_va
           .context_value = context_value};
 }
 
-<<<<<<< HEAD
 // A password that the edge of the section's pieces cuts: the line is cut where the
 // script's own text puts the edge, and the mark stands in the piece where the password
 // begins, so that the text form shows the line hidden whole and the XML form its pieces.
@@ -422,7 +422,8 @@ translation_case with_read_script_log(const char* name, const char* kind, const 
           .legs = cat({read_run(0, section), found("prd-0001.gco"), {"3DExperience read Successful"}, writer_leg({}),
                        {"jt write Successful"}}),
           .xml = cat({xml_section, xml_writer_says("prd-0001.gco", 3)})};
-=======
+}
+
 // A script that left no GCO file: the default template stands in.
 translation_case script_left_nothing(const char* name) {
   return {.name = name,
@@ -436,7 +437,6 @@ translation_case script_left_nothing(const char* name) {
           .xml = cat({xml_read_section, {"<ql_error> LXF file not found </ql_error>"}}),
           .output = output_kind::template_default,
           .writer_runs = false};
->>>>>>> i36-cp
 }
 
 // A whole translation in large-assembly mode: the batch file goes beside the output.
