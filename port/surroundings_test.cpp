@@ -67,9 +67,12 @@ TEST(SurroundingsTest, InheritedSignalsChangeNothingButAnIgnoredStop) {
     bool stop;            ///< the parent is asked to stop while its child runs
     int exit_code;        ///< of the parent
     std::string printed;  ///< the parent's line about its child; empty: none to read
+    port::stop_request request = port::stop_request::terminate;  ///< how it is asked to stop
   } cases[] = {
       {"child end ignored", {.child_end_ignored = true}, false, 0, outcome_line(0, 0, 0, 0)},
       {"stops blocked", {.stops_blocked = true}, true, 0, outcome_line(0, 128 + kill_signal, kill_signal, SIGTERM)},
+      {"stops blocked, Ctrl+C", {.stops_blocked = true}, true, 0, outcome_line(0, 128 + kill_signal, kill_signal, SIGINT),
+       port::stop_request::interrupt},
       {"stops ignored", {.stops_ignored = true}, true, 0, outcome_line(0, 0, 0, 0)},
       {"output reader gone", {.output_reader_gone = true}, false, 0, ""},
   };
@@ -82,7 +85,7 @@ TEST(SurroundingsTest, InheritedSignalsChangeNothingButAnIgnoredStop) {
                                     c.odd);
     ASSERT_TRUE(parent.started());
     ASSERT_TRUE(appears(late + ".started"));
-    if (c.stop) parent.stop();
+    if (c.stop) parent.stop(c.request);
     EXPECT_EQ(parent.wait(), c.exit_code);
     if (!c.printed.empty()) {
       EXPECT_EQ(read_file(dir.file("parent.txt")), c.printed);
