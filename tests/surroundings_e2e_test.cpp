@@ -260,22 +260,28 @@ TEST(SurroundingsTest, AProgressPipeWithAReaderTakesTheWholeRun) {
     SCOPED_TRACE(program == front_end::plmexport ? "plmexport" : "plmimport");
     front_end_job job(program);
     if (!port::make_pipe(job.progress())) GTEST_SKIP() << "no pipes in the file system here";
-    // The reader reads the pipe each time the run (or a child) opens it; once the run is
-    // over, the test's own open of the pipe lets it go.
-    std::atomic<bool> over{false};
+    // The reader reads the pipe each time the run (or a child) opens it. Once the run is
+    // over, the test opens the pipe for reading and writing (which waits for nobody) and
+    // closes it again until the reader has seen that: the open lets a reader that waits
+    // for a writer go, the close ends a read that is still going on.
+    std::atomic<bool> over{false}, done{false};
     std::string read;
     std::thread reader([&] {
-      for (;;) {
+      while (!over) {
         std::ifstream in(job.progress(), std::ios::binary);
-        if (over) return;
+        if (over) break;
         read.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       }
+      done = true;
     });
     const auto env = job.environment(std::nullopt);
     port::background_process run(job.words(), job.dir.file("console.txt"));
     const int code = run.wait();
     over = true;
-    std::ofstream{job.progress()};
+    while (!done) {
+      std::fstream{job.progress(), std::ios::in | std::ios::out};
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     reader.join();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(read_text_file(job.confirm()), "0\n");
