@@ -27,24 +27,6 @@ bool name_char(std::uint32_t c) {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string lower_ascii(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -100,13 +82,13 @@ bool progress_scan::take(std::string_view bytes) {
     last_byte_ = byte;
     if (pending_length_ == 0) {
       char_begin_ = size_ - 1;
+      pending_.assign(1, byte);
       if (b < 0x80) {
         if (!character(b)) return false;
         continue;
       }
       // The first byte of a sequence: the rest follows (a stray byte fails at once).
       pending_length_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      pending_.assign(1, byte);
       if (pending_length_ == 1) return fail();
       continue;
     }
@@ -382,7 +364,7 @@ bool progress_scan::in_tag(std::uint32_t c) {
 
 bool progress_scan::name_piece(std::uint32_t c, std::string& name, bool first) {
   if (!(first ? name_start_char(c) : name_char(c))) return false;
-  append_utf8(name, c);
+  name += pending_;  // the character's own bytes
   if (name.size() > max_name) return fail();
   return true;
 }

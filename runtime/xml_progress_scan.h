@@ -91,7 +91,8 @@ class progress_scan {
   at after_reference_ = at::text;
   std::uint64_t size_ = 0;
   std::uint64_t char_begin_ = 0;  ///< where the character being read began
-  std::string pending_;           ///< the bytes of a character not yet complete
+  std::string pending_;           ///< the bytes of the character being read, complete once
+                                  ///< `pending_length_` is 0
   std::size_t pending_length_ = 0;
   std::string buffer_;  ///< the declaration, a reference, a name being read
   char quote_ = 0;
