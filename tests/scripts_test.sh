@@ -3,7 +3,8 @@
 # both run first, run on a copy of the repository's scripts with stand-ins for cmake,
 # ctest, dpkg-query, locale and plmexport, so that their own behaviour is checked in
 # seconds: arguments, build errors, exit codes, the summary counts, and no installation
-# when everything is there.
+# when everything is there. Then the pages a new user reads first: README.md and the
+# reference pages it links to.
 #
 #   tests/scripts_test.sh <repository folder>
 set -uo pipefail
@@ -141,6 +142,41 @@ run "$work/repo/scripts/setup"
 [ "$code" -eq 0 ] || fail "setup: exit $code: $out"
 grep -q "^setup: all build packages and locales are installed$" <<<"$out" || fail "setup: $out"
 [ ! -e "$work/installs" ] || fail "setup installed although everything is there: $(cat "$work/installs")"
+
+# The documentation. README.md is the first page: short, the two commands on its first
+# screen, and a link to every reference page in docs/. Every relative link of README.md,
+# docs/ and platform/README.md reaches its file, and every #anchor a heading there, named
+# as GitHub names it (lower case, a blank a '-', punctuation dropped, a repeated name
+# numbered). Fenced code blocks hold neither links nor headings.
+markdown() { LC_ALL=C awk '/^```/ { fence = !fence; next } !fence' "$1"; }
+anchors() {
+  markdown "$1" | LC_ALL=C awk '/^#+ / {
+    sub(/^#+ +/, ""); a = tolower($0); gsub(/[^a-z0-9 _-]/, "", a); gsub(/ /, "-", a)
+    print (n[a]++ ? a "-" n[a] - 1 : a) }'
+}
+links() { markdown "$1" | grep -o '\]([^)]*)' | sed 's/^](\(.*\))$/\1/' | grep -v -E '^[a-z]+:'; }
+
+first_page=$repo/README.md
+[ "$(wc -l <"$first_page")" -le 200 ] || fail "README.md: more than 200 lines"
+for command in scripts/demo scripts/test; do
+  head -n 50 "$first_page" | grep -q "^$command " || fail "README.md: $command not on its first screen"
+done
+for page in "$repo"/docs/*.md; do
+  links "$first_page" | grep -q -x "docs/${page##*/}" || fail "README.md: no link to docs/${page##*/}"
+done
+for page in "$first_page" "$repo"/docs/*.md "$repo/platform/README.md"; do
+  [ -f "$page" ] || { fail "${page#"$repo"/}: missing"; continue; }
+  while IFS= read -r link; do
+    target=${link%%#*}
+    file=$page
+    [ -z "$target" ] || file=$(dirname "$page")/$target
+    if [ ! -e "$file" ]; then
+      fail "${page#"$repo"/}: link $link reaches no file"
+    elif [ "$link" != "$target" ] && ! anchors "$file" | grep -q -x -F "${link#*#}"; then
+      fail "${page#"$repo"/}: link $link reaches no heading"
+    fi
+  done < <(links "$page")
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
