@@ -64,7 +64,7 @@ struct road {
   int exit_code;          ///< on Linux, and where the letter is held
   int confirm_code;
   int refused_exit_code;  ///< where the letter is lost
-  int refused_confirm_code;
+  int refused_confirm_code;  ///< -1: the confirm file is refused too, being in that folder
   std::string link = {};  ///< with a link: "{dir}/o/a.<ext>" is a link to this target
 };
 
@@ -84,9 +84,9 @@ const road roads[] = {
     {"PlmexportCopiesTheTemplate", program::plmexport, {"-o", "out" + sep + "a.jt"},
      {{"QL_SIM_READ_RESULT", "one_entity"}}, "out" + sep + "a.jt", 16, 0, 15, 13},
     {"PlmexportInLargeAssemblyMode", program::plmexport, {"-o", "out" + sep + "a.jt", "large_assy_process"}, {},
-     "out" + sep + "a.jt", 0, 0, 15, 13},
+     "out" + sep + "a.jt", 0, 0, 15, 15},
     {"PlmimportWithARelativeTemp", program::plmimport, {}, {{"TEMP", "t"}, {"TMP", "t"}},
-     "t" + sep + "pump.jt.gco", 0, 0, 2, 10},
+     "t" + sep + "pump.jt.gco", 0, 0, 15, -1},
 };
 
 void PrintTo(const folder_pair& f, std::ostream* os) { *os << f.name; }
@@ -167,17 +167,19 @@ TEST_P(CodePagesCurrentFolder, LeavesTheNearFolderAsItWasAndEndsAsOnLinuxOrRefus
     run = testing_support::run_program(words);
   }
 
+  // The front ends say it on their error channel: the console or the progress file.
+  const std::string said_by_run = run.console + read_file(job.progress()).value_or("");
   EXPECT_EQ(read_typed_file(near + sep + r.near_file), users) << "the user's file in the near folder";
-  EXPECT_EQ(run.exit_code, lost ? r.refused_exit_code : r.exit_code) << run.console;
+  EXPECT_EQ(run.exit_code, lost ? r.refused_exit_code : r.exit_code) << said_by_run;
   const std::optional<std::string> confirm_text =
       relative_temp ? read_typed_file(here + sep + "t" + sep + "ql_confirm7") : read_file(confirm);
   // The CAA programs write "<code>,<output>", the front ends "<code>".
-  const std::string said = confirm_text.value_or("no confirm file");
-  EXPECT_EQ(said.substr(0, said.find_first_of(",\n")), std::to_string(lost ? r.refused_confirm_code : r.confirm_code))
-      << said;
+  const int confirm_code = lost ? r.refused_confirm_code : r.confirm_code;
+  const std::string said = confirm_text.value_or("-1");
+  EXPECT_EQ(said.substr(0, said.find_first_of(",\r\n")), std::to_string(confirm_code)) << said_by_run;
   const std::string refusal = "leads into " + port::utf8_to_narrow(r.link.empty() ? here : dir + sep + "w" + folders.letter) +
                               ", whose name holds a letter that the code page cannot hold";
-  EXPECT_EQ(run.console.find(refusal) != std::string::npos, lost) << run.console;
+  EXPECT_EQ(said_by_run.find(refusal) != std::string::npos, lost) << said_by_run;
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesCurrentFolder, testing::Combine(testing::ValuesIn(folder_pairs), testing::ValuesIn(roads)),
