@@ -39,11 +39,11 @@ std::string device_line(std::string_view role, const std::string& path) {
 // The line that refuses `path` for a letter lost in its name or in the folder it leads
 // into; empty when it lost none.
 std::string lost_letter_line(std::string_view role, const std::string& path) {
-  if (port::holds_lost_letter(path)) return "  " + title_of(role) + " holds a letter that the code page cannot hold : " + path;
+  const std::string title = "  " + title_of(role);
+  if (port::holds_lost_letter(path)) return title + " holds a letter that the code page cannot hold : " + path;
   const std::string folder = port::lost_letter_folder(path);
   if (folder.empty()) return std::string();
-  return "  " + title_of(role) + " leads into " + folder + ", whose name holds a letter that the code page cannot hold : " +
-         path;
+  return title + " leads into " + folder + ", whose name holds a letter that the code page cannot hold : " + path;
 }
 
 // The files that a run writes, in the order in which they are checked.

@@ -42,8 +42,8 @@ class command_words {
 
 /// True when `name` holds a '?' that stands for a letter the code page could not hold:
 /// this program read a word, an environment value or a name from the system that lost
-/// one, and `name` holds a
-/// '?' after its `\\?\`, `\\.\` or `\??\` prefix. Always false on POSIX.
+/// one, and `name` holds a '?' after its `\\?\`, `\\.\` or `\??\` prefix. Always false on
+/// POSIX.
 bool holds_lost_letter(std::string_view name);
 
 /// When `name` holds no lost letter itself but the file it means (`resolve_name`: made full

@@ -49,7 +49,8 @@ const folder_pair folder_pairs[] = {
 
 // True when the ANSI code page of this process cannot hold `letter` (never on POSIX).
 bool lost_here(const std::string& letter) {
-  return port::platform_name_rules == port::name_rules::windows && port::utf8_to_narrow(letter).find('?') != std::string::npos;
+  return port::platform_name_rules == port::name_rules::windows &&
+         port::utf8_to_narrow(letter).find('?') != std::string::npos;
 }
 
 // A run's program and words, and what it ends with.
@@ -78,8 +79,8 @@ const road roads[] = {
     {"CaaimportConverts", program::caaimport, {"in" + sep + "a.jt", "out" + sep + "a.3dxml", "confirm", "5"}, {},
      "out" + sep + "a.3dxml", 0, 0, 1, 13},
     {"CaaexportWritesThroughALinkIntoTheFolder", program::caaexport,
-     {"{dir}" + sep + "in" + sep + "a.3dxml", "{dir}" + sep + "o" + sep + "a.jt", "confirm", "5"}, {}, "x.jt", 0, 0, 1, 13,
-     ".." + sep + "w{letter}" + sep + "x.jt"},
+     {"{dir}" + sep + "in" + sep + "a.3dxml", "{dir}" + sep + "o" + sep + "a.jt", "confirm", "5"}, {}, "x.jt",
+     0, 0, 1, 13, ".." + sep + "w{letter}" + sep + "x.jt"},
     {"PlmexportWrites", program::plmexport, {"-o", "out" + sep + "a.jt"}, {}, "out" + sep + "a.jt", 0, 0, 15, 13},
     {"PlmexportCopiesTheTemplate", program::plmexport, {"-o", "out" + sep + "a.jt"},
      {{"QL_SIM_READ_RESULT", "one_entity"}}, "out" + sep + "a.jt", 16, 0, 15, 13},
@@ -94,19 +95,20 @@ void PrintTo(const road& r, std::ostream* os) { *os << r.name; }
 
 class CodePagesCurrentFolder : public testing::TestWithParam<std::tuple<folder_pair, road>> {};
 
+// The name `typed` (UTF-8) as the file system library takes it, whatever letters it holds.
+fs::path typed_path(const std::string& typed) { return fs::path(std::u8string(typed.begin(), typed.end())); }
+
 // Makes `typed` (UTF-8, full) the current folder for the life of the object.
 class scoped_current_folder {
  public:
   explicit scoped_current_folder(const std::string& typed) : before_(fs::current_path()) {
-    fs::current_path(fs::path(std::u8string(typed.begin(), typed.end())));
+    fs::current_path(typed_path(typed));
   }
   ~scoped_current_folder() { fs::current_path(before_); }
 
  private:
   fs::path before_;
 };
-
-void make_typed_folder(const std::string& typed) { fs::create_directories(fs::path(std::u8string(typed.begin(), typed.end()))); }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -122,21 +124,20 @@ TEST_P(CodePagesCurrentFolder, LeavesTheNearFolderAsItWasAndEndsAsOnLinuxOrRefus
   const std::string dir = port::narrow_to_utf8(job.dir.path());  // UTF-8, as typed
   const std::string here = dir + sep + "w" + folders.letter, near = dir + sep + "w" + folders.near;
   for (const std::string& folder : {here, near})
-    for (const char* sub : {"in", "out", "t"}) make_typed_folder(folder + sep + sub);
-  make_typed_folder(dir + sep + "in");
-  make_typed_folder(dir + sep + "o");
+    for (const char* sub : {"in", "out", "t"}) fs::create_directories(typed_path(folder + sep + sub));
+  for (const char* sub : {"in", "o"}) fs::create_directories(typed_path(dir + sep + sub));
   const std::string users = "the user's own file\n";
   write_typed_file(near + sep + r.near_file, users);
   for (const std::string& input : {std::string("a.3dxml"), std::string("a.jt")}) {
     write_typed_file(here + sep + "in" + sep + input, "input bytes\n");
     write_typed_file(dir + sep + "in" + sep + input, "input bytes\n");
   }
-  const auto expanded = [&](std::string word) { return replaced(replaced(word, "{dir}", dir), "{letter}", folders.letter); };
+  const auto expanded = [&](const std::string& word) {
+    return replaced(replaced(word, "{dir}", dir), "{letter}", folders.letter);
+  };
   if (!r.link.empty()) {
     std::error_code made;
-    const std::string link = dir + sep + "o" + sep + "a.jt", target = expanded(r.link);
-    fs::create_symlink(fs::path(std::u8string(target.begin(), target.end())), fs::path(std::u8string(link.begin(), link.end())),
-                       made);
+    fs::create_symlink(typed_path(expanded(r.link)), typed_path(dir + sep + "o" + sep + "a.jt"), made);
     if (made) GTEST_SKIP() << "no symbolic links here";
   }
 
@@ -177,12 +178,13 @@ TEST_P(CodePagesCurrentFolder, LeavesTheNearFolderAsItWasAndEndsAsOnLinuxOrRefus
   const int confirm_code = lost ? r.refused_confirm_code : r.confirm_code;
   const std::string said = confirm_text.value_or("-1");
   EXPECT_EQ(said.substr(0, said.find_first_of(",\r\n")), std::to_string(confirm_code)) << said_by_run;
-  const std::string refusal = "leads into " + port::utf8_to_narrow(r.link.empty() ? here : dir + sep + "w" + folders.letter) +
-                              ", whose name holds a letter that the code page cannot hold";
+  const std::string refusal =
+      "leads into " + port::utf8_to_narrow(here) + ", whose name holds a letter that the code page cannot hold";
   EXPECT_EQ(said_by_run.find(refusal) != std::string::npos, lost) << said_by_run;
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesCurrentFolder, testing::Combine(testing::ValuesIn(folder_pairs), testing::ValuesIn(roads)),
+INSTANTIATE_TEST_SUITE_P(CodePages, CodePagesCurrentFolder,
+                         testing::Combine(testing::ValuesIn(folder_pairs), testing::ValuesIn(roads)),
                          [](const testing::TestParamInfo<std::tuple<folder_pair, road>>& i) {
                            return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
                          });
