@@ -36,8 +36,14 @@ std::string device_line(std::string_view role, const std::string& path) {
   return "  " + title_of(role) + " is a device : " + path;
 }
 
+// The line that refuses `path` for a letter lost in its name or in the folder it leads
+// into; empty when it lost none.
 std::string lost_letter_line(std::string_view role, const std::string& path) {
-  return "  " + title_of(role) + " holds a letter that the code page cannot hold : " + path;
+  const std::string title = "  " + title_of(role);
+  if (port::holds_lost_letter(path)) return title + " holds a letter that the code page cannot hold : " + path;
+  const std::string folder = port::lost_letter_folder(path);
+  if (folder.empty()) return std::string();
+  return title + " leads into " + folder + ", whose name holds a letter that the code page cannot hold : " + path;
 }
 
 // The files that a run writes, in the order in which they are checked.
@@ -123,11 +129,13 @@ std::string run_file_collision(const run_files& files) {
   for (const auto& p : pairs)
     if (port::same_file_name(p.first_written, p.second)) return collision_line(p.first_role, p.first, p.second_role);
 
-  // A name that lost a letter on its way to the program opens no file.
+  // A name that lost a letter on its way to the program, or whose full name did, opens no
+  // file.
   const file_register all = register_of(files);
   for (std::string_view role : written_roles)
     for (const registered_file& f : all.entries())
-      if (f.role == role && port::holds_lost_letter(f.path)) return lost_letter_line(role, f.path);
+      if (f.role == role)
+        if (std::string lost = lost_letter_line(role, f.path); !lost.empty()) return lost;
 
   // What the conversion writes is never a device.
   for (const auto& [role, path, written] :
@@ -170,7 +178,7 @@ const registered_file* file_read_at(const std::string& path) {
 }
 
 std::string write_refusal(const std::string& path, std::string_view role) {
-  if (port::holds_lost_letter(path)) return lost_letter_line(role, path);
+  if (std::string lost = lost_letter_line(role, path); !lost.empty()) return lost;
   if (const registered_file* other = other_run_file(path, role)) return collision_line(role, path, other->role);
   if (port::is_device(path)) return device_line(role, path);
   return std::string();

@@ -86,10 +86,11 @@ std::string collision_line(std::string_view role, const std::string& path, std::
 /// when none is given), "  Output File is the Log File : <output>", "  Progress File is the
 /// Log File : <progress>"; then a file that the run writes whose name holds a lost letter
 /// (`port::holds_lost_letter`: "  Output File holds a letter that the code page cannot hold
-/// : <output>"); then an output or ".lxf" file that is a device ("  Output File is a device
-/// : <output>"); then every file that the run writes (output, progress file,
-/// summary, confirm file, reading side's log, ".lxf" file, environment dump) against every
-/// other file of the run.
+/// : <output>") or whose full name does ("  Output File leads into <folder>, whose name
+/// holds a letter that the code page cannot hold : <output>"); then an output or ".lxf"
+/// file that is a device ("  Output File is a device : <output>"); then every file that the
+/// run writes (output, progress file, summary, confirm file, reading side's log, ".lxf"
+/// file, environment dump) against every other file of the run.
 std::string run_file_collision(const run_files& files);
 
 /// Holds the files of `files` that another run could be given too (`hold_run_file`): the
@@ -113,8 +114,9 @@ const registered_file* other_run_file(const std::string& path, std::string_view 
 const registered_file* file_read_at(const std::string& path);
 
 /// The line that refuses writing `path` as the file of `role`: "  <Role> holds a letter
-/// that the code page cannot hold : <path>" when its name lost a letter, `collision_line`
-/// when it is another file of the run's register, "  <Role> is a device : <path>" when a
-/// device stands at the name (a device node, a pipe, a Windows device name); empty when
-/// `path` may be written.
+/// that the code page cannot hold : <path>" when its name lost a letter, "  <Role> leads
+/// into <folder>, whose name holds a letter that the code page cannot hold : <path>" when
+/// its full name did (`port::lost_letter_folder`), `collision_line` when it is another
+/// file of the run's register, "  <Role> is a device : <path>" when a device stands at the
+/// name (a device node, a pipe, a Windows device name); empty when `path` may be written.
 std::string write_refusal(const std::string& path, std::string_view role);

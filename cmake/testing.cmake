@@ -31,18 +31,22 @@ endfunction()
 # and single-byte ones whose letter case differs from 1252's.
 set(QL_CODE_PAGES 932 1251 1253)
 
-# ql_add_code_page_runs(name FILTER pattern): in the Windows build, the tests of the test
-# program `name` that match the GoogleTest filter `pattern` also run under each code page
-# of QL_CODE_PAGES, each as the test <name>_cp<N> in a Wine prefix of its own
+# ql_add_code_page_runs(name FILTER pattern [PAGES page...]): in the Windows build, the
+# tests of the test program `name` that match the GoogleTest filter `pattern` also run
+# under each code page of QL_CODE_PAGES (or of PAGES), each as the test <name>_cp<N> in a
+# Wine prefix of its own
 # (build/windows/wineprefix-<N>). There the program runs under a name of its own, the hard
 # link <name>_cp<N>.exe beside it, so that its GoogleTest report is its own. Every Windows
 # test is told the code page it is registered for in QL_TEST_CODE_PAGE.
 function(ql_add_code_page_runs name)
-  cmake_parse_arguments(T "" "FILTER" "" ${ARGN})
+  cmake_parse_arguments(T "" "FILTER" "PAGES" ${ARGN})
   if(NOT (WIN32 AND CMAKE_CROSSCOMPILING))
     return()
   endif()
-  foreach(page IN LISTS QL_CODE_PAGES)
+  if(NOT T_PAGES)
+    set(T_PAGES ${QL_CODE_PAGES})
+  endif()
+  foreach(page IN LISTS T_PAGES)
     set(program $<TARGET_FILE_DIR:${name}>/${name}_cp${page}.exe)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E rm -f ${program}

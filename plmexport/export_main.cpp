@@ -11,7 +11,6 @@
 #include "plmexport/writer_leg.h"
 #include "port/console.h"
 #include "port/files.h"
-#include "port/lost_letters.h"
 #include "port/process.h"
 #include "port/resolve_name.h"
 #include "port/system.h"
@@ -153,12 +152,12 @@ void substitute_jt_template(int outcome, const std::string& output_path) {
   // copy onto the template itself is refused by the copy), and a device at the output
   // path holds no output, so nothing is copied there.
   const registered_file* other = g_run_files.owner(output_path, run_role::output);
-  const bool lost_letter = port::holds_lost_letter(output_path);
-  if (have_template && lost_letter)
-    msg_text(channel::error, "Error - " + lost_letter_text(run_role::output, output_path) + " - not written\n");
+  const std::string lost_letter = lost_letter_text(run_role::output, output_path);
+  if (have_template && !lost_letter.empty())
+    msg_text(channel::error, "Error - " + lost_letter + " - not written\n");
   else if (have_template && other && !port::same_file_name(other->path, *path))
     msg_text(channel::error, "Error - " + collision_text(run_role::output, output_path, *other) + " - not written\n");
-  if (have_template && !other && !lost_letter && !port::is_device(output_path) &&
+  if (have_template && !other && lost_letter.empty() && !port::is_device(output_path) &&
       copy_template_whole(*path, output_path)) {
     msg_screen("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());
     msg_plain("JT Template file %s was copied to %s\n", path->c_str(), output_path.c_str());

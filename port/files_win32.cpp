@@ -11,6 +11,7 @@
 
 #include "port/path.h"
 #include "port/resolve_name.h"
+#include "port/wide_text_win32.h"
 
 namespace port {
 
@@ -183,13 +184,13 @@ bool make_directory(const std::string& path) {
 }
 
 std::string current_directory() {
-  DWORD need = GetCurrentDirectoryA(0, nullptr);
+  const DWORD need = GetCurrentDirectoryW(0, nullptr);
   if (need == 0) return std::string();
-  std::string buf(need, '\0');
-  DWORD got = GetCurrentDirectoryA(need, buf.data());
+  std::wstring buf(need, L'\0');
+  const DWORD got = GetCurrentDirectoryW(need, buf.data());
   if (got == 0 || got >= need) return std::string();
   buf.resize(got);
-  return buf;
+  return name_from_system(buf);
 }
 
 }  // namespace port

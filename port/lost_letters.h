@@ -7,8 +7,12 @@
 // programs read their words (`command_words`) and the environment (`get_env`) with '?' in
 // that letter's place instead, as Windows writes such a letter: no file name holds '?', so
 // such a name opens no file, and the checks before a write refuse it with a line that
-// names it (`holds_lost_letter`). On POSIX a name is its bytes and reaches the program
-// unchanged: no letter is lost.
+// names it (`holds_lost_letter`). The names that the system gives the program (its current
+// folder, a name made full, a link's target, the program's own path) are read so too: a
+// relative name in a folder whose name lost a letter, or a link into such a folder, opens
+// a file that no name of the program can spell, and the checks before a write refuse it
+// with a line that names that folder (`lost_letter_folder`). On POSIX a name is its bytes
+// and reaches the program unchanged: no letter is lost.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +41,16 @@ class command_words {
 };
 
 /// True when `name` holds a '?' that stands for a letter the code page could not hold:
-/// this program read a word or an environment value that lost one, and `name` holds a
-/// '?' after its `\\?\`, `\\.\` or `\??\` prefix. Always false on POSIX.
+/// this program read a word, an environment value or a name from the system that lost
+/// one, and `name` holds a '?' after its `\\?\`, `\\.\` or `\??\` prefix. Always false on
+/// POSIX.
 bool holds_lost_letter(std::string_view name);
+
+/// When `name` holds no lost letter itself but the file it means (`resolve_name`: made full
+/// against the current folder, links followed) lies under a name that lost a letter: that
+/// full name up to the end of its first name that did, such as `Z:\t\w?` for `out\a.jt`
+/// in the current folder `Z:\t\wā` under the code page 1252. Empty otherwise, and
+/// always on POSIX.
+std::string lost_letter_folder(std::string_view name);
 
 }  // namespace port

@@ -6,4 +6,6 @@ std::vector<std::string> words_as_read(int argc, char** argv) { return {argv, ar
 
 bool holds_lost_letter(std::string_view) { return false; }
 
+std::string lost_letter_folder(std::string_view) { return std::string(); }
+
 }  // namespace port

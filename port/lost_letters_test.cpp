@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "port/code_page.h"
+#include "port/files.h"
+#include "port/path.h"
 #include "port/unicode_process.h"
 #include "tests/support/test_support.h"
 
@@ -115,4 +118,49 @@ TEST(CommandWordsTest, AnEnvironmentValueLosesItsLetterAsAWordDoes) {
   // Where nothing was lost, a '?' in a name is only a '?'.
   const std::string value = "C:\\tmp\\caf" + held_letter() + ".log";
   EXPECT_EQ(read_by_child({"x?y.jt"}, value), (std::vector<std::string>{as_read("x?y.jt", {}), as_read(value, {})}));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// `typed` (UTF-8, full) made and made the current folder while the object lives.
+class typed_current_folder {
+ public:
+  explicit typed_current_folder(const std::string& typed) : before_(fs::current_path()) {
+    const fs::path folder(std::u8string(typed.begin(), typed.end()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+  }
+  ~typed_current_folder() { fs::current_path(before_); }
+
+ private:
+  fs::path before_;
+};
+
+}  // namespace
+
+// The names that the system gives back (the current folder, a name made full) lose a
+// letter as a word does: '?' in its place, never the near letter of the folder beside it.
+// A name in such a folder is known by that folder, and is never one file with the name of
+// the near folder; where the code page holds the letter, nothing is lost.
+TEST(SystemNamesTest, ALetterTheCodePageCannotHoldIsLostInTheNamesTheSystemGives) {
+  if (!code_page_known()) GTEST_SKIP() << "a code page that the rows do not know";
+  scratch_dir dir;
+  const std::string folder = port::narrow_to_utf8(dir.path());
+  const std::string near = port::join_path(dir.path(), "wa");
+  port::make_directory(near);
+  testing_support::write_file(port::join_path(near, "x.jt"), "the near folder's file\n");
+  for (const auto& [letter, lost_under] :
+       {std::pair{a_macron, without_a_macron}, std::pair{held_letter(), std::vector<unsigned>{}}}) {
+    const std::string typed = port::join_path(folder, "w" + letter);
+    const bool lost = lost_here(lost_under);
+    const typed_current_folder here(typed);
+    testing_support::write_typed_file(port::join_path(typed, "x.jt"), "this folder's file\n");
+    EXPECT_EQ(port::current_directory(), port::utf8_to_narrow(typed)) << letter;
+    EXPECT_EQ(port::lost_letter_folder("x.jt"), lost ? port::utf8_to_narrow(typed) : "") << letter;
+    EXPECT_EQ(port::lost_letter_folder(port::join_path(near, "x.jt")), "") << letter;
+    EXPECT_FALSE(port::same_file_name("x.jt", port::join_path(near, "x.jt"))) << letter;
+    EXPECT_TRUE(port::same_file_name("x.jt", "x.jt")) << letter;
+  }
 }

@@ -3,9 +3,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
+#include "port/path.h"
+#include "port/resolve_name.h"
 #include "port/wide_text_win32.h"
 
 namespace port {
@@ -50,6 +53,13 @@ std::string as_read(std::wstring_view text, const std::string& got) {
   return exact;
 }
 
+std::string name_from_system(std::wstring_view text) {
+  bool lost = false;
+  std::string name = narrow_form(text, false, lost);
+  if (lost) letter_lost = true;
+  return name;
+}
+
 std::vector<std::string> words_as_read(int argc, char** argv) {
   std::vector<std::string> words(argv, argv + argc);
   int count = 0;
@@ -61,13 +71,28 @@ std::vector<std::string> words_as_read(int argc, char** argv) {
   return words;
 }
 
-bool holds_lost_letter(std::string_view name) {
-  if (!letter_lost) return false;
+namespace {
+
+// The position of the first '?' in `name` that stands for a lost letter (one after its
+// `\\?\`, `\\.\` or `\??\` prefix), or npos.
+std::size_t lost_letter_at(std::string_view name) {
+  if (!letter_lost) return std::string_view::npos;
   const auto separator = [](char c) { return c == '\\' || c == '/'; };
-  if (name.size() >= 4 && separator(name[0]) && (separator(name[1]) || name[1] == '?') &&
-      (name[2] == '?' || name[2] == '.') && separator(name[3]))
-    name.remove_prefix(4);
-  return name.find('?') != std::string_view::npos;
+  const bool prefix = name.size() >= 4 && separator(name[0]) && (separator(name[1]) || name[1] == '?') &&
+                      (name[2] == '?' || name[2] == '.') && separator(name[3]);
+  return name.find('?', prefix ? 4 : 0);
+}
+
+}  // namespace
+
+bool holds_lost_letter(std::string_view name) { return lost_letter_at(name) != std::string_view::npos; }
+
+std::string lost_letter_folder(std::string_view name) {
+  if (name.empty() || holds_lost_letter(name)) return std::string();
+  const std::string path = resolve_name(name).path;
+  const std::size_t at = lost_letter_at(path);
+  if (at == std::string::npos) return std::string();
+  return path.substr(0, std::min(next_separator(path, at), path.size()));
 }
 
 }  // namespace port

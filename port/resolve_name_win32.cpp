@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "port/path.h"
+#include "port/wide_text_win32.h"
 
 namespace port {
 
@@ -36,15 +37,17 @@ bool needs_prefix(const std::string& literal) {
 }
 
 // `name` made full by the system's own rules (drive-relative forms against that drive's
-// current folder, "." and "..", separators, trailing dots and blanks); empty on failure.
+// current folder, "." and "..", separators, trailing dots and blanks), in UTF-16 against
+// the current folder as the system keeps it; empty on failure.
 std::string full_path_of(const std::string& name) {
-  const DWORD need = GetFullPathNameA(name.c_str(), 0, nullptr, nullptr);
+  const std::wstring wide = wide_of(name, CP_ACP);
+  const DWORD need = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (need == 0) return std::string();
-  std::string buf(need, '\0');
-  const DWORD got = GetFullPathNameA(name.c_str(), need, buf.data(), nullptr);
+  std::wstring buf(need, L'\0');
+  const DWORD got = GetFullPathNameW(wide.c_str(), need, buf.data(), nullptr);
   if (got == 0 || got >= need) return std::string();
   buf.resize(got);
-  return buf;
+  return name_from_system(buf);
 }
 
 // A name read literally, or the device it opens.
@@ -104,9 +107,7 @@ std::string link_target(const std::string& literal) {
   std::wstring wide(length / sizeof(wchar_t), L'\0');
   std::memcpy(wide.data(), data + names + offset, length);
   if (wide.starts_with(L"\\??\\")) wide.erase(0, 4);
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string target(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), target.data(), size, nullptr, nullptr);
+  std::string target = name_from_system(wide);
   if (target.starts_with("UNC\\")) target = "\\" + target.substr(3);
   if (!relative) return literal_of(prefixed(target)).path;
   return literal_of(literal.substr(0, last_separator(literal, '\\') + 1) + target).path;
@@ -130,12 +131,14 @@ resolved_file follow(const std::string& literal, int& links) {
   const HANDLE h = CreateFileA(prefixed(literal).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE |
                                FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h != INVALID_HANDLE_VALUE) {
-    char buf[MAX_PATH * 4];
-    const DWORD got = GetFinalPathNameByHandleA(h, buf, sizeof buf, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    std::wstring buf(MAX_PATH * 4, L'\0');
+    const DWORD got = GetFinalPathNameByHandleW(h, buf.data(), static_cast<DWORD>(buf.size()),
+                                                FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     const bool device = GetFileType(h) != FILE_TYPE_DISK;
     CloseHandle(h);
-    if (got == 0 || got >= sizeof buf) return {literal, device};
-    const std::string final_path(buf, got);
+    if (got == 0 || got >= buf.size()) return {literal, device};
+    buf.resize(got);
+    const std::string final_path = name_from_system(buf);
     return {with_trailing_dots_and_blanks(literal_of(final_path).path, literal), device};
   }
   const DWORD attributes = GetFileAttributesA(prefixed(literal).c_str());

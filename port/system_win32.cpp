@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "port/wide_text_win32.h"
+
 namespace port {
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
@@ -22,11 +24,14 @@ void let_writes_past_size_limit_fail() {}
 namespace port {
 
 std::string executable_path() {
-  std::string buf(MAX_PATH, '\0');
+  std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
-    DWORD got = GetModuleFileNameA(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    const DWORD got = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
     if (got == 0) return std::string();
-    if (got < buf.size()) { buf.resize(got); return buf; }
+    if (got < buf.size()) {
+      buf.resize(got);
+      return name_from_system(buf);
+    }
     buf.resize(buf.size() * 2);
   }
 }

@@ -1,6 +1,7 @@
 #include "runtime/earlier_output.h"
 
 #include "port/files.h"
+#include "port/lost_letters.h"
 #include "port/resolve_name.h"
 #include "runtime/file_register.h"
 #include "runtime/progress.h"
@@ -20,6 +21,13 @@ bool clear_output(const std::vector<std::string>& names, const std::string& role
   bool cleared = true;
   for (const std::string& name : names) {
     if (name.empty()) continue;
+    // A name whose full name lost a letter cannot be cleared by that name, and a child
+    // given it would reach another file or none: such a file stays as it is, unknown.
+    if (!port::lost_letter_folder(name).empty()) {
+      msg_text(channel::error, "Error - " + lost_letter_text(role, name) + " - left as it is\n");
+      cleared = false;
+      continue;
+    }
     // A name means the file its links reach: that file is cleared and the links stay, so
     // the child writes where the name leads. Only files and links are ever removed: a
     // folder, a device or a pipe stays.

@@ -15,6 +15,8 @@ std::vector<std::string> gco_file_forms(const std::string& name);
 /// "Delete <name>" on the info channel; a folder, a device or a pipe is no output and
 /// stays. A name that is a file of another role in the register stays as it is ("Error -
 /// <name> is the <role> - left as it is" on the error channel), and so does a file that
-/// cannot be deleted ("Error - could not delete <name>"). True when no name holds a file
-/// afterwards, so that whatever is found there later is a child's own.
+/// cannot be deleted ("Error - could not delete <name>"), and so does one whose full name
+/// lost a letter (`port::lost_letter_folder`: "Error - <lost_letter_text> - left as it
+/// is"), whatever stands there. True when no name holds a file afterwards, so that
+/// whatever is found there later is a child's own.
 bool clear_output(const std::vector<std::string>& names, const std::string& role);

@@ -52,7 +52,11 @@ std::string collision_text(std::string_view role, const std::string& path, const
 }
 
 std::string lost_letter_text(std::string_view role, const std::string& path) {
-  return std::string(role) + " " + path + " holds a letter that the code page cannot hold";
+  const std::string what = std::string(role) + " " + path;
+  if (port::holds_lost_letter(path)) return what + " holds a letter that the code page cannot hold";
+  const std::string folder = port::lost_letter_folder(path);
+  if (folder.empty()) return std::string();
+  return what + " leads into " + folder + ", whose name holds a letter that the code page cannot hold";
 }
 
 bool hold_run_file(const std::string& path) {
@@ -71,7 +75,7 @@ std::string held_file_text(std::string_view role, const std::string& path) {
 }
 
 std::string write_refusal_text(const std::string& path, std::string_view role) {
-  if (port::holds_lost_letter(path)) return lost_letter_text(role, path);
+  if (std::string lost = lost_letter_text(role, path); !lost.empty()) return lost;
   if (const registered_file* other = g_run_files.owner(path, role)) return collision_text(role, path, *other);
   return std::string();
 }

@@ -87,11 +87,14 @@ std::string collision_text(std::string_view role, const std::string& path, const
 
 /// "<role> <path> holds a letter that the code page cannot hold": how a line names a name
 /// that lost a letter on its way to the program (`port::holds_lost_letter`), which opens
-/// no file.
+/// no file; "<role> <path> leads into <folder>, whose name holds a letter that the code
+/// page cannot hold" for a name whose file lies under a name of the system that lost one
+/// (`port::lost_letter_folder`: a relative name in such a current folder, a link into such
+/// a folder), whose full name opens no file. Empty when `path` is neither.
 std::string lost_letter_text(std::string_view role, const std::string& path);
 
 /// What keeps `path` from being written as a file of `role` in this process's run: the
-/// lost letter it holds (`lost_letter_text`) or the other entry it is (`collision_text`);
+/// lost letter it holds or leads into (`lost_letter_text`) or the other entry it is (`collision_text`);
 /// empty when nothing does.
 std::string write_refusal_text(const std::string& path, std::string_view role);
 

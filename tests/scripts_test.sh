@@ -32,7 +32,7 @@ printf installed
 EOF
 cat >"$work/fake/locale" <<'EOF'
 #!/bin/bash
-printf '%s\n' C C.utf8 POSIX el_GR.utf8 ja_JP.utf8 ru_RU.utf8
+printf '%s\n' C C.utf8 POSIX el_GR.utf8 ja_JP.utf8 pl_PL.utf8 ru_RU.utf8 zh_CN.utf8
 EOF
 # What setup must not call when everything is there: each call is recorded.
 for tool in apt-get locale-gen sudo; do
