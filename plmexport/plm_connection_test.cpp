@@ -204,6 +204,8 @@ TEST_F(PlmConnectionTest, ANameThatLostLettersOutsideAsciiFailsTheCheck) {
        "Enovia Setting - Report Directory - {rep} lost control characters"},
       {"a DEL in the external id", full_connection(rep).replace(full_connection(rep).find("prd-"), 4, "prd-\x7f"),
        "Enovia Setting - PLM Ext ID Val - prd-00042 lost control characters"},
+      {"the last control byte ending the report directory", full_connection(rep + "\x1F"),
+       "Enovia Setting - Report Directory - {rep} lost control characters"},
       {"a CR in the batch XML", full_connection(rep, batch_xml + "\r.xml\"/>\n"),
        "Enovia Setting - Batch XML - b.xml lost control characters"},
       {"both kinds", full_connection(rep + "\x01" + e_acute),
