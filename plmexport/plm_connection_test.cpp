@@ -206,6 +206,8 @@ TEST_F(PlmConnectionTest, ANameThatLostLettersOutsideAsciiFailsTheCheck) {
        "Enovia Setting - PLM Ext ID Val - prd-00042 lost control characters"},
       {"the last control byte ending the report directory", full_connection(rep + "\x1F"),
        "Enovia Setting - Report Directory - {rep} lost control characters"},
+      {"a blank, the first byte past the control characters, in the batch XML",
+       full_connection(rep, batch_xml + " c.xml\"/>\n"), nullptr},
       {"a CR in the batch XML", full_connection(rep, batch_xml + "\r.xml\"/>\n"),
        "Enovia Setting - Batch XML - b.xml lost control characters"},
       {"both kinds", full_connection(rep + "\x01" + e_acute),
