@@ -17,7 +17,9 @@ bool contains_any(std::string_view line, const CATListValCATUnicodeString& patte
 constexpr const char* weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 // Takes the start time from `line` when it holds a weekday: the line from the weekday's
-// first occurrence, without trailing characters below the blank.
+// first occurrence, without trailing characters below the blank. Markup that follows the
+// time in an XML line (a closing tag, a reference) and the blanks before it are no part
+// of the time.
 void take_start_time(std::string_view line, const run_calendar& now, log_findings& found) {
   std::size_t at = now.weekday.empty() ? std::string_view::npos : line.find(now.weekday);
   for (const char* day : weekdays) {
@@ -26,6 +28,10 @@ void take_start_time(std::string_view line, const run_calendar& now, log_finding
   }
   if (at == std::string_view::npos) return;
   std::string time(line.substr(at));
+  if (const std::size_t markup = time.find_first_of("<&"); markup != std::string::npos) {
+    time.erase(markup);
+    while (!time.empty() && time.back() == ' ') time.pop_back();
+  }
   while (!time.empty() && static_cast<unsigned char>(time.back()) < ' ') time.pop_back();
   found.start_time = time;
 }
@@ -72,7 +78,7 @@ run_calendar calendar_of(std::int64_t seconds) {
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   const std::tm t = port::local_time(seconds);
-  return {std::to_string(1900 + t.tm_year), months[t.tm_mon % 12], days[t.tm_wday % 7]};
+  return {std::to_string(1900 + t.tm_year), months[t.tm_mon % 12], days[t.tm_wday % 7], std::string()};
 }
 
 void classify_read_leg_line(std::string_view line, const std::string& source, const log_patterns& patterns,
@@ -104,8 +110,9 @@ void classify_err_log_line(std::string_view line, const log_patterns& patterns, 
   const bool file_word = contains(line, " file") || contains(line, " File");
   if (contains(line, "Input ") && file_word && contains(line, ": ")) found.input_line = info_from(line, "Input ");
   if (contains(line, "Output ") && file_word && contains(line, ": ")) found.output_line = info_from(line, "Output ");
-  if (contains(line, "Start Time") && contains(line, now.year) && contains(line, now.month) &&
-      holds_weekday(line, now))
+  if (contains(line, "Start Time") &&
+      (now.start_time.empty() ? contains(line, now.year) && contains(line, now.month) && holds_weekday(line, now)
+                              : contains(line, now.start_time)))
     take_start_time(line, now, found);
   if (contains(line, "[2011]")) found.output_line += "INFO  Product Reference created. " + external_id_part(line);
   if (contains(line, "[2010]")) found.output_line += "INFO  3Dshape Representation created. " + external_id_part(line);

@@ -20,11 +20,13 @@ struct log_patterns {
 };
 
 /// The current year ("2026"), month ("Dec") and weekday ("Mon") by which a line that
-/// carries the run's start time is recognised.
+/// carries the run's start time is recognised; and the run's own start, when it is known,
+/// by which the run log's start line is found whatever the month at the end.
 struct run_calendar {
   std::string year;
   std::string month;
   std::string weekday;
+  std::string start_time;  ///< the time text of the run's start line; empty when unknown
 };
 
 /// The calendar of the local time `seconds`.

@@ -37,7 +37,7 @@ log_patterns rules() {
   return p;
 }
 
-const run_calendar now{"2026", "Dec", "Tue"};
+const run_calendar now{"2026", "Dec", "Tue", ""};
 
 struct line_case {
   const char* line;
@@ -61,6 +61,9 @@ TEST(LogClassificationTest, ReadLegRules) {
       {"Started Sun Dec 13 10:00:00 2026\r\n", "start[Sun Dec 13 10:00:00 2026]"},
       {"TimeStamp Tue Dec 15 10:00:00 2026", ""},
       {"Tue Nov 15 10:00:00 2026", ""},
+      // A line of an XML log: its markup is no part of the time.
+      {"<ql_info> Read Tue Dec 15 10:00:00 2026 </ql_info>\n", "start[Tue Dec 15 10:00:00 2026]"},
+      {"<ql_info> Read Tue Dec 15 10:00:00 2026&#10;</ql_info>\n", "start[Tue Dec 15 10:00:00 2026]"},
   };
   for (const line_case& c : cases) {
     log_findings f;
@@ -122,6 +125,19 @@ TEST(LogClassificationTest, ErrorLogRules) {
   for (const line_case& c : cases) {
     log_findings f;
     classify_err_log_line(c.line, rules(), now, f);
+    EXPECT_EQ(changes(f), c.want) << c.line;
+  }
+  // A run that knows its start finds its start line by that time, whatever the month or
+  // the year at the end.
+  const line_case own_start[] = {
+      {"<I>   Start Time Mon Nov 30 23:59:50 2026\n", "start[Mon Nov 30 23:59:50 2026]"},
+      {"<I>   Start Time Tue Dec  1 00:00:05 2026\n", ""},
+      {"<I>   Mon Nov 30 23:59:50 2026\n", ""},
+  };
+  const run_calendar next_month{"2026", "Dec", "Tue", "Mon Nov 30 23:59:50 2026"};
+  for (const line_case& c : own_start) {
+    log_findings f;
+    classify_err_log_line(c.line, rules(), next_month, f);
     EXPECT_EQ(changes(f), c.want) << c.line;
   }
 }

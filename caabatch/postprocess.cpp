@@ -370,7 +370,9 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   const std::int64_t end_seconds = run_clock_now();
   const std::string end_time = run_time_text(end_seconds);
   put_log_message(log, 0, "  End Time %s", end_time.c_str());
-  const run_calendar now = calendar_of(end_seconds);
+  run_calendar now = calendar_of(end_seconds);
+  // The run log's start line is the one that holds the run's own start.
+  if (const std::optional<std::int64_t> started = run_start_seconds()) now.start_time = run_time_text(*started);
   std::fflush(stdout);
   const lost_log_lines lost = lost_lines();
   if (log && *log) {

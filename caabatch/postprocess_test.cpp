@@ -736,22 +736,33 @@ std::int64_t clock_step = 0;
 int clock_readings = 0;
 std::int64_t stepping_clock() { return clock_readings++ == 0 ? clock_start : clock_start + clock_step; }
 
+// The summary's start is the run's own, found in the run log by the time the run wrote
+// there, also when the reading side's log (here in XML form) holds a time of the end.
 TEST(PostprocessTest, TheProcessingTimeIsTheDifferenceOfTheInstantsAndNeverNegative) {
+  const char* const new_york = "EST5EDT,M3.2.0,M11.1.0";
+  const char* const berlin = "CET-1CEST,M3.5.0,M10.5.0/3";
   const struct {
+    const char* zone;
     std::int64_t start;
     std::int64_t step;
     const char* seconds;
   } cases[] = {
       // 10 seconds before the change to summer time (2026-03-08 07:00 UTC) and before the
       // change back (2026-11-01 06:00 UTC): the local texts skip or repeat an hour.
-      {1772953200 - 10, 30, "30"},
-      {1793512800 - 10, 30, "30"},
+      {new_york, 1772953200 - 10, 30, "30"},
+      {new_york, 1793512800 - 10, 30, "30"},
       // A clock set back during the run.
-      {1796000000, -14, "0"},
+      {new_york, 1796000000, -14, "0"},
+      // 23:59:50 local on the last day of November and of December 2026 (22:59:50 UTC),
+      // and the same instants in UTC.
+      {berlin, 1796079590, 20, "20"},
+      {berlin, 1798757990, 20, "20"},
+      {"UTC0", 1796079590, 20, "20"},
+      {"UTC0", 1798757990, 20, "20"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.start);
-    testing_support::scoped_time_zone zone("EST5EDT,M3.2.0,M11.1.0");
+    SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.start));
+    testing_support::scoped_time_zone zone(c.zone);
     folder f;
     scoped_env report("CATReport", f.rep), temp("TEMP", f.tmp), rules("QL_ZEMA_LOG_PROCESS_FILE", std::nullopt);
     clock_start = c.start;
@@ -762,15 +773,19 @@ TEST(PostprocessTest, TheProcessingTimeIsTheDifferenceOfTheInstantsAndNeverNegat
     init_error_log(f.input, &log);
     testing::internal::CaptureStdout();
     write_run_header(&log, "3DXML", "JT", caa_version_text, 0, nullptr, nullptr, nullptr);
+    const std::string read_leg = f.dir.file("read_leg.log");
+    write_file(read_leg, "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> Read at " +
+                             run_time_text(c.start + c.step) + " </ql_info>\n");
     int status = 0;
     CATUnicodeString progress;
-    postprocess_logs(&log, &status, f.input, "", progress, "3DXML", "JT", -1, "out.jt", 0);
+    postprocess_logs(&log, &status, f.input, read_leg, progress, "3DXML", "JT", -1, "out.jt", 0);
     testing::internal::GetCapturedStdout();
     set_run_clock(nullptr);
     const std::string summary = read_text_file(progress.text() + ".summary").value_or("");
     EXPECT_NE(summary.find("INFO  Start Time was " + run_time_text(c.start) + "\n"), std::string::npos) << summary;
     EXPECT_NE(summary.find(std::string("INFO  Processing Time in seconds: ") + c.seconds + "\n"), std::string::npos)
         << summary;
+    EXPECT_EQ(summary.find_first_of("<>&"), std::string::npos) << summary;
   }
 }
 

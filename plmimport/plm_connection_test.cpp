@@ -124,6 +124,8 @@ TEST_F(ImportConnection, ANameThatLostLettersOutsideAsciiIsNeverUsed) {
       {"batch XML", setting("BatchXMLFileName", "b" + e_acute + ".xml"), "Batch XML - b.xml lost letters outside ASCII"},
       {"a TAB in the report directory", setting("ReportDirectory", dir.path() + "\t"),
        "Report Directory - {dir} lost control characters"},
+      {"the last control byte ending the report directory", setting("ReportDirectory", dir.path() + "\x1F"),
+       "Report Directory - {dir} lost control characters"},
       {"a byte 127 in the batch XML", setting("BatchXMLFileName", "b\x7f.xml"), "Batch XML - b.xml lost control characters"},
       // The euro sign of code page 1252 is the lowest byte that the lines drop.
       {"report directory with a code-page euro sign", setting("ReportDirectory", dir.path() + "\x80"),

@@ -67,6 +67,10 @@ TEST(PathTest, WindowsRulesTellNamesApartAsTheFileSystemDoes) {
       {"out\\r.jt", "out\\r.jtx", false},
       {"out\\r.jt", "out\\ r.jt", false},            // leading blanks count
       {"out\\..\\r.jt", "out\\\\r.jt", false},
+      // ASCII letters fold from 'a' to 'z'; the bytes beside them do not.
+      {"out\\az", "OUT\\AZ", true},
+      {"out\\z_unfinished", "out\\Z_unfinished", true},
+      {"out\\@[", "out\\`{", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " | " + c.b);
@@ -102,11 +106,18 @@ TEST(PathTest, ANameIsReadByCharacterInItsCodePage) {
       {932, "a drive-relative name ending in 表", "Z:\x95\x5C", "", "\x95\x5C", false},
       {932, "a lead byte takes the backslash after it", "a\x83\\b", "", "a\x83\\b", false},
       {932, "a lead byte cut by the end", "out\\a\x83", "out", "a\x83", false},
+      // The last lead byte of a range begins a character as the first does.
+      {932, "歃 (9F 5C), the first range's last lead byte", "out\\\x9F\x5C.jt", "out", "\x9F\x5C.jt", false},
+      {932, "E0 5C, the second range's first lead byte", "out\\\xE0\x5C.jt", "out", "\xE0\x5C.jt", false},
+      {932, "FC 5C, the second range's last lead byte", "out\\\xFC\x5C.jt", "out", "\xFC\x5C.jt", false},
       {936, "乗 (81 5C)", "out\\\x81\x5C.jt", "out", "\x81\x5C.jt", false},
       {936, "亅 (81 7C)", "out\\\x81\x7C", "out", "\x81\x7C", false},
+      {936, "FE 5C, the last lead byte", "out\\\xFE\x5C.jt", "out", "\xFE\x5C.jt", false},
       {950, "功 (A5 5C)", "in\\\xA5\x5C.3dxml", "in", "\xA5\x5C.3dxml", false},
+      {950, "FE 5C, the last lead byte", "out\\\xFE\x5C.jt", "out", "\xFE\x5C.jt", false},
       {950, "四 (A5 7C) before a separator", "\xA5\x7C\\", "\xA5\x7C", "", true},
       {949, "갂 (81 41)", "out\\\x81\x41.jt", "out", "\x81\x41.jt", false},
+      {949, "FE 5C, the last lead byte", "out\\\xFE\x5C.jt", "out", "\xFE\x5C.jt", false},
       {1252, "0x5C after a letter of 128 or more", "x\xE9\\y.jt", "x\xE9", "y.jt", false},
       {1251, "0x5C after я (FF)", "\xFF\\", "\xFF", "", true},
   };

@@ -131,6 +131,7 @@ TEST(ResumeXmlProgress, KeepsEveryEarlierByteInOneWellFormedDocument) {
       {"AReferenceToNoCharacter", head_s + "<ql_info> &#0; </ql_info>\n", outcome::moved},
       {"AReferenceToUFFFE", head_s + "<ql_info> &#xFFFE; </ql_info>\n", outcome::moved},
       {"AControlByteInAText", head_s + "<ql_info> a\x01 </ql_info>\n", outcome::moved},
+      {"TheLastControlByteInAText", head_s + "<ql_info> a\x1F </ql_info>\n", outcome::moved},
       {"UFFFEInAText", head_s + "<ql_info> a\xEF\xBF\xBE </ql_info>\n", outcome::moved},
       {"UFFFFInAValue", head_s + "<ql_foot Name=\"\xEF\xBF\xBF\"/>\n", outcome::moved},
       {"ASurrogate", head_s + "<ql_info> \xED\xA0\x80 </ql_info>\n", outcome::moved},

@@ -408,6 +408,7 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
       // is taken in the narrow encoding, as every copy into the file does.
       {"other bytes become XML characters", std::string("<ql_info> \xe9\x01\0z </ql_info>\n", 26),
        "<ql_info> \xc3\xa9  z </ql_info>\n"},
+      {"the last control byte becomes a blank", "<ql_info> a\x1F </ql_info>\n", "<ql_info> a  </ql_info>\n"},
       {"U+FFFE and U+FFFF become blanks", "<ql_info a=\"\xef\xbf\xbe\"> \xef\xbf\xbf\xc3\xa9 </ql_info>\n",
        "<ql_info a=\" \">  \xc3\xa9 </ql_info>\n"},
   };

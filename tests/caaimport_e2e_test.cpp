@@ -13,6 +13,7 @@
 #include "port/device_nodes.h"
 #include "port/system.h"
 #include "tests/support/caa_run.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
@@ -751,17 +752,50 @@ TEST(CaaimportRun, ARunKilledDuringTheMergeLeavesNoConfirmFile) {
   EXPECT_FALSE(port::path_exists(confirm));
 }
 
+// The dump goes into the folder that QLX_TEMP_DIR, else TEMP, names (trailing blanks
+// removed), and only into one that exists: a value of blanks names no folder, and a file
+// of the caller's in the current folder keeps its bytes.
 TEST(CaaimportRun, AHighDebugLevelDumpsTheEnvironment) {
-  caa_run r("part.jt", "out.3dxml");
-  const testing_support::run_result run =
-      r.run("caaimport", {"{in}", "{out}"}, {{"QLX_DEBUG", "4"}, {"QLX_TEMP_DIR", "{dir}  "}});
-  EXPECT_EQ(run.exit_code, 0);
+  const struct {
+    const char* name;
+    env_settings env;
+    const char* dump_folder;  ///< where the dump is made; none: nothing is dumped
+    bool printed;             ///< the environment is printed on the console
+  } cases[] = {
+      {"a folder with trailing blanks", {{"QLX_TEMP_DIR", "{dir}  "}}, "{dir}", true},
+      {"TEMP's folder", {{"QLX_TEMP_DIR", std::nullopt}, {"TEMP", "{tmp}"}}, "{tmp}", true},
+      {"QLX_TEMP_DIR of blanks", {{"QLX_TEMP_DIR", "   "}}, nullptr, false},
+      {"TEMP of blanks", {{"QLX_TEMP_DIR", std::nullopt}, {"TEMP", "   "}}, nullptr, false},
+      // A folder is named, but the dump file cannot be opened there.
+      {"a missing folder", {{"QLX_TEMP_DIR", "{dir}{sep}missing"}}, nullptr, true},
+  };
   const std::string dump = port::base_name(testing_support::sibling_program("caaimport")) + ".log";
-  const std::optional<text_lines> lines = r.file_lines("{dir}{sep}" + dump);
-  ASSERT_TRUE(lines.has_value()) << dump;
-  EXPECT_TRUE(has_line_starting(*lines, "QLX_DEBUG=4"));
-  EXPECT_TRUE(has_line_starting(testing_support::lines_of(run.console), "QLX_DEBUG=4"));
-  EXPECT_TRUE(has_line_starting(r.calls(), "v5.env QL_DEBUG=4"));
+  const std::string callers = "a file of the caller's\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    caa_run r("part.jt", "out.3dxml");
+    const std::string here = r.expand("{dir}{sep}here");
+    ASSERT_TRUE(port::make_directory(here));
+    testing_support::write_file(here + port::path_sep + dump, callers);
+    env_settings env = c.env;
+    env.push_back({"QLX_DEBUG", "4"});
+    testing_support::run_result run;
+    {
+      const testing_support::current_folder in_here(here, true);
+      run = r.run("caaimport", {"{in}", "{out}"}, env);
+    }
+    EXPECT_EQ(testing_support::read_file(here + port::path_sep + dump), callers);
+    EXPECT_EQ(has_line_starting(testing_support::lines_of(run.console), "QLX_DEBUG=4"), c.printed) << run.console;
+    if (!c.dump_folder) {
+      EXPECT_FALSE(testing_support::file_exists_at(r.expand("{dir}{sep}missing")));
+      continue;
+    }
+    EXPECT_EQ(run.exit_code, 0) << run.console;
+    const std::optional<text_lines> lines = r.file_lines(std::string(c.dump_folder) + "{sep}" + dump);
+    ASSERT_TRUE(lines.has_value()) << dump;
+    EXPECT_TRUE(has_line_starting(*lines, "QLX_DEBUG=4"));
+    EXPECT_TRUE(has_line_starting(r.calls(), "v5.env QL_DEBUG=4"));
+  }
 }
 
 // Names that Windows opens as two files, or as one, by rules of its own: the letter case of

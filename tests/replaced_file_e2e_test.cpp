@@ -54,6 +54,7 @@ struct replaced_case {
   bool output;  ///< the file replaced is the output (else the progress file)
   int exit_code;
   const char* confirm;
+  unsigned mode = 0600;  ///< the file's permission bits before the run
 };
 
 const replaced_case cases[] = {
@@ -61,6 +62,10 @@ const replaced_case cases[] = {
     {"TheXmlProgressFileOfAnImport", front_end::plmimport, {}, false, 0, "0"},
     {"TheOutputOntoWhichATemplateIsCopied", front_end::plmexport, {{"QL_SIM_READ_RESULT", "empty_marker"}}, true, 16,
      "0"},
+    // The set-user-ID and set-group-ID bits, which a change of owner or group clears.
+    {"ASetIdOutputOntoWhichATemplateIsCopied", front_end::plmexport, {{"QL_SIM_READ_RESULT", "empty_marker"}}, true,
+     16, "0", 06755},
+    {"ASetIdXmlProgressFileOfAnImport", front_end::plmimport, {}, false, 0, "0", 06755},
 };
 
 // The file of a case that the run replaces.
@@ -82,8 +87,8 @@ TEST(ReplacedFile, KeepsWhatItGranted) {
     front_end_job j(c.prog);
     const std::string file = replaced_file(c, j);
     write_file(file, earlier);
-    // Readable by its owner alone, in another group than the run's own.
-    if (!port::set_access(file, 0600, 4242)) GTEST_SKIP() << "no permission bits and groups here, or not the superuser";
+    // Readable by its owner alone (or with the set-id bits), in another group than the run's own.
+    if (!port::set_access(file, c.mode, 4242)) GTEST_SKIP() << "no permission bits and groups here, or not the superuser";
     const std::optional<port::file_access> before = port::access_of(file);
     run_case(c, j);
     EXPECT_EQ(port::access_of(file), before);

@@ -270,13 +270,17 @@ TEST_P(CaaSideBySide, TheSecondRunIsRefusedAndTheFirstKeepsItsFiles) {
   if (c.file != caa_shared::output) {
     EXPECT_FALSE(port::path_exists(second.output));
   }
+  // Nor does it write the first run's progress file or a summary beside it, which the
+  // first run, still in its conversion, has not written yet.
+  const std::string first_progress = progress.value_or(first.report + sep + "part.log");
+  EXPECT_FALSE(port::path_exists(first_progress));
+  EXPECT_FALSE(port::path_exists(first_progress + ".summary"));
   ASSERT_TRUE(run->running()) << "the first run ended before the second was done";
 
   EXPECT_EQ(run->wait(), c.first_exit) << read_file(first.dir + sep + "console.txt").value_or("");
   EXPECT_EQ(first.file_lines("{tmp}{sep}ql_confirm5"),
             testing_support::text_lines{std::string(c.first_confirm) + "," + first.output});
   // Its run log, progress file and summary hold nothing of the second run.
-  const std::string first_progress = progress.value_or(first.report + sep + "part.log");
   for (const std::string& name : {first.report + sep + "part.err", first_progress, first_progress + ".summary"}) {
     const std::string text = read_text_file(name).value_or("");
     EXPECT_NE(text, "") << name;

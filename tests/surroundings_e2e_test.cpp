@@ -231,6 +231,21 @@ TEST(SurroundingsTest, Plmimport) {
             });
 }
 
+// Waits for the end of `run`, for `limit` at most: a run that is still going then fails
+// the test with a line and is killed. Its exit code.
+int bounded_wait(port::background_process& run, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (run.running()) {
+    if (std::chrono::steady_clock::now() > until) {
+      ADD_FAILURE() << "the run had not ended after " << limit.count() << " s: killed";
+      run.kill();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return run.wait();
+}
+
 // A progress file that is a pipe: opening it waits for a reader, as for any program, but
 // a stop ends the wait. The run then ends as one whose progress file could not be opened,
 // says the stop and starts no child; with a reader it runs as it always does.
@@ -246,7 +261,7 @@ TEST(SurroundingsTest, AStopEndsTheWaitForAReaderOfAProgressPipe) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3000));
     EXPECT_TRUE(run.running()) << "the open of the pipe did not wait for a reader";
     run.stop();
-    EXPECT_EQ(run.wait(), 2);
+    EXPECT_EQ(bounded_wait(run), 2);
     EXPECT_EQ(read_text_file(job.confirm()), "10\n");
     const std::string console = read_text_file(job.dir.file("console.txt")).value_or("");
     EXPECT_EQ(testing_support::occurrences(console, "Error: Program stopped by signal 15\n"), 1u) << console;
@@ -255,28 +270,48 @@ TEST(SurroundingsTest, AStopEndsTheWaitForAReaderOfAProgressPipe) {
   }
 }
 
+// A stop that came before the open of a pipe ends that open at once as well: with a pipe
+// at the confirm file's name and a stop while a child runs, the run ends on the child's
+// road and says that the confirm file could not be written.
+TEST(SurroundingsTest, AStopBeforeTheOpenOfAConfirmPipeEndsTheRun) {
+  if (!posix) GTEST_SKIP() << "no pipes in a folder on Windows, and no stop for one program";
+  for (const auto& [program, child] : {std::pair{front_end::plmexport, "lxwriter"}, std::pair{front_end::plmimport, "lxreader"}}) {
+    SCOPED_TRACE(child);
+    front_end_job job(program);
+    if (!port::make_pipe(job.confirm())) GTEST_SKIP() << "no pipes in the file system here";
+    const auto env = job.environment(std::string(child) + " 2500");
+    port::background_process run(job.words(), job.dir.file("console.txt"));
+    ASSERT_TRUE(job.started(child));
+    run.stop();
+    EXPECT_EQ(bounded_wait(run), 15);
+    const std::string console = read_text_file(job.dir.file("console.txt")).value_or("");
+    EXPECT_EQ(testing_support::occurrences(console, "Error: Program stopped by signal 15\n"), 1u) << console;
+    EXPECT_NE(console.find("Failed to write confirm file [" + job.confirm() + "]"), std::string::npos) << console;
+  }
+}
+
 TEST(SurroundingsTest, AProgressPipeWithAReaderTakesTheWholeRun) {
   for (const front_end program : {front_end::plmexport, front_end::plmimport}) {
     SCOPED_TRACE(program == front_end::plmexport ? "plmexport" : "plmimport");
     front_end_job job(program);
     if (!port::make_pipe(job.progress())) GTEST_SKIP() << "no pipes in the file system here";
-    // The reader reads the pipe each time the run (or a child) opens it. Once the run is
-    // over, the test opens the pipe for reading and writing (which waits for nobody) and
-    // closes it again until the reader has seen that: the open lets a reader that waits
-    // for a writer go, the close ends a read that is still going on.
+    // The reader reads the pipe to its end each time the run (or a child) opens it, also
+    // when the run wrote its last lines and ended before the read began: they wait in the
+    // pipe. Once the run is over, the test opens the pipe for reading and writing (which
+    // waits for nobody) and closes it again until the reader has seen that: the open lets
+    // a reader that waits for a writer go, the close ends a read that is still going on.
     std::atomic<bool> over{false}, done{false};
     std::string read;
     std::thread reader([&] {
-      while (!over) {
+      do {
         std::ifstream in(job.progress(), std::ios::binary);
-        if (over) break;
         read.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      }
+      } while (!over);
       done = true;
     });
     const auto env = job.environment(std::nullopt);
     port::background_process run(job.words(), job.dir.file("console.txt"));
-    const int code = run.wait();
+    const int code = bounded_wait(run);
     over = true;
     while (!done) {
       std::fstream{job.progress(), std::ios::in | std::ios::out};
@@ -298,7 +333,7 @@ TEST(SurroundingsTest, AStopReachesARunWhoseCallerBlockedIt) {
   port::background_process run(job.words(), job.dir.file("console.txt"), {.stops_blocked = true});
   ASSERT_TRUE(job.started("lxwriter"));
   run.stop();
-  EXPECT_EQ(run.wait(), 15);
+  EXPECT_EQ(bounded_wait(run), 15);
   EXPECT_EQ(read_text_file(job.confirm()), "16\n");
   EXPECT_NE(read_text_file(job.dir.file("console.txt")).value_or("").find("Error: Program stopped by signal 15\n"),
             std::string::npos);

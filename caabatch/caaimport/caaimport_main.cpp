@@ -24,7 +24,8 @@
 namespace {
 
 // With QLX_DEBUG (else QL_DEBUG) above 3 the environment is dumped: the file
-// "<program>.log" in QLX_TEMP_DIR or else TEMP; nothing without such a folder.
+// "<program>.log" in QLX_TEMP_DIR or else TEMP, its trailing blanks removed; nothing
+// without such a folder (a value of blanks names none, never the current folder).
 std::optional<std::string> environment_dump_path(const std::string& program) {
   std::optional<std::string> debug = port::get_env("QLX_DEBUG");
   if (!debug) debug = port::get_env("QL_DEBUG");
@@ -34,6 +35,7 @@ std::optional<std::string> environment_dump_path(const std::string& program) {
   if (!folder) return std::nullopt;
   std::string dir = *folder;
   while (!dir.empty() && dir.back() == ' ') dir.pop_back();
+  if (dir.empty()) return std::nullopt;
   return port::join_path(dir, port::base_name(program) + ".log");
 }
 
