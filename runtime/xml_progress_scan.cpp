@@ -1,6 +1,7 @@
 #include "runtime/xml_progress_scan.h"
 
 #include <algorithm>
+#include <array>
 
 #include "port/code_page.h"
 #include "runtime/xml_text.h"
@@ -10,10 +11,10 @@ namespace {
 constexpr std::string_view root_name = "ql_progress";
 constexpr std::string_view declaration_start = "<?xml";
 
-bool blank(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool blank(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // XML's NameStartChar, without the colon.
-bool name_start_char(std::uint32_t c) {
+constexpr bool name_start_char(std::uint32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
          (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
          (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
@@ -22,7 +23,7 @@ bool name_start_char(std::uint32_t c) {
 }
 
 // XML's NameChar, without the colon.
-bool name_char(std::uint32_t c) {
+constexpr bool name_char(std::uint32_t c) {
   return name_start_char(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
@@ -72,22 +73,46 @@ bool declaration_ok(std::string_view d) {
   return d.substr(i) == "?>";
 }
 
+// For each byte, the states in which a run of such bytes changes nothing but the place
+// (`progress_scan::byte_kind`): printable ASCII and the blanks but LF in a text or a
+// value, less what ends them or starts markup, and the ASCII letters of a name.
+constexpr auto byte_kinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  const auto text = static_cast<std::uint8_t>(progress_scan::byte_kind::text);
+  const auto value = static_cast<std::uint8_t>(progress_scan::byte_kind::value);
+  const auto name = static_cast<std::uint8_t>(progress_scan::byte_kind::name);
+  for (int b = 0x20; b < 0x80; ++b) kinds[b] = text | value;
+  kinds['\t'] = kinds['\r'] = text | value;
+  for (const char c : std::string_view("<&]>")) kinds[static_cast<unsigned char>(c)] &= ~text;
+  for (const char c : std::string_view("<&\"'")) kinds[static_cast<unsigned char>(c)] &= ~value;
+  for (int b = 0; b < 0x80; ++b)
+    if (name_char(static_cast<std::uint32_t>(b))) kinds[b] |= name;
+  return kinds;
+}();
+
 }  // namespace
 
 bool progress_scan::take(std::string_view bytes) {
-  for (const char byte : bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
     if (!document_) return false;
+    if (pending_length_ == 0) {
+      if (const std::size_t n = plain_run(bytes.substr(i)); n > 0) {
+        i += n;
+        continue;
+      }
+    }
+    const char byte = bytes[i++];
     const unsigned char b = static_cast<unsigned char>(byte);
     ++size_;
     last_byte_ = byte;
     if (pending_length_ == 0) {
       char_begin_ = size_ - 1;
-      pending_.assign(1, byte);
       if (b < 0x80) {
         if (!character(b)) return false;
         continue;
       }
       // The first byte of a sequence: the rest follows (a stray byte fails at once).
+      pending_.assign(1, byte);
       pending_length_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
       if (pending_length_ == 1) return fail();
       continue;
@@ -103,6 +128,43 @@ bool progress_scan::take(std::string_view bytes) {
     if (!character(c)) return false;
   }
   return document_;
+}
+
+std::size_t progress_scan::plain_run(std::string_view bytes) {
+  // The bytes that may follow one another in the state without changing it: what the
+  // general path would do with each of them is done once for the run.
+  byte_kind kind;
+  switch (state_) {
+    case at::text: kind = byte_kind::text; break;
+    case at::value: kind = byte_kind::value; break;
+    case at::start_name:
+    case at::attribute_name: kind = byte_kind::name; break;
+    case at::end_name:
+    case at::pi_target:
+      if (buffer_.empty()) return 0;  // a name's first letter is no digit, '-' or '.'
+      kind = byte_kind::name;
+      break;
+    default: return 0;
+  }
+  const auto mask = static_cast<std::uint8_t>(kind);
+  std::size_t n = 0;
+  while (n < bytes.size() && (byte_kinds[static_cast<unsigned char>(bytes[n])] & mask) != 0) ++n;
+  if (n == 0) return 0;
+  const std::string_view run = bytes.substr(0, n);
+  if (kind == byte_kind::name) {
+    if (buffer_.size() + n > max_name) {
+      fail();
+      return 0;
+    }
+    buffer_.append(run);
+    if (root_done_) blank_after_root_ = false;  // an instruction's target after the root
+  } else if (kind == byte_kind::text) {
+    brackets_ = 0;
+  }
+  size_ += n;
+  last_byte_ = run.back();
+  if (line_blank_) line_blank_ = run.find_first_not_of(" \t\r") == std::string_view::npos;
+  return n;
 }
 
 progress_scan_result progress_scan::result() const {
@@ -364,7 +426,9 @@ bool progress_scan::in_tag(std::uint32_t c) {
 
 bool progress_scan::name_piece(std::uint32_t c, std::string& name, bool first) {
   if (!(first ? name_start_char(c) : name_char(c))) return false;
-  name += pending_;  // the character's own bytes
+  // The character's own bytes.
+  if (c < 0x80) name += static_cast<char>(c);
+  else name += pending_;
   if (name.size() > max_name) return fail();
   return true;
 }

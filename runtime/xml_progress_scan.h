@@ -65,6 +65,9 @@ class progress_scan {
   /// What the bytes taken hold.
   progress_scan_result result() const;
 
+  /// The states in which a run of plain bytes is taken at once (one bit each).
+  enum class byte_kind : std::uint8_t { text = 1, value = 2, name = 4 };
+
  private:
   enum class at {
     declaration, misc, text, lt, bang, comment_open, comment, comment_dash, comment_dashes, cdata_open, cdata,
@@ -72,6 +75,8 @@ class progress_scan {
     before_equals, after_equals, value, slash, end_name, after_end_name, reference
   };
 
+  /// Takes the run of plain bytes that `bytes` begins with, in the state now: how many.
+  std::size_t plain_run(std::string_view bytes);
   bool character(std::uint32_t c);
   bool misc_or_text(std::uint32_t c);
   bool after_lt(std::uint32_t c);
@@ -91,8 +96,8 @@ class progress_scan {
   at after_reference_ = at::text;
   std::uint64_t size_ = 0;
   std::uint64_t char_begin_ = 0;  ///< where the character being read began
-  std::string pending_;           ///< the bytes of the character being read, complete once
-                                  ///< `pending_length_` is 0
+  std::string pending_;           ///< the bytes of the character of several bytes being
+                                  ///< read, complete once `pending_length_` is 0
   std::size_t pending_length_ = 0;
   std::string buffer_;  ///< the declaration, a reference, a name being read
   char quote_ = 0;
