@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "port/code_page.h"
 #include "runtime/xml_text.h"
@@ -74,7 +76,7 @@ bool declaration_ok(std::string_view d) {
 }
 
 // For each byte, the states in which a run of such bytes changes nothing but the place
-// (`progress_scan::byte_kind`): printable ASCII and the blanks but LF in a text or a
+// (`progress_scan::byte_kind`): printable ASCII and the blanks in a text, and but LF in a
 // value, less what ends them or starts markup, and the ASCII letters of a name.
 constexpr auto byte_kinds = [] {
   std::array<std::uint8_t, 256> kinds{};
@@ -83,12 +85,34 @@ constexpr auto byte_kinds = [] {
   const auto name = static_cast<std::uint8_t>(progress_scan::byte_kind::name);
   for (int b = 0x20; b < 0x80; ++b) kinds[b] = text | value;
   kinds['\t'] = kinds['\r'] = text | value;
+  kinds['\n'] = text;
   for (const char c : std::string_view("<&]>")) kinds[static_cast<unsigned char>(c)] &= ~text;
   for (const char c : std::string_view("<&\"'")) kinds[static_cast<unsigned char>(c)] &= ~value;
   for (int b = 0; b < 0x80; ++b)
     if (name_char(static_cast<std::uint32_t>(b))) kinds[b] |= name;
   return kinds;
 }();
+
+// Where the first byte of `bytes` from `at` on stands that is below 0x20, of 0x80 or
+// more, or one of `specials`, as far as blocks of sixteen bytes reach: sixteen bytes are
+// tested at once (the compiler's vectors). Where fewer are left, `at` goes no further.
+template <char... specials>
+std::size_t plain_blocks(std::string_view bytes, std::size_t at) {
+  using block = signed char __attribute__((vector_size(16)));
+  using halves = std::uint64_t __attribute__((vector_size(16)));
+  constexpr std::size_t size = sizeof(block);
+  for (; at + size <= bytes.size(); at += size) {
+    block b;
+    std::memcpy(&b, bytes.data() + at, size);
+    block stop = b < 0x20;  // as signed bytes, those of 0x80 or more too
+    ((stop |= b == static_cast<signed char>(specials)), ...);
+    const auto found = reinterpret_cast<halves>(stop);
+    static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+    if (found[0] != 0) return at + static_cast<std::size_t>(std::countr_zero(found[0])) / 8;
+    if (found[1] != 0) return at + 8 + static_cast<std::size_t>(std::countr_zero(found[1])) / 8;
+  }
+  return at;
+}
 
 }  // namespace
 
@@ -131,40 +155,94 @@ bool progress_scan::take(std::string_view bytes) {
 }
 
 std::size_t progress_scan::plain_run(std::string_view bytes) {
-  // The bytes that may follow one another in the state without changing it: what the
-  // general path would do with each of them is done once for the run.
-  byte_kind kind;
   switch (state_) {
-    case at::text: kind = byte_kind::text; break;
-    case at::value: kind = byte_kind::value; break;
+    case at::text: {
+      // Texts and the plain tags between them, until a byte changes more.
+      std::size_t taken = 0;
+      for (std::size_t n = 1; n > 0 && taken < bytes.size(); taken += n) {
+        const std::string_view rest = bytes.substr(taken);
+        n = rest[0] == '<' ? plain_tag(rest) : run_of(byte_kind::text, rest);
+      }
+      return taken;
+    }
+    case at::value: return run_of(byte_kind::value, bytes);
     case at::start_name:
-    case at::attribute_name: kind = byte_kind::name; break;
+    case at::attribute_name: return run_of(byte_kind::name, bytes);
     case at::end_name:
     case at::pi_target:
-      if (buffer_.empty()) return 0;  // a name's first letter is no digit, '-' or '.'
-      kind = byte_kind::name;
-      break;
+      // A name's first letter is no digit, '-' or '.'.
+      if (buffer_.empty() && !name_start_char(static_cast<unsigned char>(bytes[0]))) return 0;
+      return run_of(byte_kind::name, bytes);
     default: return 0;
   }
+}
+
+std::size_t progress_scan::run_of(byte_kind kind, std::string_view bytes) {
+  // What the general path would do with each byte is done once for the run.
   const auto mask = static_cast<std::uint8_t>(kind);
   std::size_t n = 0;
-  while (n < bytes.size() && (byte_kinds[static_cast<unsigned char>(bytes[n])] & mask) != 0) ++n;
-  if (n == 0) return 0;
-  const std::string_view run = bytes.substr(0, n);
+  std::size_t line_end = std::string_view::npos;  // the run's last LF
+  for (;; ++n) {
+    // Blocks of bytes that are plain for sure, then one byte that may be.
+    if (kind == byte_kind::text) n = plain_blocks<'<', '&', ']', '>'>(bytes, n);
+    else if (kind == byte_kind::value) n = plain_blocks<'<', '&', '"', '\''>(bytes, n);
+    if (n >= bytes.size() || (byte_kinds[static_cast<unsigned char>(bytes[n])] & mask) == 0) break;
+    if (bytes[n] == '\n') line_end = n;
+  }
+  // A name too long is left to the general path, which fails it.
+  if (n == 0 || (kind == byte_kind::name && buffer_.size() + n > max_name)) return 0;
+  std::string_view run = bytes.substr(0, n);
   if (kind == byte_kind::name) {
-    if (buffer_.size() + n > max_name) {
-      fail();
-      return 0;
-    }
     buffer_.append(run);
     if (root_done_) blank_after_root_ = false;  // an instruction's target after the root
   } else if (kind == byte_kind::text) {
     brackets_ = 0;
   }
+  if (line_end != std::string_view::npos) {
+    line_begin_ = size_ + line_end + 1;
+    line_blank_ = true;
+    run.remove_prefix(line_end + 1);
+  }
   size_ += n;
-  last_byte_ = run.back();
+  last_byte_ = bytes[n - 1];
   if (line_blank_) line_blank_ = run.find_first_not_of(" \t\r") == std::string_view::npos;
   return n;
+}
+
+std::size_t progress_scan::plain_tag(std::string_view bytes) {
+  const bool end_tag = bytes.size() > 1 && bytes[1] == '/';
+  std::size_t n = 0;  // where the name ends
+  if (end_tag) {
+    // The end of the element open, which is not the root: its name and '>'.
+    if (open_.size() < 2) return 0;
+    const std::string& name = open_.back();
+    n = 2 + name.size();
+    if (n >= bytes.size() || bytes[n] != '>' || bytes.substr(2, name.size()) != name) return 0;
+  } else {
+    // A start tag of an ASCII name without attributes.
+    const auto name_byte = static_cast<std::uint8_t>(byte_kind::name);
+    n = 1;
+    if (n >= bytes.size() || !name_start_char(static_cast<unsigned char>(bytes[n]))) return 0;
+    while (n < bytes.size() && (byte_kinds[static_cast<unsigned char>(bytes[n])] & name_byte) != 0) ++n;
+    if (n >= bytes.size() || bytes[n] != '>' || open_.size() >= max_depth || n - 1 > max_name) return 0;
+  }
+  // What '<' does in a text.
+  lt_at_ = size_;
+  lt_line_ = line_begin_;
+  lt_line_blank_ = line_blank_;
+  brackets_ = 0;
+  // The element begins, or ends.
+  if (end_tag) {
+    open_.pop_back();
+  } else {
+    open_.emplace_back(bytes.substr(1, n - 1));
+    attributes_.clear();
+  }
+  in_start_tag_ = false;
+  size_ += n + 1;
+  last_byte_ = '>';
+  line_blank_ = false;
+  return n + 1;
 }
 
 progress_scan_result progress_scan::result() const {
