@@ -9,7 +9,15 @@ std::string narrow_to_utf8(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t n = c < 0x80 ? 1 : utf8_sequence_length(text, i);
+    if (c < 0x80) {
+      // A run of ASCII stays as it is, at once.
+      std::size_t end = i + 1;
+      while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+      out.append(text.substr(i, end - i));
+      i = end - 1;
+      continue;
+    }
+    const std::size_t n = utf8_sequence_length(text, i);
     if (n > 0) {
       out.append(text.substr(i, n));
       i += n - 1;

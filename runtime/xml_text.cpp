@@ -29,6 +29,23 @@ std::size_t xml_reference_length(std::string_view text, std::size_t at) {
   return closed && is_xml_char(value) ? i + 1 - at : 0;
 }
 
+namespace {
+
+// True for a byte that `xml_text` writes as it is, whatever stands around it.
+bool written_as_it_is(unsigned char c, xml_text_rules rules) {
+  if (c < 0x20 || c >= 0x80) return false;
+  switch (c) {
+    case '&':
+    case '<':
+    case '>': return rules.markup;
+    case '\'':
+    case '"': return rules.markup || !rules.quotes;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::function<void(std::uint32_t)>& report) {
   std::string out;
   out.reserve(utf8.size() + 16);
@@ -37,6 +54,14 @@ std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::fun
     if (report) report(code);
   };
   for (std::size_t i = 0; i < utf8.size();) {
+    // A run of printable ASCII that no rule changes is written at once.
+    std::size_t plain = i;
+    while (plain < utf8.size() && written_as_it_is(static_cast<unsigned char>(utf8[plain]), rules)) ++plain;
+    if (plain > i) {
+      out.append(utf8.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c >= 0x80) {
       const std::size_t n = port::utf8_sequence_length(utf8, i);
