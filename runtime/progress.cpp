@@ -18,6 +18,7 @@
 #include "port/system.h"
 #include "runtime/child_lines.h"
 #include "runtime/file_register.h"
+#include "runtime/plain_bytes.h"
 #include "runtime/progress_resume.h"
 #include "runtime/secrets.h"
 #include "runtime/xml_text.h"
@@ -85,7 +86,10 @@ class message {
 
   /// The message from byte `skip` of the pattern on, formatted.
   std::string formatted(std::size_t skip = 0) const {
-    return format_piece(std::string(pattern_.substr(std::min(skip, pattern_.size()))));
+    const std::string_view piece = pattern_.substr(std::min(skip, pattern_.size()));
+    // A text that is its own message is hidden as it is.
+    if (!args_) return hide_secrets(piece, g_progress.hidden);
+    return format_piece(std::string(piece));
   }
 
   /// `piece` (a part of the pattern) formatted with the message's arguments, the run's
@@ -136,8 +140,18 @@ void put(std::string_view s) {
   if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_file_failed();
 }
 
+int flush_holds = 0;  // the `progress_flush_hold`s alive
+
+// The progress file opened with `mode`, its buffer large enough that what a flush hold
+// gathers is written in few writes.
+std::FILE* open_stream(const char* mode) {
+  std::FILE* stream = port::open_file(g_progress.path, mode);
+  if (stream) std::setvbuf(stream, nullptr, _IOFBF, 65536);
+  return stream;
+}
+
 void flush_stream() {
-  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
+  if (flush_holds == 0 && g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
 }
 
 bool prefix_matches(std::string_view text, std::string_view prefix) {
@@ -219,12 +233,23 @@ void append_cp1252(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (u & 0x3F));
 }
 
+// True when every byte of `text` is ASCII.
+bool ascii_only(std::string_view text) {
+  for (std::size_t at = 0;; ++at) {
+    at = plain_blocks<>(text, at);
+    if (at >= text.size()) return true;
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+}
+
 // `text` with the XML escapes; a character that XML does not allow becomes a blank,
 // each reported to `report` (`xml_text`). With `to_utf8` the text is one of the system's
 // own (a name, a value, a line of a file that the platform's programs write) and becomes
 // UTF-8 first, once (`port::narrow_to_utf8`).
 template <typename Report>
 std::string escaped(std::string_view text, bool to_utf8, Report report) {
+  // ASCII is the same text in every encoding.
+  to_utf8 = to_utf8 && !ascii_only(text);
   const std::string utf8 = to_utf8 ? port::narrow_to_utf8(text) : std::string();
   if (to_utf8) text = utf8;
   return xml_text(text, {.quotes = true, .line_ends = true}, report);
@@ -482,7 +507,7 @@ int open_progress_file(const std::vector<std::string>& later_files) {
     };
     const resumed_progress resumed =
         g_progress.progress_xml ? resume_xml_progress(g_progress.path, may_take) : resumed_progress{};
-    if (resumed.ready) g_progress.stream = port::open_file(g_progress.path, "a");
+    if (resumed.ready) g_progress.stream = open_stream("a");
     if (!g_progress.stream) {
       if (!stopped_while_opening())
         msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
@@ -497,7 +522,7 @@ int open_progress_file(const std::vector<std::string>& later_files) {
     flush_stream();
     return 0;
   }
-  g_progress.stream = port::open_file(g_progress.path, "w");
+  g_progress.stream = open_stream("w");
   if (!g_progress.stream) {
     if (stopped_while_opening()) return -1;
     msg_screen("Failed To Open %s Progress File\n", existed ? "Existing" : "New");
@@ -523,16 +548,15 @@ void write_xml_element(std::string_view kind, std::string_view text) {
     put(">\n");
     return;
   }
-  put("<ql_");
-  put(kind);
-  put("> ");
-  const std::string whole(text);
-  put_escaped(text, true, [&whole](std::uint32_t c) {
-    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c), whole.c_str());
+  // The element goes out in one write.
+  std::string element = "<ql_";
+  element.append(kind).append("> ");
+  element += escaped(text, true, [text](std::uint32_t c) {
+    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c),
+                         std::string(text).c_str());
   });
-  put(ends_with_escaped(text) ? "</ql_" : " </ql_");
-  put(kind);
-  put(">\n");
+  element.append(ends_with_escaped(text) ? "</ql_" : " </ql_").append(kind).append(">\n");
+  put(element);
 }
 
 std::string xml_attribute_text(std::string_view value) {
@@ -590,6 +614,13 @@ int close_text_file(std::FILE* file) {
 
 void progress_put(std::string_view text) {
   put(text);
+  flush_stream();
+}
+
+progress_flush_hold::progress_flush_hold() { ++flush_holds; }
+
+progress_flush_hold::~progress_flush_hold() {
+  --flush_holds;
   flush_stream();
 }
 
@@ -679,6 +710,6 @@ void report_closing_tags_result(closing_tags_result result) {
 
 int reopen_progress_file() {
   if (g_progress.write_failed || !port::path_exists(g_progress.path)) return -1;
-  g_progress.stream = port::open_file(g_progress.path, "a");
+  g_progress.stream = open_stream("a");
   return g_progress.stream ? 0 : -1;
 }

@@ -4,7 +4,7 @@
 // Every run leaves a progress file: plain text lines, or an XML document of "ql_"
 // elements. Messages reach it through channels, each with its own switch, its own list
 // of recognised prefixes and its own XML element. The file is written live and flushed
-// after every message; while a child program appends to it the stream is closed.
+// after every message (a log's copy once, at its end); while a child program appends to it the stream is closed.
 //
 // The printf-style channels take a format and its arguments. A text that was not written
 // by the program itself (a copied log line, a path) goes through `msg_text`, which uses it
@@ -165,6 +165,17 @@ int close_text_file(std::FILE* file);
 /// Writes `text` directly to the progress stream (outside every channel) and flushes it;
 /// nothing while the stream is closed.
 void progress_put(std::string_view text);
+
+/// While one lives, messages reach the progress stream without a flush each, and they are
+/// flushed together when the last one ends: the copy of a log, whose long lines are many
+/// pieces, holds one.
+class progress_flush_hold {
+ public:
+  progress_flush_hold();
+  ~progress_flush_hold();
+  progress_flush_hold(const progress_flush_hold&) = delete;
+  progress_flush_hold& operator=(const progress_flush_hold&) = delete;
+};
 
 /// Closes the progress stream (the run's end, or a child about to append to the file).
 void close_progress_stream();

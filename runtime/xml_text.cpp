@@ -1,6 +1,7 @@
 #include "runtime/xml_text.h"
 
 #include "port/code_page.h"
+#include "runtime/plain_bytes.h"
 
 bool is_xml_char(std::uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -55,7 +56,9 @@ std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::fun
   };
   for (std::size_t i = 0; i < utf8.size();) {
     // A run of printable ASCII that no rule changes is written at once.
-    std::size_t plain = i;
+    std::size_t plain = rules.markup   ? plain_blocks<>(utf8, i)
+                        : rules.quotes ? plain_blocks<'&', '<', '>', '\'', '"'>(utf8, i)
+                                       : plain_blocks<'&', '<', '>'>(utf8, i);
     while (plain < utf8.size() && written_as_it_is(static_cast<unsigned char>(utf8[plain]), rules)) ++plain;
     if (plain > i) {
       out.append(utf8.substr(i, plain - i));
