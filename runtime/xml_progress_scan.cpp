@@ -319,7 +319,7 @@ bool progress_scan::misc_or_text(std::uint32_t c) {
   }
   if (state_ == at::misc) return blank(c) || fail();  // no text outside the root
   if (c == '&') {
-    buffer_ = "&";
+    buffer_.assign(1, '&');
     after_reference_ = at::text;
     state_ = at::reference;
     brackets_ = 0;
@@ -460,7 +460,7 @@ bool progress_scan::in_tag(std::uint32_t c) {
       } else if (c == '<') {
         return fail();
       } else if (c == '&') {
-        buffer_ = "&";
+        buffer_.assign(1, '&');
         after_reference_ = at::value;
         state_ = at::reference;
       }
