@@ -26,8 +26,9 @@ struct child_lines {
 /// child's lines). The lines that stay as they are are passed over; the filtered lines
 /// from the first that changes on are written to the stream that `make_copy` opens, called
 /// once, when the first byte is to be written (NULL: no copy could be made). A line of
-/// plain ASCII that holds no closing tag stays as it is. `in` stays open and owned by
-/// the caller.
+/// plain ASCII that holds no closing tag stays as it is; one longer than a read piece is
+/// not held in memory but read again where it is written, so that memory does not grow
+/// with it. `in` stays open and owned by the caller.
 child_lines filter_child_lines(std::FILE* in, std::uint64_t from, std::uint64_t size,
                                const std::function<std::FILE*()>& make_copy);
 
