@@ -139,7 +139,7 @@ std::size_t progress_scan::plain_run(std::string_view bytes) {
       std::size_t taken = 0;
       for (std::size_t n = 1; n > 0 && taken < bytes.size(); taken += n) {
         const std::string_view rest = bytes.substr(taken);
-        n = rest[0] == '<' ? plain_tag(rest) : run_of(byte_kind::text, rest);
+        n = rest[0] == '<' ? plain_tag(rest) : rest[0] == '\n' ? line_end() : run_of(byte_kind::text, rest);
       }
       return taken;
     }
@@ -185,6 +185,14 @@ std::size_t progress_scan::run_of(byte_kind kind, std::string_view bytes) {
   last_byte_ = bytes[n - 1];
   if (line_blank_) line_blank_ = run.find_first_not_of(" \t\r") == std::string_view::npos;
   return n;
+}
+
+std::size_t progress_scan::line_end() {
+  brackets_ = 0;
+  last_byte_ = '\n';
+  line_begin_ = ++size_;
+  line_blank_ = true;
+  return 1;
 }
 
 std::size_t progress_scan::plain_tag(std::string_view bytes) {

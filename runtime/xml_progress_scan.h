@@ -81,6 +81,8 @@ class progress_scan {
   std::size_t plain_run(std::string_view bytes);
   /// Takes the run of bytes of `kind` that `bytes` begins with: how many.
   std::size_t run_of(byte_kind kind, std::string_view bytes);
+  /// In a text: takes a line end (what a run of one LF does): 1.
+  std::size_t line_end();
   /// In a text: takes the tag that `bytes` begins with when it is a start tag without
   /// attributes or the end tag of an element in the root, of a name of ASCII letters:
   /// how many bytes (0: the general path reads them).
