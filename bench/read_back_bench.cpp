@@ -119,7 +119,7 @@ void judgement_and_hand_over(const std::filesystem::path& dir, int mb) {
         [&] {
           if (drop_child_closing_tags(handed) != closing_tags_result::rewritten) std::exit(1);
         });
-    std::printf("hand-over after a child (%s lines) on a %d MB file: %.1f ms, cat %.1f ms (hand-over/cat %.2f)\n",
+    std::printf("hand-over after a child (%s lines) on a %d MB file: %.2f ms, cat %.1f ms (hand-over/cat %.3f)\n",
                 plain ? "plain" : "rewritten", mb, handed_back, cat, handed_back / cat);
   }
 }
