@@ -100,16 +100,21 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   // (the line end counted). Each piece is examined as the script wrote it, and copied
   // with the secrets hidden as in the whole line, so that hiding changes neither what is
   // counted nor where a piece ends.
-  const auto copy_piece = [&state](std::string piece, std::string shown) {
+  std::string trimmed, line;  // the piece without its control tail, the line copied
+  const auto copy_piece = [&state, &trimmed, &line](const std::string& piece, const std::string& shown) {
     // The tail the piece loses is the shown piece's own tail: a secret holds no control
     // character.
-    const std::size_t whole = piece.size();
-    trim_control_tail(piece, 1);
-    shown.resize(shown.size() - std::min(shown.size(), whole - piece.size()));
-    msg_text(channel::info, shown + "\n");
-    examine_log_piece(piece, state);
+    trimmed = piece;
+    trim_control_tail(trimmed, 1);
+    line.assign(shown, 0, shown.size() - std::min(shown.size(), piece.size() - trimmed.size()));
+    line += '\n';
+    msg_text(channel::info, line);
+    examine_log_piece(trimmed, state);
   };
-  for_each_hidden_piece(log.get(), hidden, write_log_piece_chars, copy_piece);
+  {
+    const progress_flush_hold one_flush;
+    for_each_hidden_piece(log.get(), hidden, write_log_piece_chars, copy_piece);
+  }
   if (state.errors < 1) return 0;
   g_completion.write_status = 1;
   return 2;

@@ -40,6 +40,10 @@ std::FILE* open_file(const std::string& path, const char* mode);
 /// or `file` is no regular file.
 std::optional<std::uint64_t> open_file_size(std::FILE* file);
 
+/// Moves the position of `file`, a stream of a file, to byte `offset` from its start,
+/// wherever that is (beyond 2 GB too); false when that failed.
+bool seek_file(std::FILE* file, std::uint64_t offset);
+
 /// True when anything (file or directory) exists at `path`.
 bool path_exists(const std::string& path);
 

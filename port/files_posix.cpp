@@ -31,6 +31,10 @@ std::optional<std::uint64_t> open_file_size(std::FILE* file) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool seek_file(std::FILE* file, std::uint64_t offset) {
+  return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
+
 bool path_exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;

@@ -229,23 +229,27 @@ TEST_F(RuntimeWritesTest, TheHandOversCopyIsNeverWrittenThroughALinkAtItsName) {
   reopen_as_xml();
   close_progress_stream();
   const std::string prolog = "<?xml version=\"1.0\" ?>\n<ql_progress>\n";
-  write_file(g_progress.path, prolog + "<ql_info> child </ql_info>\n</ql_progress>\n");
+  // The child's line holds a control character: the hand-over needs its copy.
+  const std::string child = "<ql_info> child\x01 </ql_info>\n";
+  write_file(g_progress.path, prolog + child + "</ql_progress>\n");
   // A hard link of the input at the copy's name: the copy is not made there, and the
   // closing tag is cut off in place.
   write_file(dir.file("in.jt"), "input");
   g_run_files.enter(run_role::input, dir.file("in.jt"));
   std::filesystem::create_hard_link(dir.file("in.jt"), progress_copy_path());
+  testing::internal::CaptureStdout();
   EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::copy_failed);
   EXPECT_EQ(read_file(dir.file("in.jt")), "input");
-  EXPECT_EQ(read_file(g_progress.path), prolog + "<ql_info> child </ql_info>\n");
+  EXPECT_EQ(read_file(g_progress.path), prolog + child);
   // A hard link of a file that is none of the run's: the copy is made anew beside it.
   std::filesystem::remove(progress_copy_path());
   write_file(dir.file("elsewhere"), "not the run's");
   std::filesystem::create_hard_link(dir.file("elsewhere"), progress_copy_path());
-  write_file(g_progress.path, prolog + "<ql_info> child </ql_info>\n</ql_progress>\n");
+  write_file(g_progress.path, prolog + child + "</ql_progress>\n");
   EXPECT_EQ(drop_child_closing_tags(), closing_tags_result::rewritten);
+  testing::internal::GetCapturedStdout();
   EXPECT_EQ(read_file(dir.file("elsewhere")), "not the run's");
-  EXPECT_EQ(read_file(g_progress.path), prolog + "<ql_info> child </ql_info>\n");
+  EXPECT_EQ(read_file(g_progress.path), prolog + "<ql_info> child  </ql_info>\n");
 }
 
 TEST_F(RuntimeWritesTest, AHandOverCopyRefusedAsAnotherFileOfTheRunNamesThatFile) {

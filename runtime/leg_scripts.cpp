@@ -13,10 +13,10 @@ namespace {
 // child removed, or replaced by something that is no file (a folder, a device), or that
 // can no longer be opened for appending, is one that stopped accepting writes: the lines
 // still to come, the footer among them, could not reach it.
-void take_progress_file_back(bool was_regular) {
-  const closing_tags_result tags =
-      g_progress.progress_xml ? drop_child_closing_tags() : closing_tags_result::left_alone;
-  const bool lost = was_regular && !port::regular_file_size(g_progress.path);
+void take_progress_file_back(const std::optional<std::uint64_t>& handed_over_size) {
+  const closing_tags_result tags = g_progress.progress_xml ? drop_child_closing_tags(handed_over_size.value_or(0))
+                                                            : closing_tags_result::left_alone;
+  const bool lost = handed_over_size && !port::regular_file_size(g_progress.path);
   if (lost || reopen_progress_file() != 0) progress_file_failed();
   report_closing_tags_result(tags);
 }
@@ -101,11 +101,13 @@ child_end progress_handover(const string_list& words, const std::function<void()
     if (while_lent) while_lent();
     return {refused, 0};
   }
-  const bool was_regular = port::regular_file_size(g_progress.path).has_value();
   close_progress_stream();
+  // The size at the hand-over: the child's lines come after it (a file that was no
+  // regular file is the child's whole).
+  const std::optional<std::uint64_t> handed_over_size = port::regular_file_size(g_progress.path);
   const child_end end = run_child(command_line);
   if (while_lent) while_lent();
-  take_progress_file_back(was_regular);
+  take_progress_file_back(handed_over_size);
   report_child_killed(end);
   return end;
 }

@@ -16,7 +16,9 @@
 #include "port/path.h"
 #include "port/process.h"
 #include "port/system.h"
+#include "runtime/child_lines.h"
 #include "runtime/file_register.h"
+#include "runtime/plain_bytes.h"
 #include "runtime/progress_resume.h"
 #include "runtime/secrets.h"
 #include "runtime/xml_text.h"
@@ -84,7 +86,10 @@ class message {
 
   /// The message from byte `skip` of the pattern on, formatted.
   std::string formatted(std::size_t skip = 0) const {
-    return format_piece(std::string(pattern_.substr(std::min(skip, pattern_.size()))));
+    const std::string_view piece = pattern_.substr(std::min(skip, pattern_.size()));
+    // A text that is its own message is hidden as it is.
+    if (!args_) return hide_secrets(piece, g_progress.hidden);
+    return format_piece(std::string(piece));
   }
 
   /// `piece` (a part of the pattern) formatted with the message's arguments, the run's
@@ -135,8 +140,18 @@ void put(std::string_view s) {
   if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_file_failed();
 }
 
+int flush_holds = 0;  // the `progress_flush_hold`s alive
+
+// The progress file opened with `mode`, its buffer large enough that what a flush hold
+// gathers is written in few writes.
+std::FILE* open_stream(const char* mode) {
+  std::FILE* stream = port::open_file(g_progress.path, mode);
+  if (stream) std::setvbuf(stream, nullptr, _IOFBF, 65536);
+  return stream;
+}
+
 void flush_stream() {
-  if (g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
+  if (flush_holds == 0 && g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
 }
 
 bool prefix_matches(std::string_view text, std::string_view prefix) {
@@ -218,12 +233,23 @@ void append_cp1252(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (u & 0x3F));
 }
 
+// True when every byte of `text` is ASCII.
+bool ascii_only(std::string_view text) {
+  for (std::size_t at = 0;; ++at) {
+    at = plain_blocks<>(text, at);
+    if (at >= text.size()) return true;
+    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+  }
+}
+
 // `text` with the XML escapes; a character that XML does not allow becomes a blank,
 // each reported to `report` (`xml_text`). With `to_utf8` the text is one of the system's
 // own (a name, a value, a line of a file that the platform's programs write) and becomes
 // UTF-8 first, once (`port::narrow_to_utf8`).
 template <typename Report>
 std::string escaped(std::string_view text, bool to_utf8, Report report) {
+  // ASCII is the same text in every encoding.
+  to_utf8 = to_utf8 && !ascii_only(text);
   const std::string utf8 = to_utf8 ? port::narrow_to_utf8(text) : std::string();
   if (to_utf8) text = utf8;
   return xml_text(text, {.quotes = true, .line_ends = true}, report);
@@ -481,7 +507,7 @@ int open_progress_file(const std::vector<std::string>& later_files) {
     };
     const resumed_progress resumed =
         g_progress.progress_xml ? resume_xml_progress(g_progress.path, may_take) : resumed_progress{};
-    if (resumed.ready) g_progress.stream = port::open_file(g_progress.path, "a");
+    if (resumed.ready) g_progress.stream = open_stream("a");
     if (!g_progress.stream) {
       if (!stopped_while_opening())
         msg_screen("Failed To Append Progress File [%s] (permissions ?)\n", g_progress.path.c_str());
@@ -496,7 +522,7 @@ int open_progress_file(const std::vector<std::string>& later_files) {
     flush_stream();
     return 0;
   }
-  g_progress.stream = port::open_file(g_progress.path, "w");
+  g_progress.stream = open_stream("w");
   if (!g_progress.stream) {
     if (stopped_while_opening()) return -1;
     msg_screen("Failed To Open %s Progress File\n", existed ? "Existing" : "New");
@@ -522,16 +548,15 @@ void write_xml_element(std::string_view kind, std::string_view text) {
     put(">\n");
     return;
   }
-  put("<ql_");
-  put(kind);
-  put("> ");
-  const std::string whole(text);
-  put_escaped(text, true, [&whole](std::uint32_t c) {
-    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c), whole.c_str());
+  // The element goes out in one write.
+  std::string element = "<ql_";
+  element.append(kind).append("> ");
+  element += escaped(text, true, [text](std::uint32_t c) {
+    port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c),
+                         std::string(text).c_str());
   });
-  put(ends_with_escaped(text) ? "</ql_" : " </ql_");
-  put(kind);
-  put(">\n");
+  element.append(ends_with_escaped(text) ? "</ql_" : " </ql_").append(kind).append(">\n");
+  put(element);
 }
 
 std::string xml_attribute_text(std::string_view value) {
@@ -592,6 +617,13 @@ void progress_put(std::string_view text) {
   flush_stream();
 }
 
+progress_flush_hold::progress_flush_hold() { ++flush_holds; }
+
+progress_flush_hold::~progress_flush_hold() {
+  --flush_holds;
+  flush_stream();
+}
+
 void close_progress_stream() {
   if (std::FILE* f = g_progress.stream) {
     g_progress.stream = nullptr;
@@ -608,150 +640,55 @@ void settle_progress_failure() {
 
 namespace {
 
-constexpr std::string_view document_closing_tag = "</ql_progress>";
-
-// `line` (with its line end, when it has one) without the document's closing tags that
-// end it, blanks aside; its line end stays. A line left blank by that goes altogether. A
-// tag inside the line, before other text, is the line's text and stays.
-std::string_view without_closing_tags(std::string_view line, std::string& scratch) {
-  constexpr std::string_view blanks = " \t\r\n";
-  std::size_t end = line.find_last_not_of(blanks) + 1;  // 0 for a blank line
-  std::size_t cut = std::string_view::npos;
-  while (end >= document_closing_tag.size() &&
-         line.substr(end - document_closing_tag.size(), document_closing_tag.size()) == document_closing_tag) {
-    cut = end - document_closing_tag.size();
-    end = line.find_last_not_of(blanks, cut == 0 ? 0 : cut - 1);
-    end = (end == std::string_view::npos || cut == 0) ? 0 : end + 1;
-  }
-  if (cut == std::string_view::npos) return line;
-  const std::string_view kept = line.substr(0, cut);
-  if (kept.find_first_not_of(blanks) == std::string_view::npos) return std::string_view();
-  scratch.assign(kept);
-  if (line.size() >= 2 && line.substr(line.size() - 2) == "\r\n") scratch += "\r\n";
-  else if (!line.empty() && line.back() == '\n') scratch += '\n';
-  return scratch;
-}
-
-// `line` of the XML progress file, UTF-8 (a line that is not is taken in the narrow
-// encoding, as lines of other files are), its markup kept and every character that XML
-// does not allow written as a blank, each said on the console.
-std::string with_xml_characters(std::string_view line) {
-  const std::string utf8 = port::to_utf8(line, port::text_encoding::utf8);
-  return xml_text(utf8, {.line_ends = true, .markup = true}, [&utf8](std::uint32_t c) {
-    std::printf("Invalid character code \"%d\" found in %s\n", static_cast<int>(c), utf8.c_str());
-  });
-}
-
-// Writes the first `size` bytes of `in` to `out` without the closing tags, line by line,
-// each line made of XML characters only (`with_xml_characters`).
-bool copy_without_closing_tags(std::FILE* in, std::FILE* out, std::uint64_t size) {
-  std::string line, scratch;
-  bool ok = true;
-  auto flush_line = [&]() {
-    const std::string kept = with_xml_characters(without_closing_tags(line, scratch));
-    if (!kept.empty() && std::fwrite(kept.data(), 1, kept.size(), out) != kept.size()) ok = false;
-    line.clear();
-  };
-  std::array<char, 65536> buf;
-  std::uint64_t left = size;
-  while (left > 0 && ok) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, buf.size()));
-    const std::size_t got = std::fread(buf.data(), 1, want, in);
-    if (got == 0) break;
-    left -= got;
-    std::string_view chunk(buf.data(), got);
-    for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(lf + 1)) {
-      line.append(chunk.substr(0, lf + 1));
-      flush_line();
-    }
-    line.append(chunk);
-  }
-  if (std::ferror(in)) ok = false;
-  if (!line.empty()) flush_line();
-  return ok;
-}
-
-// Copies the file `from` into `to` (a link is followed), replacing its bytes.
-bool copy_back(const std::string& from, const std::string& to) {
+// Appends the bytes of the file `from` to the file `to` (a link is followed).
+bool append_file(const std::string& from, const std::string& to) {
   port::unique_file in(port::open_file(from, "rb"));
   if (!in) return false;
-  port::unique_file out(port::open_file(to, "wb"));
-  if (!out) return false;
-  const bool ok = port::copy_bytes(in.get(), out.get());
-  return std::fclose(out.release()) == 0 && ok;
-}
-
-// When the copy cannot be made: cuts off the closing tags (and blanks) at the end of the
-// file's first `size` bytes, so that what the parent appends next stays inside the
-// document. True when the file ends without them afterwards.
-bool cut_trailing_closing_tags(const std::string& path, std::uint64_t size) {
-  constexpr std::uint64_t tail_bytes = 4096;
-  const std::uint64_t from = size > tail_bytes ? size - tail_bytes : 0;
-  if (from > 0x7fffffffu) return false;  // beyond what a C stream can seek to everywhere
-  std::string tail(static_cast<std::size_t>(size - from), '\0');
-  {
-    port::unique_file in(port::open_file(path, "rb"));
-    if (!in || std::fseek(in.get(), static_cast<long>(from), SEEK_SET) != 0 ||
-        std::fread(tail.data(), 1, tail.size(), in.get()) != tail.size())
-      return false;
-  }
-  std::size_t end = tail.size();
-  bool cut = false;
-  for (;;) {
-    while (end > 0 && std::string_view(" \t\r\n").find(tail[end - 1]) != std::string_view::npos) --end;
-    if (end < document_closing_tag.size() ||
-        std::string_view(tail).substr(end - document_closing_tag.size(), document_closing_tag.size()) !=
-            document_closing_tag)
-      break;
-    end -= document_closing_tag.size();
-    cut = true;
-  }
-  if (!cut) return tail.find(document_closing_tag) == std::string::npos;
-  if (!port::truncate_file(path, from + end)) return false;
-  port::unique_file out(port::open_file(path, "ab"));
-  if (!out) return false;
-  const bool ok = std::fputs("\n", out.get()) >= 0;
-  return std::fclose(out.release()) == 0 && ok;
+  port::unique_file out(port::open_file(to, "ab"));
+  const bool ok = out && port::copy_bytes(in.get(), out.get());
+  return port::close_file(std::move(out)) && ok;
 }
 
 }  // namespace
 
-closing_tags_result drop_child_closing_tags() {
+closing_tags_result drop_child_closing_tags(std::uint64_t handed_over_size) {
   if (g_progress.write_failed) return closing_tags_result::left_alone;
   // Only a regular file is rewritten: a device or a pipe would be read without end and
-  // could not be replaced.
+  // could not be cut.
   const std::optional<std::uint64_t> size = port::regular_file_size(g_progress.path);
   if (!size) return closing_tags_result::left_alone;
+  // A file shorter than it was handed over was written anew by the child: all of it is
+  // the child's.
+  const std::uint64_t from = handed_over_size <= *size ? handed_over_size : 0;
   const std::string tmp = progress_copy_path();
-  bool made = false, copied = false;
+  bool made = false;
+  child_lines lines;
   {
     port::unique_file in(port::open_file(g_progress.path, "rb"));
     if (!in) return closing_tags_result::copy_failed;
     // The copy is made anew: never written through a link found at its name, never into
-    // another file of the run.
+    // another file of the run. It grants what the progress file grants.
     port::unique_file out;
-    if (!g_run_files.owner(tmp, run_role::progress_copy)) out.reset(port::create_file_anew(tmp, "wb"));
-    if (out) {
+    lines = filter_child_lines(in.get(), from, *size, [&]() -> std::FILE* {
+      if (!g_run_files.owner(tmp, run_role::progress_copy)) out.reset(port::create_file_anew(tmp, "wb"));
+      if (!out) return nullptr;
       made = true;
       port::take_access_of(out.get(), g_progress.path);
-      copied = copy_without_closing_tags(in.get(), out.get(), *size);
-      if (std::fclose(out.release()) != 0) copied = false;
-    }
+      return out.get();
+    });
+    if (made && !port::close_file(std::move(out))) lines.read = false;
   }
-  if (!copied) {
+  if (lines.read && lines.cut == *size) return closing_tags_result::rewritten;
+  // The file is cut back where the child's lines change and takes them filtered, in
+  // place, so that a link, other names and what the file grants stay as they are.
+  if (!lines.read || !port::truncate_file(g_progress.path, lines.cut)) {
     if (made) port::remove_file(tmp);
     cut_trailing_closing_tags(g_progress.path, *size);
     return closing_tags_result::copy_failed;
   }
-  // A link stays and its target takes the filtered bytes, and so does a file with other
-  // names (hard links), which would keep the old bytes after a rename; a file that another
-  // program holds open so that it cannot be replaced (Windows) takes them in place. The
-  // copy that replaces the file grants what the file granted.
-  if (port::is_symbolic_link(g_progress.path) || port::has_other_names(g_progress.path) ||
-      !port::replace_file(tmp, g_progress.path)) {
-    if (!copy_back(tmp, g_progress.path)) return closing_tags_result::replace_failed;
-    port::remove_file(tmp);
-  }
+  if (!lines.copied) return closing_tags_result::rewritten;
+  if (!append_file(tmp, g_progress.path)) return closing_tags_result::replace_failed;
+  port::remove_file(tmp);
   return closing_tags_result::rewritten;
 }
 
@@ -773,6 +710,6 @@ void report_closing_tags_result(closing_tags_result result) {
 
 int reopen_progress_file() {
   if (g_progress.write_failed || !port::path_exists(g_progress.path)) return -1;
-  g_progress.stream = port::open_file(g_progress.path, "a");
+  g_progress.stream = open_stream("a");
   return g_progress.stream ? 0 : -1;
 }

@@ -4,13 +4,14 @@
 // Every run leaves a progress file: plain text lines, or an XML document of "ql_"
 // elements. Messages reach it through channels, each with its own switch, its own list
 // of recognised prefixes and its own XML element. The file is written live and flushed
-// after every message; while a child program appends to it the stream is closed.
+// after every message (a log's copy once, at its end); while a child program appends to it the stream is closed.
 //
 // The printf-style channels take a format and its arguments. A text that was not written
 // by the program itself (a copied log line, a path) goes through `msg_text`, which uses it
 // as the message and never as a format. Every message, formatted, shows the texts of
 // `hidden` as eight asterisks; a copied line that is cut into pieces is hidden whole
 // before it is cut (`hidden_pieces`).
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -165,6 +166,17 @@ int close_text_file(std::FILE* file);
 /// nothing while the stream is closed.
 void progress_put(std::string_view text);
 
+/// While one lives, messages reach the progress stream without a flush each, and they are
+/// flushed together when the last one ends: the copy of a log, whose long lines are many
+/// pieces, holds one.
+class progress_flush_hold {
+ public:
+  progress_flush_hold();
+  ~progress_flush_hold();
+  progress_flush_hold(const progress_flush_hold&) = delete;
+  progress_flush_hold& operator=(const progress_flush_hold&) = delete;
+};
+
 /// Closes the progress stream (the run's end, or a child about to append to the file).
 void close_progress_stream();
 
@@ -186,7 +198,7 @@ enum class closing_tags_result {
   rewritten,       ///< the child's closing tags are gone (or there were none)
   left_alone,      ///< not a regular file (a device, a pipe), or the file had failed: untouched
   copy_failed,     ///< the "_tmp" copy could not be made; closing tags at the file's end were cut off in place
-  replace_failed,  ///< the copy could not be written back into the file; it stays as the "_tmp" file
+  replace_failed,  ///< the file was cut back but the copy could not be appended; it stays as the "_tmp" file
 };
 
 /// After a child appended to the file in XML form: removes the child's closing tags
@@ -194,12 +206,12 @@ enum class closing_tags_result {
 /// a character that XML does not allow, which becomes a blank with a console line, and a
 /// line that is not UTF-8, which is taken in the narrow encoding (as `write_xml_element`
 /// takes its texts). Only a regular file is rewritten, and only the bytes it held when the
-/// call began. The
-/// filtered copy is written beside the file and renamed over it; a progress path that is
-/// a symbolic link keeps its link, and the copy is written back through it, as it is
-/// into a file that cannot be replaced by the rename (on Windows, one that another
-/// program holds open without sharing its deletion).
-closing_tags_result drop_child_closing_tags();
+/// call began from byte `handed_over_size` on, the size it had when it was handed over to
+/// the child (all of them when it is shorter now). The file is changed in place
+/// (runtime/child_lines.h): cut back where the first line that changes begins, then the
+/// filtered lines from there on, written to the "_tmp" copy beside it first, are appended;
+/// a link, other names (hard links) and what the file grants stay as they are.
+closing_tags_result drop_child_closing_tags(std::uint64_t handed_over_size = 0);
 
 /// Reports on the error channel what went wrong in `drop_child_closing_tags` (nothing for
 /// `rewritten` and `left_alone`); a copy whose name is another file of the run's register

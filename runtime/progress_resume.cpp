@@ -15,7 +15,7 @@ progress_scan_result scan(const std::string& path) {
   progress_scan s;
   port::unique_file in(port::open_file(path, "rb"));
   if (!in) return progress_scan_result{};
-  std::array<char, 65536> buf;
+  std::array<char, progress_scan::read_piece> buf;
   for (std::size_t got; (got = std::fread(buf.data(), 1, buf.size(), in.get())) > 0;)
     if (!s.take(std::string_view(buf.data(), got))) return s.result();
   if (std::ferror(in.get())) return progress_scan_result{};

@@ -424,6 +424,49 @@ TEST_F(ProgressFile, TheHandOverDropsOnlyTheClosingTagAndKeepsEveryOtherByte) {
   }
 }
 
+// Only what the child appended after the size at the hand-over is read: the parent's
+// bytes before it stay as they are, whatever they hold. A file shorter than it was handed
+// over is the child's whole. Lines that only go need no copy.
+TEST_F(ProgressFile, TheHandOverFiltersOnlyWhatTheChildAppended) {
+  // A byte that the filter would change, in the parent's part: it shows what was read.
+  const std::string parent = std::string(xml_prolog) + "<ql_info> parent\x01 </ql_info>\n";
+  const std::string long_text(70000, 'x');
+  const struct {
+    const char* name;
+    std::string child;
+    std::string kept;
+  } cases[] = {
+      {"the closing tag", "<ql_info> a </ql_info>\n</ql_progress>\n", "<ql_info> a </ql_info>\n"},
+      {"a non-character", "<ql_info> \xEF\xBF\xBE </ql_info>\n</ql_progress>\n", "<ql_info>   </ql_info>\n"},
+      {"a control byte", "<ql_info> a </ql_info>\n<ql_info> \x02 </ql_info></ql_progress>\n",
+       "<ql_info> a </ql_info>\n<ql_info>   </ql_info>\n"},
+      {"a line across a piece read", "<ql_info> " + long_text + "\x03 </ql_info>\n</ql_progress>\n",
+       "<ql_info> " + long_text + "  </ql_info>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::write_file(g_progress.path = dir.file("progress.log"), parent + c.child);
+    testing::internal::CaptureStdout();
+    const closing_tags_result result = drop_child_closing_tags(parent.size());
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, closing_tags_result::rewritten);
+    EXPECT_EQ(testing_support::read_file(g_progress.path), parent + c.kept);
+    EXPECT_FALSE(port::path_exists(g_progress.path + "_tmp"));
+  }
+  // A closing tag on a line of its own is cut off: no copy is made, so none is needed.
+  testing_support::write_file(g_progress.path, parent + "<ql_info> a </ql_info>\n</ql_progress>\n");
+  ASSERT_TRUE(port::make_directory(g_progress.path + "_tmp"));
+  EXPECT_EQ(drop_child_closing_tags(parent.size()), closing_tags_result::rewritten);
+  EXPECT_EQ(testing_support::read_file(g_progress.path), parent + "<ql_info> a </ql_info>\n");
+  // A file the child wrote anew, shorter than it was handed over: all of it is read.
+  const std::string anew = std::string(xml_prolog) + "<ql_info> \x01 </ql_info>\n</ql_progress>\n";
+  testing_support::write_file(g_progress.path = dir.file("anew.log"), anew);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(drop_child_closing_tags(anew.size() + 1), closing_tags_result::rewritten);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing_support::read_file(g_progress.path), std::string(xml_prolog) + "<ql_info>   </ql_info>\n");
+}
+
 TEST_F(ProgressFile, TheHandOverRewritesALinkedFileThroughItsLink) {
   const std::string target = dir.file("runs") + port::path_sep + "target.log";
   ASSERT_TRUE(port::make_directory(dir.file("runs")));

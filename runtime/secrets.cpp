@@ -1,10 +1,10 @@
 #include "runtime/secrets.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
-#include "runtime/text_reader.h"
 
 std::string hide_secrets(std::string_view line, std::span<const std::string> secrets) {
   // Every occurrence as [begin, end), those that overlap one another included.
@@ -44,7 +44,9 @@ std::string hidden_piece_stream::shown_piece(std::size_t begin, std::size_t end)
   const std::size_t from = begin - std::min(begin, held_chars_);
   for (const std::string& secret : secrets_) {
     if (secret.empty()) continue;
-    for (std::size_t at = raw_.find(secret, from); at != std::string::npos && at < end; at = raw_.find(secret, at + 1))
+    // Only where an occurrence that begins before the piece's end can stand.
+    const std::string_view near = std::string_view(raw_).substr(0, end + secret.size() - 1);
+    for (std::size_t at = near.find(secret, from); at != std::string_view::npos; at = near.find(secret, at + 1))
       if (at + secret.size() > begin) spans.emplace_back(at, at + secret.size());
   }
   std::sort(spans.begin(), spans.end());
@@ -66,17 +68,29 @@ std::string hidden_piece_stream::shown_piece(std::size_t begin, std::size_t end)
 
 void for_each_hidden_piece(std::FILE* file, std::span<const std::string> secrets, std::size_t piece_chars,
                            const std::function<void(const std::string& read, const std::string& shown)>& out) {
-  // The parts in which a line is read.
-  constexpr std::size_t part_chars = 65536;
   hidden_piece_stream stream(secrets, piece_chars);
-  text_reader reader(file);
-  std::string part;
+  std::array<char, 65536> buf;  // the parts in which a line is read
   bool line_open = false;
-  while (reader.next_piece(part, part_chars)) {
-    stream.take(part, out);
-    line_open = part.back() != '\n';
-    if (!line_open) stream.finish(out);
+  bool cr_held = false;  // a CR that ended the part before: dropped when a line end follows
+  const auto take = [&](std::string_view bytes) {
+    if (bytes.empty()) return;
+    stream.take(bytes, out);
+    line_open = true;
+  };
+  for (std::size_t got; (got = std::fread(buf.data(), 1, buf.size(), file)) > 0;) {
+    std::string_view part(buf.data(), got);
+    if (cr_held && part.front() != '\n') take("\r");
+    cr_held = part.back() == '\r';
+    if (cr_held) part.remove_suffix(1);
+    for (std::size_t lf; (lf = part.find('\n')) != std::string_view::npos; part.remove_prefix(lf + 1)) {
+      take(part.substr(0, lf > 0 && part[lf - 1] == '\r' ? lf - 1 : lf));
+      stream.take("\n", out);
+      stream.finish(out);
+      line_open = false;
+    }
+    take(part);
   }
+  if (cr_held) take("\r");
   if (line_open) stream.finish(out);
 }
 

@@ -40,6 +40,11 @@ class hidden_piece_stream {
   /// Takes the next part of the line; every complete piece goes to `out(read, shown)`.
   template <class Out>
   void take(std::string_view part, Out&& out) {
+    // Characters more than a secret's length before the next piece no longer matter.
+    if (next_ > held_chars_) {
+      raw_.erase(0, next_ - held_chars_);
+      next_ = held_chars_;
+    }
     raw_.append(part);
     while (raw_.size() - next_ >= piece_chars_ + held_chars_) emit(piece_chars_, out);
   }
@@ -62,11 +67,6 @@ class hidden_piece_stream {
     const std::string shown = shown_piece(next_, next_ + n);
     next_ += n;
     emitted_ = true;
-    // Characters more than a secret's length before the next piece no longer matter.
-    if (next_ > held_chars_) {
-      raw_.erase(0, next_ - held_chars_);
-      next_ = held_chars_;
-    }
     out(read, shown);
   }
 
@@ -77,14 +77,16 @@ class hidden_piece_stream {
   std::span<const std::string> secrets_;
   std::size_t piece_chars_;
   std::size_t held_chars_ = 0;  ///< the longest secret less one: what may begin before a piece and reach into it
-  std::string raw_;             ///< the line as read, from up to `held_chars_` before the next piece
+  std::string raw_;             ///< the line as read, from up to `held_chars_` before the pieces of the
+                                ///< latest part
   std::size_t next_ = 0;        ///< where the next piece begins in `raw_`
   bool emitted_ = false;
 };
 
 /// Reads `file` to its end and hands every piece of every line to `out(read, shown)`, as
-/// `hidden_piece_stream` cuts and hides it; a line of any length is read in parts, and a
-/// last line without a line end is a line all the same.
+/// `hidden_piece_stream` cuts and hides it; a line of any length is read in parts, a CR
+/// before a line end is dropped (as `text_reader` drops it), and a last line without a
+/// line end is a line all the same.
 void for_each_hidden_piece(std::FILE* file, std::span<const std::string> secrets, std::size_t piece_chars,
                            const std::function<void(const std::string& read, const std::string& shown)>& out);
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "port/files.h"
+#include "tests/support/test_support.h"
+
 namespace {
 
 TEST(HideSecrets, NoPartOfAnySecretShows) {
@@ -116,6 +119,63 @@ TEST(HiddenPieceStream, PartsOfAnySizeGiveThePiecesOfTheWholeLine) {
       stream.finish(keep);
       EXPECT_EQ(pieces, whole) << line.substr(0, 40) << " in parts of " << part;
     }
+  }
+}
+
+// A file is read in parts of its own, whatever its lines: every line is cut and hidden as
+// the whole line, the secrets across the edge of a piece or of a part read, a secret that
+// begins another, a CR before a line end dropped (a CR elsewhere kept) and a last line
+// without a line end a line all the same.
+TEST(HiddenPieceStream, AFileIsReadAsItsLinesWhateverThePartsItIsReadIn) {
+  constexpr std::size_t part = 65536, piece = 255;
+  const std::vector<std::string> secrets = {"pass123", "pass", "s3cr3t"};
+  const std::string across_part = std::string(part - 3, 'x') + "s3cr3t and pass1234\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"a secret across a piece's edge", std::string(piece - 2, 'x') + "s3cr3t " + std::string(piece, 'y') + "\n"},
+      {"a secret across a part read", across_part},
+      {"a secret across a part read, in a long line", std::string(3 * part, 'z') + across_part},
+      {"a secret that begins another", "a pass123 b pass c passpass123\npass\n"},
+      {"a line without a line end", "one\nlast s3cr3t line"},
+      {"a long last line without a line end", std::string(2 * part + 7, 'q') + "pass"},
+      {"CR LF line ends", "one pass\r\ntwo\r\n\r\n"},
+      {"a CR LF across a part read", std::string(part - 1, 'c') + "\r\nnext\r\n"},
+      {"a CR at a part's end before text", std::string(part - 1, 'c') + "\rtext\n"},
+      {"a CR alone and at the end", "a\rb\nend\r"},
+      {"empty lines", "\n\n\n"},
+      {"nothing", ""},
+  };
+  using piece_pair = std::pair<std::string, std::string>;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The lines as a text reader gives them, each cut and hidden whole.
+    std::vector<piece_pair> expected;
+    {
+      hidden_piece_stream stream(secrets, piece);
+      const auto keep = [&expected](const std::string& read, const std::string& shown) {
+        expected.emplace_back(read, shown);
+      };
+      std::string_view rest = c.bytes;
+      while (!rest.empty()) {
+        const std::size_t lf = rest.find('\n');
+        std::string line(rest.substr(0, lf == std::string_view::npos ? rest.size() : lf + 1));
+        rest.remove_prefix(line.size());
+        if (line.ends_with("\r\n")) line.erase(line.size() - 2, 1);
+        stream.take(line, keep);
+        stream.finish(keep);
+      }
+    }
+    testing_support::scratch_dir dir;
+    testing_support::write_file(dir.file("log"), c.bytes);
+    port::unique_file file(port::open_file(dir.file("log"), "r"));
+    ASSERT_TRUE(file);
+    std::vector<piece_pair> pieces;
+    for_each_hidden_piece(file.get(), secrets, piece, [&pieces](const std::string& read, const std::string& shown) {
+      pieces.emplace_back(read, shown);
+    });
+    EXPECT_EQ(pieces, expected);
   }
 }
 

@@ -1,8 +1,10 @@
 #include "runtime/xml_progress_scan.h"
 
 #include <algorithm>
+#include <array>
 
 #include "port/code_page.h"
+#include "runtime/plain_bytes.h"
 #include "runtime/xml_text.h"
 
 namespace {
@@ -10,10 +12,10 @@ namespace {
 constexpr std::string_view root_name = "ql_progress";
 constexpr std::string_view declaration_start = "<?xml";
 
-bool blank(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool blank(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // XML's NameStartChar, without the colon.
-bool name_start_char(std::uint32_t c) {
+constexpr bool name_start_char(std::uint32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
          (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
          (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
@@ -22,7 +24,7 @@ bool name_start_char(std::uint32_t c) {
 }
 
 // XML's NameChar, without the colon.
-bool name_char(std::uint32_t c) {
+constexpr bool name_char(std::uint32_t c) {
   return name_start_char(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
@@ -72,22 +74,47 @@ bool declaration_ok(std::string_view d) {
   return d.substr(i) == "?>";
 }
 
+// For each byte, the states in which a run of such bytes changes nothing but the place
+// (`progress_scan::byte_kind`): printable ASCII and the blanks in a text, and but LF in a
+// value, less what ends them or starts markup, and the ASCII letters of a name.
+constexpr auto byte_kinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  const auto text = static_cast<std::uint8_t>(progress_scan::byte_kind::text);
+  const auto value = static_cast<std::uint8_t>(progress_scan::byte_kind::value);
+  const auto name = static_cast<std::uint8_t>(progress_scan::byte_kind::name);
+  for (int b = 0x20; b < 0x80; ++b) kinds[b] = text | value;
+  kinds['\t'] = kinds['\r'] = text | value;
+  kinds['\n'] = text;
+  for (const char c : std::string_view("<&]>")) kinds[static_cast<unsigned char>(c)] &= ~text;
+  for (const char c : std::string_view("<&\"'")) kinds[static_cast<unsigned char>(c)] &= ~value;
+  for (int b = 0; b < 0x80; ++b)
+    if (name_char(static_cast<std::uint32_t>(b))) kinds[b] |= name;
+  return kinds;
+}();
+
 }  // namespace
 
 bool progress_scan::take(std::string_view bytes) {
-  for (const char byte : bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
     if (!document_) return false;
+    if (pending_length_ == 0) {
+      if (const std::size_t n = plain_run(bytes.substr(i)); n > 0) {
+        i += n;
+        continue;
+      }
+    }
+    const char byte = bytes[i++];
     const unsigned char b = static_cast<unsigned char>(byte);
     ++size_;
     last_byte_ = byte;
     if (pending_length_ == 0) {
       char_begin_ = size_ - 1;
-      pending_.assign(1, byte);
       if (b < 0x80) {
         if (!character(b)) return false;
         continue;
       }
       // The first byte of a sequence: the rest follows (a stray byte fails at once).
+      pending_.assign(1, byte);
       pending_length_ = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
       if (pending_length_ == 1) return fail();
       continue;
@@ -103,6 +130,105 @@ bool progress_scan::take(std::string_view bytes) {
     if (!character(c)) return false;
   }
   return document_;
+}
+
+std::size_t progress_scan::plain_run(std::string_view bytes) {
+  switch (state_) {
+    case at::text: {
+      // Texts and the plain tags between them, until a byte changes more.
+      std::size_t taken = 0;
+      for (std::size_t n = 1; n > 0 && taken < bytes.size(); taken += n) {
+        const std::string_view rest = bytes.substr(taken);
+        n = rest[0] == '<' ? plain_tag(rest) : rest[0] == '\n' ? line_end() : run_of(byte_kind::text, rest);
+      }
+      return taken;
+    }
+    case at::value: return run_of(byte_kind::value, bytes);
+    case at::start_name:
+    case at::attribute_name: return run_of(byte_kind::name, bytes);
+    case at::end_name:
+    case at::pi_target:
+      // A name's first letter is no digit, '-' or '.'.
+      if (buffer_.empty() && !name_start_char(static_cast<unsigned char>(bytes[0]))) return 0;
+      return run_of(byte_kind::name, bytes);
+    default: return 0;
+  }
+}
+
+std::size_t progress_scan::run_of(byte_kind kind, std::string_view bytes) {
+  // What the general path would do with each byte is done once for the run.
+  const auto mask = static_cast<std::uint8_t>(kind);
+  std::size_t n = 0;
+  std::size_t line_end = std::string_view::npos;  // the run's last LF
+  for (;; ++n) {
+    // Blocks of bytes that are plain for sure, then one byte that may be.
+    if (kind == byte_kind::text) n = plain_blocks<'<', '&', ']', '>'>(bytes, n);
+    else if (kind == byte_kind::value) n = plain_blocks<'<', '&', '"', '\''>(bytes, n);
+    if (n >= bytes.size() || (byte_kinds[static_cast<unsigned char>(bytes[n])] & mask) == 0) break;
+    if (bytes[n] == '\n') line_end = n;
+  }
+  // A name too long is left to the general path, which fails it.
+  if (n == 0 || (kind == byte_kind::name && buffer_.size() + n > max_name)) return 0;
+  std::string_view run = bytes.substr(0, n);
+  if (kind == byte_kind::name) {
+    buffer_.append(run);
+    if (root_done_) blank_after_root_ = false;  // an instruction's target after the root
+  } else if (kind == byte_kind::text) {
+    brackets_ = 0;
+  }
+  if (line_end != std::string_view::npos) {
+    line_begin_ = size_ + line_end + 1;
+    line_blank_ = true;
+    run.remove_prefix(line_end + 1);
+  }
+  size_ += n;
+  last_byte_ = bytes[n - 1];
+  if (line_blank_) line_blank_ = run.find_first_not_of(" \t\r") == std::string_view::npos;
+  return n;
+}
+
+std::size_t progress_scan::line_end() {
+  brackets_ = 0;
+  last_byte_ = '\n';
+  line_begin_ = ++size_;
+  line_blank_ = true;
+  return 1;
+}
+
+std::size_t progress_scan::plain_tag(std::string_view bytes) {
+  const bool end_tag = bytes.size() > 1 && bytes[1] == '/';
+  std::size_t n = 0;  // where the name ends
+  if (end_tag) {
+    // The end of the element open, which is not the root: its name and '>'.
+    if (open_.size() < 2) return 0;
+    const std::string& name = open_.back();
+    n = 2 + name.size();
+    if (n >= bytes.size() || bytes[n] != '>' || bytes.substr(2, name.size()) != name) return 0;
+  } else {
+    // A start tag of an ASCII name without attributes.
+    const auto name_byte = static_cast<std::uint8_t>(byte_kind::name);
+    n = 1;
+    if (n >= bytes.size() || !name_start_char(static_cast<unsigned char>(bytes[n]))) return 0;
+    while (n < bytes.size() && (byte_kinds[static_cast<unsigned char>(bytes[n])] & name_byte) != 0) ++n;
+    if (n >= bytes.size() || bytes[n] != '>' || open_.size() >= max_depth || n - 1 > max_name) return 0;
+  }
+  // What '<' does in a text.
+  lt_at_ = size_;
+  lt_line_ = line_begin_;
+  lt_line_blank_ = line_blank_;
+  brackets_ = 0;
+  // The element begins, or ends.
+  if (end_tag) {
+    open_.pop_back();
+  } else {
+    open_.emplace_back(bytes.substr(1, n - 1));
+    attributes_.clear();
+  }
+  in_start_tag_ = false;
+  size_ += n + 1;
+  last_byte_ = '>';
+  line_blank_ = false;
+  return n + 1;
 }
 
 progress_scan_result progress_scan::result() const {
@@ -201,7 +327,7 @@ bool progress_scan::misc_or_text(std::uint32_t c) {
   }
   if (state_ == at::misc) return blank(c) || fail();  // no text outside the root
   if (c == '&') {
-    buffer_ = "&";
+    buffer_.assign(1, '&');
     after_reference_ = at::text;
     state_ = at::reference;
     brackets_ = 0;
@@ -342,7 +468,7 @@ bool progress_scan::in_tag(std::uint32_t c) {
       } else if (c == '<') {
         return fail();
       } else if (c == '&') {
-        buffer_ = "&";
+        buffer_.assign(1, '&');
         after_reference_ = at::value;
         state_ = at::reference;
       }
@@ -364,7 +490,9 @@ bool progress_scan::in_tag(std::uint32_t c) {
 
 bool progress_scan::name_piece(std::uint32_t c, std::string& name, bool first) {
   if (!(first ? name_start_char(c) : name_char(c))) return false;
-  name += pending_;  // the character's own bytes
+  // The character's own bytes.
+  if (c < 0x80) name += static_cast<char>(c);
+  else name += pending_;
   if (name.size() > max_name) return fail();
   return true;
 }

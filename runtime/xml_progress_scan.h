@@ -58,12 +58,17 @@ class progress_scan {
   /// longest declaration and reference that a progress document may hold.
   static constexpr std::size_t max_depth = 64, max_name = 256, max_attributes = 64, max_declaration = 256,
                                max_reference = 16;
+  /// The pieces in which a file is read to be judged.
+  static constexpr std::size_t read_piece = 65536;
 
   /// Takes the next bytes; false once the bytes are no progress document (the rest need
   /// not be read).
   bool take(std::string_view bytes);
   /// What the bytes taken hold.
   progress_scan_result result() const;
+
+  /// The states in which a run of plain bytes is taken at once (one bit each).
+  enum class byte_kind : std::uint8_t { text = 1, value = 2, name = 4 };
 
  private:
   enum class at {
@@ -72,6 +77,16 @@ class progress_scan {
     before_equals, after_equals, value, slash, end_name, after_end_name, reference
   };
 
+  /// Takes the plain bytes that `bytes` begins with, in the state now: how many.
+  std::size_t plain_run(std::string_view bytes);
+  /// Takes the run of bytes of `kind` that `bytes` begins with: how many.
+  std::size_t run_of(byte_kind kind, std::string_view bytes);
+  /// In a text: takes a line end (what a run of one LF does): 1.
+  std::size_t line_end();
+  /// In a text: takes the tag that `bytes` begins with when it is a start tag without
+  /// attributes or the end tag of an element in the root, of a name of ASCII letters:
+  /// how many bytes (0: the general path reads them).
+  std::size_t plain_tag(std::string_view bytes);
   bool character(std::uint32_t c);
   bool misc_or_text(std::uint32_t c);
   bool after_lt(std::uint32_t c);
@@ -91,8 +106,8 @@ class progress_scan {
   at after_reference_ = at::text;
   std::uint64_t size_ = 0;
   std::uint64_t char_begin_ = 0;  ///< where the character being read began
-  std::string pending_;           ///< the bytes of the character being read, complete once
-                                  ///< `pending_length_` is 0
+  std::string pending_;           ///< the bytes of the character of several bytes being
+                                  ///< read, complete once `pending_length_` is 0
   std::size_t pending_length_ = 0;
   std::string buffer_;  ///< the declaration, a reference, a name being read
   char quote_ = 0;

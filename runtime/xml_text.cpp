@@ -1,6 +1,7 @@
 #include "runtime/xml_text.h"
 
 #include "port/code_page.h"
+#include "runtime/plain_bytes.h"
 
 bool is_xml_char(std::uint32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -29,6 +30,23 @@ std::size_t xml_reference_length(std::string_view text, std::size_t at) {
   return closed && is_xml_char(value) ? i + 1 - at : 0;
 }
 
+namespace {
+
+// True for a byte that `xml_text` writes as it is, whatever stands around it.
+bool written_as_it_is(unsigned char c, xml_text_rules rules) {
+  if (c < 0x20 || c >= 0x80) return false;
+  switch (c) {
+    case '&':
+    case '<':
+    case '>': return rules.markup;
+    case '\'':
+    case '"': return rules.markup || !rules.quotes;
+    default: return true;
+  }
+}
+
+}  // namespace
+
 std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::function<void(std::uint32_t)>& report) {
   std::string out;
   out.reserve(utf8.size() + 16);
@@ -37,6 +55,16 @@ std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::fun
     if (report) report(code);
   };
   for (std::size_t i = 0; i < utf8.size();) {
+    // A run of printable ASCII that no rule changes is written at once.
+    std::size_t plain = rules.markup   ? plain_blocks<>(utf8, i)
+                        : rules.quotes ? plain_blocks<'&', '<', '>', '\'', '"'>(utf8, i)
+                                       : plain_blocks<'&', '<', '>'>(utf8, i);
+    while (plain < utf8.size() && written_as_it_is(static_cast<unsigned char>(utf8[plain]), rules)) ++plain;
+    if (plain > i) {
+      out.append(utf8.substr(i, plain - i));
+      i = plain;
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
     if (c >= 0x80) {
       const std::size_t n = port::utf8_sequence_length(utf8, i);

@@ -583,7 +583,10 @@ translation_case no_jt_from_the_writer(const char* name, output_kind output, boo
 translation_case hand_over_copy_not_made(const char* name, const testing_support::in_the_way& in_the_way,
                                          bool refused = false) {
   const std::string refusal = refused ? "progress copy {progress}_tmp" : "";
+  // The closing tag on the line of the child's last element: that line changes, and the
+  // hand-over needs its copy.
   return {.name = name,
+          .env = {{"QL_SIM_CLOSING_TAG", "inline"}},
           .exit_code = 0,
           .confirm_code = 0,
           .legs = full_legs(),

@@ -329,7 +329,10 @@ lines xml_reader_word_refused(const std::string& holds) {
 // child's lines without its closing tag, and the run goes on.
 import_case hand_over_copy_refused(const char* name, const std::string& other,
                                    const testing_support::in_the_way& link) {
+  // The closing tag on the line of the child's last element: that line changes, and the
+  // hand-over needs its copy.
   return {.name = name,
+          .env = {{"QL_SIM_CLOSING_TAG", "inline"}},
           .exit_code = 0,
           .legs = cat({reader_leg({}), found(), write_leg()}),
           .xml = cat({xml_reader_says(),
@@ -813,6 +816,7 @@ const std::vector<import_case>& cases() {
        .xml = cat({xml_reader_says(), xml_log("clean")}),
        .blocked = {{"{tmp}{sep}runs", ""}, {"{progress}", "{tmp}{sep}runs{sep}target.log"}}},
       {.name = "WithoutTheCopyOfTheHandOverTheProgressFileStaysWellFormed",
+       .env = {{"QL_SIM_CLOSING_TAG", "inline"}},  // the child's last line changes: a copy is needed
        .exit_code = 0,
        .legs = cat({reader_leg({}), found(), write_leg()}),
        .xml = cat({xml_reader_says(),

@@ -8,6 +8,7 @@
 // checked for its own codes and the lines that name the cause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -151,14 +152,17 @@ void run_table(const std::vector<road>& roads, const std::vector<surrounding>& t
 
 // ---- plmexport and plmimport ----
 
-/// A run of a front end's job in `odd` surroundings: `prepare` may change the job first.
+/// A run of a front end's job in `odd` surroundings: `prepare` may change the job first;
+/// with `append` the run appends to the progress file there.
 seen run_front_end(front_end program, const road& r, const port::odd_surroundings& odd,
-                   const std::function<void(front_end_job&)>& prepare = {}) {
+                   const std::function<void(front_end_job&)>& prepare = {}, bool append = false) {
   front_end_job job(program);
   if (prepare) prepare(job);
   const auto env = job.environment(std::nullopt);
   for (const auto& [name, value] : r.env) env->set(name, value);
-  port::background_process run(job.words(), job.dir.file("console.txt"), odd);
+  std::vector<std::string> words = job.words();
+  if (append) words.insert(words.end(), {"append_progress_file", job.progress()});
+  port::background_process run(words, job.dir.file("console.txt"), odd);
   seen s;
   s.exit_code = run.wait();
   const std::string& dir = job.dir.path();
@@ -466,6 +470,47 @@ void expect_no_abort_under_a_memory_limit(const std::function<seen(const port::o
     }
   }
   EXPECT_GT(ran_out, 0) << "no limit tried made an allocation fail";
+}
+
+// A run that appends to an earlier XML progress file whose one element text is a line of
+// many megabytes needs no more memory than one whose earlier line is short: the earlier
+// file is judged in pieces, and the hand-over after a child reads only what the child
+// appended. Under a limit just above what its twin needs, it ends as the twin does and
+// leaves no copy of the progress file behind.
+TEST(SurroundingsTest, ALongLineInTheEarlierProgressFileNeedsNoMoreMemory) {
+  if (testing_support::under_address_sanitizer)
+    GTEST_SKIP() << "a sanitized program reserves more address space than any limit allows";
+  if (!posix) GTEST_SKIP() << "Windows has no limit of the address space";
+  constexpr std::size_t long_line = 64 << 20;
+  for (const front_end program : {front_end::plmexport, front_end::plmimport}) {
+    SCOPED_TRACE(program == front_end::plmexport ? "plmexport" : "plmimport");
+    // A run appending to an earlier document whose element text is `text`.
+    const auto run = [program](std::size_t text, const port::odd_surroundings& odd) {
+      return run_front_end(program, {"succeeds", {}}, odd, [text](front_end_job& job) {
+        testing_support::write_file(job.progress(), "<?xml version=\"1.0\" ?>\n<ql_progress>\n<ql_info> " +
+                                                        std::string(text, 'x') + " </ql_info>\n</ql_progress>\n");
+      }, true);
+    };
+    // The lowest limit, in steps of a megabyte, at which the twin ends as ordinarily.
+    const seen twin = run(1, {});
+    std::uint64_t failing = 1 << 20, working = 1 << 30;
+    while (working - failing > (1 << 20)) {
+      const std::uint64_t middle = (failing + working) / 2;
+      (run(1, {.memory_limit = middle}).exit_code == twin.exit_code ? working : failing) = middle;
+    }
+    const port::odd_surroundings limited{.memory_limit = working + (4 << 20)};
+    const seen short_run = run(1, limited);
+    seen long_run = run(long_line, limited);
+    if (long_run.progress) {
+      const std::size_t text = long_run.progress->find(std::string(long_line, 'x'));
+      ASSERT_NE(text, std::string::npos);
+      long_run.progress->replace(text, long_line, "x");
+    }
+    expect_as_ordinary(long_run, short_run, limited);
+    EXPECT_EQ(short_run.exit_code, twin.exit_code);
+    EXPECT_TRUE(std::none_of(long_run.files.begin(), long_run.files.end(),
+                             [](const std::string& name) { return name.ends_with("_tmp"); }));
+  }
 }
 
 TEST(SurroundingsTest, AMemoryLimitEndsARunWithALineNeverAnAbort) {
