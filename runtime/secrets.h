@@ -41,7 +41,8 @@ class hidden_piece_stream {
   /// `piece_chars` above 0; the secrets must outlive the stream.
   hidden_piece_stream(std::span<const std::string> secrets, std::size_t piece_chars);
 
-  /// Takes the next part of the line; every complete piece goes to `out(read, shown)`.
+  /// Takes the next part of the line; every complete piece goes to `out(read, shown)`,
+  /// two strings of the stream's own that last until its next piece.
   template <class Out>
   void take(std::string_view part, Out&& out) {
     // Characters more than a secret's length before the next piece no longer matter.
