@@ -52,11 +52,17 @@ double best_ms(const std::function<void()>& prepare, const std::function<void()>
   return best;
 }
 
-double cat_ms(const std::string& path) {
-  const std::string cat = "cat '" + path + "' > /dev/null";
-  return best_ms([] {}, [&cat] {
-    if (std::system(cat.c_str()) != 0) std::exit(1);
-  });
+// `cat` of `path` into `target`, /dev/null unless given; a target file is removed before
+// each run, as a copy into a new file would find it.
+double cat_ms(const std::string& path, const std::string& target = "/dev/null") {
+  const std::string cat = "cat '" + path + "' > '" + target + "'";
+  return best_ms(
+      [&target] {
+        if (target != "/dev/null") std::filesystem::remove(target);
+      },
+      [&cat] {
+        if (std::system(cat.c_str()) != 0) std::exit(1);
+      });
 }
 
 void append(const std::string& path, const std::string& bytes) {
@@ -130,6 +136,8 @@ void long_line(const std::filesystem::path& dir, int mb) {
   const std::string path = (dir / "line_progress.log").string();
   write_log(log, mb);
   const double cat = cat_ms(log);
+  // The copy writes its bytes: `cat` into a file of the same folder is what writing them costs.
+  const double cat_to_file = cat_ms(log, (dir / "cat_copy").string());
   long before = 0, peak = 0;
   const double copied = best_ms(
       [&] {
@@ -138,6 +146,7 @@ void long_line(const std::filesystem::path& dir, int mb) {
         progress_defaults();
         g_progress.path = path;
         g_progress.progress_xml = 1;
+        std::filesystem::remove(path);  // a new file, as `cat`'s
         if (open_progress_file() != 0) std::exit(1);
         { std::ofstream clear("/proc/self/clear_refs"); clear << "5"; }  // VmHWM from the present RSS
         before = proc_status_kb("VmRSS:");
@@ -147,8 +156,10 @@ void long_line(const std::filesystem::path& dir, int mb) {
         peak = std::max(peak, proc_status_kb("VmHWM:") - before);
         close_progress_stream();
       });
-  std::printf("copy of a line of %d MB, secrets hidden: %.0f ms, cat %.1f ms (copy/cat %.1f); peak %ld kB over %ld kB\n",
-              mb, copied, cat, copied / cat, peak, before);
+  std::printf(
+      "copy of a line of %d MB, secrets hidden: %.0f ms, cat %.1f ms (copy/cat %.1f), cat into a file %.1f ms "
+      "(copy/cat into a file %.1f); peak %ld kB over %ld kB\n",
+      mb, copied, cat, copied / cat, cat_to_file, copied / cat_to_file, peak, before);
 }
 
 }  // namespace

@@ -60,13 +60,19 @@ void copy_error_section() {
     }
   };
   // Each piece is copied once the next is read, so that the log's last line, when it has no
-  // line end, gets one in its copy: the progress file's next line stands on its own.
+  // line end, gets one in its copy: the progress file's next line stands on its own. The
+  // held piece keeps its strings from piece to piece.
   std::optional<std::pair<std::string, std::string>> held;
   const progress_flush_hold one_flush;
   for_each_hidden_piece(log.get(), g_progress.hidden, log_piece_chars,
                         [&held, &copy_piece](const std::string& piece, const std::string& shown) {
-                          if (held) copy_piece(held->first, held->second);
-                          held.emplace(piece, shown);
+                          if (!held) {
+                            held.emplace(piece, shown);
+                            return;
+                          }
+                          copy_piece(held->first, held->second);
+                          held->first = piece;
+                          held->second = shown;
                         });
   if (held && !held->first.ends_with('\n')) {
     held->first += '\n';

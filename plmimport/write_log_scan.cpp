@@ -16,13 +16,14 @@ namespace {
 
 constexpr const char* excused_ids[] = {"[0745]", "[0704]", "[0702]", "[0903]", "[0067]"};
 
-// Removes trailing bytes below 32 (as unsigned bytes: an accented letter stays) while the
-// text is longer than `keep`.
-void trim_control_tail(std::string& text, std::size_t keep) {
-  while (text.size() > keep && static_cast<unsigned char>(text.back()) < 32) text.pop_back();
+// `text` without its trailing bytes below 32 (as unsigned bytes: an accented letter
+// stays), as far as it stays longer than `keep`.
+std::string_view without_control_tail(std::string_view text, std::size_t keep) {
+  while (text.size() > keep && static_cast<unsigned char>(text.back()) < 32) text.remove_suffix(1);
+  return text;
 }
 
-bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool holds(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
 
@@ -33,13 +34,12 @@ std::optional<std::string> log_path_of_output_data(std::FILE* output_data) {
   // Whole lines: a path is never cut into pieces.
   while (reader.next_piece(line, std::numeric_limits<std::size_t>::max())) {
     if (line[0] == '*' || line.size() < 2) continue;
-    trim_control_tail(line, 1);
-    path = line;
+    path = std::string(without_control_tail(line, 1));
   }
   return path;
 }
 
-void examine_log_piece(const std::string& piece, err_log_section& state) {
+void examine_log_piece(std::string_view piece, err_log_section& state) {
   if (holds(piece, "#ERR_LOG_FILE_END")) {
     state.inside = false;
     return;
@@ -47,7 +47,7 @@ void examine_log_piece(const std::string& piece, err_log_section& state) {
   if (holds(piece, "#ERR_LOG_FILE_START")) state.inside = true;
   if (!state.inside) return;
   const std::size_t tag = piece.find("<E>");
-  if (tag == std::string::npos || tag > 8) return;
+  if (tag == std::string_view::npos || tag > 8) return;
   if (holds(piece, "<E> = Error") || holds(piece, "<E> Error in CATPdiZEMAProductTranslator::TranslatePartTo3DXml"))
     return;
   for (const char* id : excused_ids)
@@ -100,12 +100,11 @@ int scan_write_log(const std::vector<std::string>& hidden) {
   // (the line end counted). Each piece is examined as the script wrote it, and copied
   // with the secrets hidden as in the whole line, so that hiding changes neither what is
   // counted nor where a piece ends.
-  std::string trimmed, line;  // the piece without its control tail, the line copied
-  const auto copy_piece = [&state, &trimmed, &line](const std::string& piece, const std::string& shown) {
+  std::string line;  // the line copied, kept from piece to piece
+  const auto copy_piece = [&state, &line](const std::string& piece, const std::string& shown) {
     // The tail the piece loses is the shown piece's own tail: a secret holds no control
     // character.
-    trimmed = piece;
-    trim_control_tail(trimmed, 1);
+    const std::string_view trimmed = without_control_tail(piece, 1);
     line.assign(shown, 0, shown.size() - std::min(shown.size(), piece.size() - trimmed.size()));
     line += '\n';
     msg_text(channel::info, line);

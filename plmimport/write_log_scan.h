@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Pieces of a batch-log line.
@@ -25,7 +26,7 @@ struct err_log_section {
 /// Examines one piece of the log: the section markers, and inside the section the error
 /// lines ("<E>" within the first nine characters, none of the two excused texts and none
 /// of the excused message ids), which raise the count.
-void examine_log_piece(const std::string& piece, err_log_section& state);
+void examine_log_piece(std::string_view piece, err_log_section& state);
 
 /// Runs the scan on the output-data file named by QL_V6_OUTPUT_DATA and deletes that
 /// file. Each copied line shows `hidden` texts (non-empty ones) as eight asterisks, hidden

@@ -18,7 +18,6 @@
 #include "port/system.h"
 #include "runtime/child_lines.h"
 #include "runtime/file_register.h"
-#include "runtime/plain_bytes.h"
 #include "runtime/progress_resume.h"
 #include "runtime/secrets.h"
 #include "runtime/xml_text.h"
@@ -33,25 +32,25 @@ namespace {
 constexpr std::string_view progress_name_chars =
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_{}[]#()%;.+-^~!=,' ";
 
-constexpr std::array info_prefixes{"INFO : ",  "INFO - ",   "INFO: ",        "INFO- ",
-                                   "INFO  : ", "Info  - ",  "<INFO> - ",     "<INFO> : ",
-                                   "<DIM_INFO> - ", "<DIM_INFO> : "};
-constexpr std::array error_prefixes{"ERROR: ",   "ERROR : ", "Error - ", "<INFO> - Error - ",
-                                    "<INFO> - ", "<DIM_INFO> - Error - ", "<ERROR> - "};
-constexpr std::array warning_prefixes{
+constexpr auto info_prefixes = std::to_array<std::string_view>({
+    "INFO : ", "INFO - ", "INFO: ", "INFO- ", "INFO  : ", "Info  - ", "<INFO> - ", "<INFO> : ", "<DIM_INFO> - ",
+    "<DIM_INFO> : "});
+constexpr auto error_prefixes = std::to_array<std::string_view>({
+    "ERROR: ", "ERROR : ", "Error - ", "<INFO> - Error - ", "<INFO> - ", "<DIM_INFO> - Error - ", "<ERROR> - "});
+constexpr auto warning_prefixes = std::to_array<std::string_view>({
     "WARN : ",      "WARN - ",    "WARN: ",        "WARN- ",           "WARNING : ",
     "Warning - ",   "WARNING: ",  "WARNING- ",     "<WARNING> - ",     "<WARNING> : ",
-    "WARNING FAIL", "INFO : Warning - ", "INFO [WARNING] ", "<ATTR> - ", "<INFO> - Warning - "};
-constexpr std::array debug_prefixes{
+    "WARNING FAIL", "INFO : Warning - ", "INFO [WARNING] ", "<ATTR> - ", "<INFO> - Warning - "});
+constexpr auto debug_prefixes = std::to_array<std::string_view>({
     "DEBUG: ",       "INFO : ",      "DEBUG ",        "<CHCK>",          "<DIM> - ",
     "<DIAGS> : ",    "<INFO> - ",    "<FEAT> : ",     "<FEAT> - ",       "<FONT> - ",
     "<ATTR> - ",     "SKETCH : ",    "<DIM_INFO> - ", "<DIM_INFO> : ",   "<FONT_INFO> - ",
-    "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - "};
-constexpr std::array read_prefixes{"INFO : ", "<FEAT> - "};
+    "<SURF_CHCK> : ", "<DATUM INFO> - ", "<PATTERN_INFO> - "});
+constexpr auto read_prefixes = std::to_array<std::string_view>({"INFO : ", "<FEAT> - "});
 
 struct prefixed_channel {
   int progress_state::*sw;
-  const char* const* prefixes;
+  const std::string_view* prefixes;
   std::size_t prefix_count;
   const char* canonical;
   const char* kind;
@@ -59,7 +58,7 @@ struct prefixed_channel {
 };
 
 template <std::size_t N>
-constexpr prefixed_channel make_channel(int progress_state::*sw, const std::array<const char*, N>& p,
+constexpr prefixed_channel make_channel(int progress_state::*sw, const std::array<std::string_view, N>& p,
                                         const char* canonical, const char* kind, bool in_section) {
   return {sw, p.data(), N, canonical, kind, in_section};
 }
@@ -90,6 +89,13 @@ class message {
     // A text that is its own message is hidden as it is.
     if (!args_) return hide_secrets(piece, g_progress.hidden);
     return format_piece(std::string(piece));
+  }
+
+  /// The whole message formatted into `out`, which keeps its room from message to message.
+  void format_into(std::string& out) const {
+    out.clear();
+    if (!args_) return append_hidden(out, pattern_, g_progress.hidden);
+    out = format_piece(std::string(pattern_));
   }
 
   /// `piece` (a part of the pattern) formatted with the message's arguments, the run's
@@ -136,19 +142,32 @@ void progress_file_failed() {
 
 namespace {
 
-void put(std::string_view s) {
+int flush_holds = 0;  // the `progress_flush_hold`s alive
+
+// What the messages wrote while a hold lives and the stream has not taken yet: it goes
+// to the stream in blocks of at least `held_block` bytes, so that a long line copied in
+// pieces is written in few writes, whatever the stream's own buffer.
+std::string held;
+constexpr std::size_t held_block = std::size_t{1} << 16;
+
+void write_stream(std::string_view s) {
   if (g_progress.stream && std::fwrite(s.data(), 1, s.size(), g_progress.stream) != s.size()) progress_file_failed();
 }
 
-int flush_holds = 0;  // the `progress_flush_hold`s alive
-
-// The progress file opened with `mode`, its buffer large enough that what a flush hold
-// gathers is written in few writes.
-std::FILE* open_stream(const char* mode) {
-  std::FILE* stream = port::open_file(g_progress.path, mode);
-  if (stream) std::setvbuf(stream, nullptr, _IOFBF, 65536);
-  return stream;
+void write_held() {
+  write_stream(held);
+  held.clear();
 }
+
+void put(std::string_view s) {
+  if (!g_progress.stream) return;
+  if (flush_holds == 0) return write_stream(s);
+  held.append(s);
+  if (held.size() >= held_block) write_held();
+}
+
+// The progress file opened with `mode`.
+std::FILE* open_stream(const char* mode) { return port::open_file(g_progress.path, mode); }
 
 void flush_stream() {
   if (flush_holds == 0 && g_progress.stream && std::fflush(g_progress.stream) != 0) progress_file_failed();
@@ -167,7 +186,7 @@ bool prefix_matches(std::string_view text, std::string_view prefix) {
 
 std::size_t recognised_prefix(const prefixed_channel& ch, std::string_view text) {
   for (std::size_t i = 0; i < ch.prefix_count; ++i) {
-    std::string_view p = ch.prefixes[i];
+    const std::string_view p = ch.prefixes[i];
     if (prefix_matches(text, p)) return p.size();
   }
   return 0;
@@ -196,7 +215,10 @@ int prefixed_message(const prefixed_channel& ch, const message& msg, bool is_nul
     if (ch.info_rules && pattern.size() == skip + plen) {
       put(msg.formatted());
     } else if (xml) {
-      std::string text = msg.formatted();
+      // Formatted where the message before was: a long line copied in pieces costs no
+      // allocation per piece.
+      static std::string text;
+      msg.format_into(text);
       std::size_t cut = std::min(text.size(), skip + plen);
       write_xml_element(ch.kind, std::string_view(text).substr(cut));
     } else if (pattern.size() > skip + plen) {
@@ -233,13 +255,12 @@ void append_cp1252(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80 | (u & 0x3F));
 }
 
-// True when every byte of `text` is ASCII.
+// True when every byte of `text` is ASCII: the bytes' high bits gathered in one pass,
+// which the compiler takes many bytes at a time.
 bool ascii_only(std::string_view text) {
-  for (std::size_t at = 0;; ++at) {
-    at = plain_blocks<>(text, at);
-    if (at >= text.size()) return true;
-    if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
-  }
+  unsigned char high = 0;
+  for (const char c : text) high |= static_cast<unsigned char>(c);
+  return high < 0x80;
 }
 
 // `text` with the XML escapes; a character that XML does not allow becomes a blank,
@@ -247,12 +268,19 @@ bool ascii_only(std::string_view text) {
 // own (a name, a value, a line of a file that the platform's programs write) and becomes
 // UTF-8 first, once (`port::narrow_to_utf8`).
 template <typename Report>
-std::string escaped(std::string_view text, bool to_utf8, Report report) {
+void append_escaped(std::string& out, std::string_view text, bool to_utf8, Report report) {
   // ASCII is the same text in every encoding.
   to_utf8 = to_utf8 && !ascii_only(text);
   const std::string utf8 = to_utf8 ? port::narrow_to_utf8(text) : std::string();
   if (to_utf8) text = utf8;
-  return xml_text(text, {.quotes = true, .line_ends = true}, report);
+  append_xml_text(out, text, {.quotes = true, .line_ends = true}, report);
+}
+
+template <typename Report>
+std::string escaped(std::string_view text, bool to_utf8, Report report) {
+  std::string out;
+  append_escaped(out, text, to_utf8, report);
+  return out;
 }
 
 template <typename Report>
@@ -548,10 +576,11 @@ void write_xml_element(std::string_view kind, std::string_view text) {
     put(">\n");
     return;
   }
-  // The element goes out in one write.
-  std::string element = "<ql_";
-  element.append(kind).append("> ");
-  element += escaped(text, true, [text](std::uint32_t c) {
+  // The element goes out in one write, built where the element before was: a long line
+  // copied in pieces costs no allocation per piece.
+  static std::string element;
+  element.assign("<ql_").append(kind).append("> ");
+  append_escaped(element, text, true, [text](std::uint32_t c) {
     port::console_printf(stdout, "Invalid character code \"%d\" found in %s\n", static_cast<int>(c),
                          std::string(text).c_str());
   });
@@ -620,11 +649,12 @@ void progress_put(std::string_view text) {
 progress_flush_hold::progress_flush_hold() { ++flush_holds; }
 
 progress_flush_hold::~progress_flush_hold() {
-  --flush_holds;
+  if (--flush_holds == 0) write_held();
   flush_stream();
 }
 
 void close_progress_stream() {
+  write_held();
   if (std::FILE* f = g_progress.stream) {
     g_progress.stream = nullptr;
     if (std::fclose(f) != 0) progress_file_failed();

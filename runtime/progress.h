@@ -166,9 +166,10 @@ int close_text_file(std::FILE* file);
 /// nothing while the stream is closed.
 void progress_put(std::string_view text);
 
-/// While one lives, messages reach the progress stream without a flush each, and they are
-/// flushed together when the last one ends: the copy of a log, whose long lines are many
-/// pieces, holds one.
+/// While one lives, what the messages write is gathered and goes to the progress stream in
+/// blocks of 64 kB, without a flush each; the rest is written and flushed when the last one
+/// ends (or the stream is closed): the copy of a log, whose long lines are many pieces,
+/// holds one.
 class progress_flush_hold {
  public:
   progress_flush_hold();

@@ -255,6 +255,35 @@ TEST_F(ProgressFile, SwitchesAndLastShownGovernPlainLines) {
   EXPECT_EQ(text(), "shown\ncontinued\n");
 }
 
+// What flush holds gather reaches the file whole and in order, in blocks while they live
+// and the rest when the last one ends, or when the stream is closed first.
+TEST_F(ProgressFile, FlushHoldsWriteEveryByteInOrder) {
+  for (const bool closed_first : {false, true}) {
+    open(false);
+    std::string expected;
+    {
+      const progress_flush_hold outer;
+      {
+        const progress_flush_hold inner;
+        for (int i = 0; i < 1000; ++i) {
+          const std::string line =
+              "line " + std::to_string(i) + " " + std::string(200, static_cast<char>('a' + i % 26)) + "\n";
+          msg_text(channel::info, line);
+          expected += line;
+        }
+      }
+      msg_info("after the inner hold\n");
+      expected += "after the inner hold\n";
+      if (closed_first) {
+        EXPECT_EQ(text(), expected) << "closed first";
+      }
+    }
+    if (!closed_first) {
+      EXPECT_EQ(text(), expected);
+    }
+  }
+}
+
 TEST_F(ProgressFile, AClosedStreamWritesNothingButReturnsTheSwitch) {
   progress_defaults();
   g_progress.last_shown = 0;

@@ -7,6 +7,12 @@
 
 
 std::string hide_secrets(std::string_view line, std::span<const std::string> secrets) {
+  std::string shown;
+  append_hidden(shown, line, secrets);
+  return shown;
+}
+
+void append_hidden(std::string& out, std::string_view line, std::span<const std::string> secrets) {
   // Every occurrence as [begin, end), those that overlap one another included.
   std::vector<std::pair<std::size_t, std::size_t>> spans;
   for (const std::string& secret : secrets) {
@@ -14,20 +20,17 @@ std::string hide_secrets(std::string_view line, std::span<const std::string> sec
     for (std::size_t at = line.find(secret); at != std::string_view::npos; at = line.find(secret, at + 1))
       spans.emplace_back(at, at + secret.size());
   }
-  if (spans.empty()) return std::string(line);
   std::sort(spans.begin(), spans.end());
-  std::string shown;
   std::size_t copied = 0;  // the line is shown up to here
   for (std::size_t i = 0; i < spans.size();) {
     const std::size_t begin = spans[i].first;
     std::size_t end = spans[i].second;
     for (++i; i < spans.size() && spans[i].first < end; ++i) end = std::max(end, spans[i].second);
-    shown.append(line.substr(copied, begin - copied));
-    shown.append(hidden_mark);
+    out.append(line.substr(copied, begin - copied));
+    out.append(hidden_mark);
     copied = end;
   }
-  shown.append(line.substr(copied));
-  return shown;
+  out.append(line.substr(copied));
 }
 
 hidden_piece_stream::hidden_piece_stream(std::span<const std::string> secrets, std::size_t piece_chars)
@@ -36,34 +39,33 @@ hidden_piece_stream::hidden_piece_stream(std::span<const std::string> secrets, s
     if (!secret.empty()) held_chars_ = std::max(held_chars_, secret.size() - 1);
 }
 
-std::string hidden_piece_stream::shown_piece(std::size_t begin, std::size_t end) const {
+void hidden_piece_stream::show_piece(std::size_t begin, std::size_t end) {
   // The occurrences that hold a character of the piece; one that begins more than
   // `held_chars_` before it ends before it. A mark stands where its hidden text begins:
   // the part of a hidden text that an earlier piece began shows nothing here.
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  spans_.clear();
   const std::size_t from = begin - std::min(begin, held_chars_);
   for (const std::string& secret : secrets_) {
     if (secret.empty()) continue;
     // Only where an occurrence that begins before the piece's end can stand.
     const std::string_view near = std::string_view(raw_).substr(0, end + secret.size() - 1);
     for (std::size_t at = near.find(secret, from); at != std::string_view::npos; at = near.find(secret, at + 1))
-      if (at + secret.size() > begin) spans.emplace_back(at, at + secret.size());
+      if (at + secret.size() > begin) spans_.emplace_back(at, at + secret.size());
   }
-  std::sort(spans.begin(), spans.end());
-  std::string shown;
+  std::sort(spans_.begin(), spans_.end());
+  shown_.clear();
   std::size_t copied = begin;  // the piece is shown up to here
-  for (std::size_t i = 0; i < spans.size();) {
-    const std::size_t first = spans[i].first;
-    std::size_t last = spans[i].second;
-    for (++i; i < spans.size() && spans[i].first < last; ++i) last = std::max(last, spans[i].second);
+  for (std::size_t i = 0; i < spans_.size();) {
+    const std::size_t first = spans_[i].first;
+    std::size_t last = spans_[i].second;
+    for (++i; i < spans_.size() && spans_[i].first < last; ++i) last = std::max(last, spans_[i].second);
     if (first >= begin) {
-      shown.append(raw_, copied, first - copied);
-      shown.append(hidden_mark);
+      shown_.append(raw_, copied, first - copied);
+      shown_.append(hidden_mark);
     }
     copied = std::min(last, end);
   }
-  shown.append(raw_, copied, end - copied);
-  return shown;
+  shown_.append(raw_, copied, end - copied);
 }
 
 void for_each_hidden_piece(std::FILE* file, std::span<const std::string> secrets, std::size_t piece_chars,

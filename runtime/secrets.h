@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// What a hidden text shows as.
@@ -23,6 +24,9 @@ inline constexpr std::string_view hidden_mark = "********";
 /// character of any occurrence shows; occurrences that merely touch show one mark each.
 /// The result does not depend on the order of `secrets`.
 std::string hide_secrets(std::string_view line, std::span<const std::string> secrets);
+
+/// `hide_secrets(line, secrets)` appended to `out`, which keeps its room from line to line.
+void append_hidden(std::string& out, std::string_view line, std::span<const std::string> secrets);
 
 /// A line that arrives in parts, cut into pieces of `piece_chars` characters of the line
 /// as it was read. Each piece goes out twice: as read, for whatever looks at the line's
@@ -37,7 +41,8 @@ class hidden_piece_stream {
   /// `piece_chars` above 0; the secrets must outlive the stream.
   hidden_piece_stream(std::span<const std::string> secrets, std::size_t piece_chars);
 
-  /// Takes the next part of the line; every complete piece goes to `out(read, shown)`.
+  /// Takes the next part of the line; every complete piece goes to `out(read, shown)`,
+  /// two strings of the stream's own that last until its next piece.
   template <class Out>
   void take(std::string_view part, Out&& out) {
     // Characters more than a secret's length before the next piece no longer matter.
@@ -63,16 +68,17 @@ class hidden_piece_stream {
  private:
   template <class Out>
   void emit(std::size_t n, Out& out) {
-    const std::string read = raw_.substr(next_, n);
-    const std::string shown = shown_piece(next_, next_ + n);
+    read_.assign(raw_, next_, n);
+    show_piece(next_, next_ + n);
     next_ += n;
     emitted_ = true;
-    out(read, shown);
+    out(read_, shown_);
   }
 
-  /// raw_[begin, end) as shown; raw_ holds the `held_chars_` characters before `begin`
-  /// (or the line from its start) and those after `end` (or the line to its end).
-  std::string shown_piece(std::size_t begin, std::size_t end) const;
+  /// Sets `shown_` to raw_[begin, end) as shown; raw_ holds the `held_chars_` characters
+  /// before `begin` (or the line from its start) and those after `end` (or the line to
+  /// its end).
+  void show_piece(std::size_t begin, std::size_t end);
 
   std::span<const std::string> secrets_;
   std::size_t piece_chars_;
@@ -81,6 +87,10 @@ class hidden_piece_stream {
                                 ///< latest part
   std::size_t next_ = 0;        ///< where the next piece begins in `raw_`
   bool emitted_ = false;
+  // The latest piece as read and as shown, and the occurrences found for it: kept from
+  // piece to piece, so that a long line costs no allocation per piece.
+  std::string read_, shown_;
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
 /// Reads `file` to its end and hands every piece of every line to `out(read, shown)`, as

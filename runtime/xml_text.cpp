@@ -49,7 +49,13 @@ bool written_as_it_is(unsigned char c, xml_text_rules rules) {
 
 std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::function<void(std::uint32_t)>& report) {
   std::string out;
-  out.reserve(utf8.size() + 16);
+  append_xml_text(out, utf8, rules, report);
+  return out;
+}
+
+void append_xml_text(std::string& out, std::string_view utf8, xml_text_rules rules,
+                     const std::function<void(std::uint32_t)>& report) {
+  out.reserve(out.size() + utf8.size() + 16);
   auto blank = [&](std::uint32_t code) {
     out += ' ';
     if (report) report(code);
@@ -105,5 +111,4 @@ std::string xml_text(std::string_view utf8, xml_text_rules rules, const std::fun
     }
     ++i;
   }
-  return out;
 }

@@ -36,3 +36,7 @@ struct xml_text_rules {
 /// byte's value for a byte of no sequence), in order.
 std::string xml_text(std::string_view utf8, xml_text_rules rules,
                      const std::function<void(std::uint32_t)>& report = {});
+
+/// `xml_text` appended to `out`, which keeps its room from text to text.
+void append_xml_text(std::string& out, std::string_view utf8, xml_text_rules rules,
+                     const std::function<void(std::uint32_t)>& report = {});
