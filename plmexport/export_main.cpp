@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "plmexport/export_options.h"
 #include "plmexport/export_print_options.h"
@@ -134,6 +137,23 @@ void refuse_held_output(const std::string& output_path) {
   g_completion.write_status = read_data;
 }
 
+// Holds the output and the files made beside it: its copies and read options share its
+// hold, the assembly batch file has its own. False, the output refused, when another live
+// run holds one of them; a hold that could not be made is said.
+bool hold_export_output(const std::string& output_path) {
+  std::vector<std::pair<std::string_view, std::string>> files{{run_role::output, output_path}};
+  if (g_options.large_assembly_mode >= 0) files.emplace_back(run_role::assembly_batch, assembly_batch_path(output_path));
+  for (const auto& [role, path] : files) {
+    const run_file_hold hold = hold_run_file(path);
+    if (hold.held_elsewhere) {
+      refuse_held_output(output_path);
+      return false;
+    }
+    if (!hold.unheld.empty()) msg_text(channel::warning, "Warning - " + unheld_file_text(role, path, hold.unheld) + "\n");
+  }
+  return true;
+}
+
 }  // namespace
 
 void substitute_jt_template(int outcome, const std::string& output_path) {
@@ -214,7 +234,7 @@ int export_main(int argc, char** argv) {
     export_print_options(g_export.mask_file);
 
     const std::string& output = g_export.args[3];
-    if (!hold_run_file(output)) {
+    if (!hold_export_output(output)) {
       refuse_held_output(output);
     } else if (const int outcome = read_plm_leg(output); outcome == read_data) {
       g_completion.write_status = 0;

@@ -51,7 +51,7 @@ std::vector<std::string> litter_in(const std::vector<std::string>& folders) {
   std::vector<std::string> found;
   for (const std::string& folder : folders)
     for (const std::string& name : files_in(folder))
-      if (name.ends_with("_lock") || name.ends_with("_tmp")) found.push_back(folder + sep + name);
+      if (name.ends_with(".qlxhold") || name.ends_with("_tmp")) found.push_back(folder + sep + name);
   return found;
 }
 
@@ -176,7 +176,7 @@ TEST(AfterAKilledRun, TheNextRunWithItsFilesSucceeds) {
       run->wait();
     }
     if (posix) {
-      EXPECT_TRUE(port::path_exists(j.progress() + "_lock"));
+      EXPECT_TRUE(port::path_exists(j.progress() + ".qlxhold"));
     }
     const auto env = j.environment(std::nullopt);
     const testing_support::run_result rerun = run_program(j.words());
@@ -317,7 +317,7 @@ TEST(AfterAKilledCaaRun, TheNextRunOfItsInputSucceeds) {
     run->wait();
   }
   if (posix) {
-    EXPECT_TRUE(port::path_exists(r.report + sep + "part.err_lock"));
+    EXPECT_TRUE(port::path_exists(r.report + sep + "part.err.qlxhold"));
   }
   const testing_support::run_result rerun = r.run("caaexport", caa_words("caaexport", std::nullopt), {});
   EXPECT_EQ(rerun.exit_code, 0) << rerun.console;
