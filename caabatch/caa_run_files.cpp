@@ -12,6 +12,7 @@
 #include "port/console.h"
 #include "port/files.h"
 #include "port/lost_letters.h"
+#include "runtime/companion_file.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ constexpr std::string_view written_roles[] = {caa_role::output,  caa_role::progr
                                               caa_role::environment_dump};
 
 }  // namespace
+
+std::string summary_path(const std::string& progress) {
+  return companion_base(progress, CATGetTempDirectory().text()) + ".summary";
+}
 
 std::string written_output(const run_files& files) {
   return files.output_drops_prefix ? without_long_path_prefix(files.output) : files.output;
@@ -88,7 +93,7 @@ file_register register_of(const run_files& files) {
       {caa_role::report, files.report},
       {caa_role::output, written_output(files)},
       {caa_role::progress, progress},
-      {caa_role::summary, progress.empty() ? std::string() : progress + ".summary"},
+      {caa_role::summary, progress.empty() ? std::string() : summary_path(progress)},
       {caa_role::confirm, files.confirm},
       {caa_role::reader_log, files.reader_log},
       {caa_role::lxf, files.lxf},
@@ -168,7 +173,7 @@ std::string hold_run_files(const run_files& files) {
 bool progress_collides(const run_files& files) {
   if (files.progress.empty()) return false;
   const file_register all = register_of(files);
-  return all.owner(files.progress, caa_role::progress) || all.owner(files.progress + ".summary", caa_role::summary);
+  return all.owner(files.progress, caa_role::progress) || all.owner(summary_path(files.progress), caa_role::summary);
 }
 
 const registered_file* other_run_file(const std::string& path, std::string_view role) {

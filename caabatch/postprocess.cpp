@@ -358,7 +358,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   const std::string run_log_name = report_log_name(input.text(), report_dir);
   if (progress_path.empty()) progress_path = progress_name_of(input.text(), report_dir);
   const std::string progress_name = progress_path.text();
-  const std::string summary_name = progress_name + ".summary";
+  const std::string summary_name = summary_path(progress_name);
 
   // First box, into the run log only.
   {

@@ -17,6 +17,7 @@
 #include "port/lost_letters.h"
 #include "port/process.h"
 #include "port/resolve_name.h"
+#include "port/stream_name.h"
 #include "port/system.h"
 #include "runtime/banner.h"
 #include "runtime/child_process.h"
@@ -109,8 +110,15 @@ namespace {
 // Copies the template into a file made anew beside the file that the output name reaches
 // (a link is followed to its end), then renames it onto that file: the output name never
 // holds a part of the template, and a link the caller made stays a link. The copy grants
-// what the file it replaces granted.
+// what the file it replaces granted. A stream of the process's own takes the bytes as the
+// stream it is: nothing is made beside it or replaced.
 bool copy_template_whole(const std::string& tmpl, const std::string& output_path) {
+  if (port::is_stream_name(output_path)) {
+    port::unique_file in(port::open_file(tmpl, "rb"));
+    port::unique_file out(port::open_file(output_path, "wb"));
+    const bool ok = in && out && port::copy_bytes(in.get(), out.get());
+    return port::close_file(std::move(out)) && ok;
+  }
   const std::string target = port::resolve_name(output_path).path;
   if (target.empty()) return false;
   const std::string copy = target + "_tmp";

@@ -12,4 +12,6 @@ bool is_stream_name(std::string_view name) {
   return false;
 }
 
+std::optional<int> stream_descriptor(std::string_view) { return std::nullopt; }
+
 }  // namespace port
