@@ -71,6 +71,10 @@ struct side_case {
   const char* first_confirm;
   std::optional<std::string> output;  ///< what stands at the first run's output afterwards
   bool copy_in_the_way = false;       ///< "<output>_tmp" stands for the first run's copy of a template
+  const char* end = "";               ///< the second run is given `file` of the first with this end
+  std::optional<shared> as = std::nullopt;  ///< as its output or progress file; `file` when nothing
+  std::vector<std::string> first_words = {};  ///< further words of the first run
+  const char* beside = nullptr;          ///< the file given is this one in the first run's folder
 };
 
 void PrintTo(const side_case& c, std::ostream* os) { *os << c.name; }
@@ -80,14 +84,18 @@ class SideBySide : public ::testing::TestWithParam<side_case> {};
 TEST_P(SideBySide, TheSecondRunFailsAtItsStartAndLeavesTheFileToTheFirst) {
   const side_case& c = GetParam();
   front_end_job first(c.first), second(c.second);
-  if (c.file == shared::output) second.output_path = first.output();
-  else second.progress_path = first.progress();
-  const std::string held = c.file == shared::output ? first.output() : first.progress();
+  const std::string held =
+      c.beside ? first.dir.file(c.beside) : (c.file == shared::output ? first.output() : first.progress()) + c.end;
+  const shared as = c.as.value_or(c.file);
+  if (as == shared::output) second.output_path = held;
+  else second.progress_path = held;
   const std::string copy = first.output() + "_tmp";
   std::optional<port::background_process> run;
   {
     const auto env = first.environment(std::string(c.slow) + " " + std::to_string(pause_ms), c.first_env);
-    run.emplace(first.words(), first.dir.file("console.txt"));
+    std::vector<std::string> words = first.words();
+    words.insert(words.end(), c.first_words.begin(), c.first_words.end());
+    run.emplace(words, first.dir.file("console.txt"));
   }
   ASSERT_TRUE(run->started());
   ASSERT_TRUE(first.started(c.role));
@@ -99,7 +107,7 @@ TEST_P(SideBySide, TheSecondRunFailsAtItsStartAndLeavesTheFileToTheFirst) {
     result = run_program(second.words());
   }
   // The second run claims no work, says why, and runs no child.
-  if (c.file == shared::output) {
+  if (as == shared::output) {
     EXPECT_EQ(result.exit_code, 15) << result.console;
     EXPECT_EQ(read_text_file(second.confirm()), "16\n");
     const std::string progress = read_text_file(second.progress()).value_or("");
@@ -151,6 +159,22 @@ const side_case side_cases[] = {
      shared::progress, 0, "0", std::nullopt},
     {"AnExportAndAnImportWithOneProgressFile", front_end::plmexport, "lxwriter", "lxwriter", {},
      front_end::plmimport, {}, shared::progress, 0, "0", writer_jt},
+    // The files made beside the output and the progress file, given to the second run as
+    // its output or its progress file.
+    {"TheOutputsReadOptionsAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::output, 0, "0", writer_jt, false, "_rd_opts"},
+    {"TheOutputsCopyAsAProgressFile", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmimport, {},
+     shared::output, 0, "0", writer_jt, false, "_tmp", shared::progress},
+    {"TheAssemblyBatchFileAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::output, 0, "0", writer_jt, false, "", shared::output, {"large_assy_process"}, "out.bat"},
+    {"TheProgressCopyAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::progress, 0, "0", writer_jt, false, "_tmp", shared::output},
+    {"TheReadLegsLogAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::progress, 0, "0", writer_jt, false, "-v6gco", shared::output},
+    {"TheReadLegsLogAsAProgressFile", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmimport, {},
+     shared::progress, 0, "0", writer_jt, false, "-v6gco"},
+    {"AnImportsProgressCopyAsAProgressFile", front_end::plmimport, "lxreader", "lxreader", {}, front_end::plmexport,
+     {}, shared::progress, 0, "0", std::nullopt, false, "_tmp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, SideBySide, ::testing::ValuesIn(side_cases),
