@@ -216,7 +216,13 @@ TEST(AfterAKilledRun, TheNextRunWithItsFilesSucceeds) {
 // The CAA programs: runs with one CATReport folder whose inputs have one base name share
 // the run log "<base>.err" and the default progress file "<base>.log" there; others share
 // an output or a progress file given.
-enum class caa_shared { report_folder, output, progress };
+enum class caa_shared {
+  report_folder,
+  output,
+  progress,
+  lxf,      ///< the second run's output is the first's ".lxf" file
+  summary,  ///< the second run's progress file is the first's summary
+};
 
 struct caa_side_case {
   const char* name;
@@ -263,7 +269,7 @@ TEST_P(CaaSideBySide, TheSecondRunIsRefusedAndTheFirstKeepsItsFiles) {
   const caa_side_case& c = GetParam();
   caa_run first = caa_job(c.first);
   caa_run second = caa_job(c.second, c.file == caa_shared::output ? "other" : "part");
-  std::optional<std::string> progress;
+  std::optional<std::string> progress, second_progress;
   env_settings second_env;
   std::string held;
   switch (c.file) {
@@ -279,19 +285,29 @@ TEST_P(CaaSideBySide, TheSecondRunIsRefusedAndTheFirstKeepsItsFiles) {
       progress = first.dir + sep + "p.log";
       held = *progress;
       break;
+    case caa_shared::lxf:
+      second.output = first.output + ".lxf";
+      held = second.output;
+      break;
+    case caa_shared::summary:
+      progress = first.dir + sep + "p.log";
+      second_progress = *progress + ".summary";
+      held = *second_progress;
+      break;
   }
+  if (!second_progress) second_progress = progress;
   env_settings first_env = c.first_env;
   first_env.push_back({"QL_SIM_CAA_PAUSE", slow_call(c.first) + " " + std::to_string(pause_ms)});
   const auto run = first.start(c.first, caa_words(c.first, progress), first_env);
   ASSERT_TRUE(run->started());
   ASSERT_TRUE(called(first, slow_call(c.first)));
 
-  const testing_support::run_result result = second.run(c.second, caa_words(c.second, progress), second_env);
+  const testing_support::run_result result = second.run(c.second, caa_words(c.second, second_progress), second_env);
   EXPECT_EQ(result.exit_code, 1) << result.console;
   const std::string tag = std::string(c.second) == "caaimport" ? "<E>" : "";
   EXPECT_NE(normalise_run_text(result.console).find(tag + c.line + held + "\n"), std::string::npos) << result.console;
   EXPECT_EQ(second.file_lines("{tmp}{sep}ql_confirm5"), testing_support::text_lines{"13," + second.output});
-  if (c.file != caa_shared::output) {
+  if (c.file != caa_shared::output && c.file != caa_shared::lxf) {
     EXPECT_FALSE(port::path_exists(second.output));
   }
   ASSERT_TRUE(run->running()) << "the first run ended before the second was done";
@@ -324,6 +340,11 @@ const caa_side_case caa_side_cases[] = {
     {"ExportsWithOneOutput", "caaexport", {}, "caaexport", caa_shared::output,
      "  Output File is being written by another run : ", 0, "0"},
     {"ImportsWithOneProgressFile", "caaimport", {}, "caaimport", caa_shared::progress,
+     "  Progress File is being written by another run : ", 0, "0"},
+    // The files made beside the output and the progress file.
+    {"AnExportsLxfFileAsAnOutput", "caaexport", {}, "caaimport", caa_shared::lxf,
+     "  Output File is being written by another run : ", 0, "0"},
+    {"ASummaryAsAProgressFile", "caaimport", {}, "caaexport", caa_shared::summary,
      "  Progress File is being written by another run : ", 0, "0"},
 };
 
