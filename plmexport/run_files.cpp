@@ -4,6 +4,7 @@
 #include "plmexport/export_state.h"
 #include "plmexport/read_leg.h"
 #include "port/env.h"
+#include "port/files.h"
 #include "port/path.h"
 #include "runtime/companion_file.h"
 #include "runtime/confirm_file.h"
@@ -39,7 +40,13 @@ std::string assembly_batch_path(const std::string& output_path) {
   return path.substr(0, dot + 1) + "bat";
 }
 
-std::string read_leg_log_path() { return companion_base(g_progress.path, find_temp_dir()) + "-v6gco"; }
+std::string read_leg_log_path() {
+  const std::string beside = companion_base(g_progress.path, find_temp_dir()) + "-v6gco";
+  // An earlier run's log that this run may not remove (another user's, in a shared folder
+  // with the sticky bit) stays; this run's goes into the temporary folder.
+  if (!port::removal_forbidden(beside)) return beside;
+  return port::join_path(find_temp_dir(), port::base_name(beside));
+}
 
 void enter_export_run_files(const std::optional<std::string>& config_path) {
   g_run_files.clear();

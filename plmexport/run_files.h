@@ -23,7 +23,9 @@ std::string read_options_path(const std::string& output_path);
 std::string assembly_batch_path(const std::string& output_path);
 
 /// The read leg's log: the progress file's path and "-v6gco"; in the temporary folder
-/// under the progress file's base name when the progress file is a device or a stream.
+/// under the progress file's base name when the progress file is a device or a stream, or
+/// when an earlier run's log there is one that this run may not remove
+/// (`port::removal_forbidden`).
 std::string read_leg_log_path();
 
 /// Clears the register and enters the files the run reads and the confirm file;

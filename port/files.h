@@ -80,6 +80,11 @@ bool is_device(const std::string& path);
 /// things a run ever deletes. Never for a stream name of the process's own (`/dev/stdout`).
 bool is_removable(const std::string& path);
 
+/// True when a file stands at `path` that this process may not remove although it is
+/// removable (`is_removable`): another user's file in a folder with the sticky bit (POSIX),
+/// such as a shared spool. False on Windows, whose rights are asked by the removal itself.
+bool removal_forbidden(const std::string& path);
+
 /// Deletes the file at `path` when it is a regular file or a symbolic link (the link, not
 /// what it points to); a folder, a device or a pipe stays. False when nothing was deleted.
 bool remove_file(const std::string& path);

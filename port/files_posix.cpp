@@ -1,4 +1,5 @@
 #include "port/files.h"
+#include "port/path.h"
 #include "port/process.h"
 #include "port/stream_name.h"
 
@@ -100,6 +101,15 @@ bool is_device(const std::string& path) {
 bool is_removable(const std::string& path) {
   struct stat st;
   return !is_stream_name(path) && ::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+bool removal_forbidden(const std::string& path) {
+  struct stat st, folder;
+  if (!is_removable(path) || ::lstat(path.c_str(), &st) != 0) return false;
+  const std::string parent = dir_name(path);
+  if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return false;
+  const uid_t me = ::geteuid();
+  return me != 0 && st.st_uid != me && folder.st_uid != me;
 }
 
 bool remove_file(const std::string& path) { return is_removable(path) && ::unlink(path.c_str()) == 0; }
