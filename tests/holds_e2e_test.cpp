@@ -165,4 +165,122 @@ TEST(DeviceProgressFile, NoFileIsMadeBesideIt) {
   EXPECT_EQ(testing_support::files_in("/dev"), dev_before);
 }
 
+// ---- users sharing a folder with the sticky bit ----
+
+constexpr long first_user = 4321, second_user = 4322;
+
+// A job folder that a run of another user can use: every folder and file in it open to all.
+void open_to_all(const std::string& folder) {
+  fs::permissions(folder, fs::perms::all);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(folder)) fs::permissions(e.path(), fs::perms::all);
+}
+
+// A shared spool: a folder open to all, with the sticky bit.
+struct sticky_spool {
+  testing_support::scratch_dir dir;
+  std::string path = dir.file("spool");
+  sticky_spool() {
+    fs::permissions(dir.path(), fs::perms::all);
+    fs::create_directory(path);
+    fs::permissions(path, fs::perms::all | fs::perms::sticky_bit);
+  }
+};
+
+// Runs the job `j` to its end as `odd` says: its exit code.
+int run_as(const front_end_job& j, const port::odd_surroundings& odd, const std::string& console) {
+  const auto env = j.environment(std::nullopt);
+  port::background_process run(j.words(), console, odd);
+  return run.wait();
+}
+
+// The first run is the superuser's, started with umask 077; the second user's run on the
+// same progress file in the spool is refused, and the first keeps its lines.
+TEST(StickyFolder, ALiveRunWithUmask077KeepsAnotherUsersRunOut) {
+  if (!posix) GTEST_SKIP() << "users and the sticky bit are POSIX";
+  if (!port::can_start_in({.user = second_user})) GTEST_SKIP() << "a run of another user takes the superuser";
+  sticky_spool spool;
+  front_end_job first(front_end::plmexport), second(front_end::plmexport);
+  first.progress_path = second.progress_path = spool.path + sep + "p.log";
+  open_to_all(second.dir.path());
+  std::optional<port::background_process> run;
+  {
+    const auto env = first.environment("lxwriter " + std::to_string(pause_ms));
+    run.emplace(first.words(), first.dir.file("console.txt"), port::odd_surroundings{.umask = 077});
+  }
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(first.started("lxwriter"));
+  EXPECT_EQ(run_as(second, {.user = second_user}, second.dir.file("console.txt")), 2)
+      << read_file(second.dir.file("console.txt")).value_or("");
+  EXPECT_EQ(read_text_file(second.confirm()), "10\n");
+  ASSERT_TRUE(run->running()) << "the first run ended before the second was done";
+  EXPECT_EQ(run->wait(), 0);
+  EXPECT_EQ(read_text_file(first.confirm()), "0\n");
+  const std::string progress = read_text_file(first.progress()).value_or("");
+  EXPECT_NE(progress.find("returning completion code 0"), std::string::npos) << progress;
+  EXPECT_EQ(testing_support::xml_problem(progress), "");
+}
+
+// A run of the first user is killed and leaves its lock file and its read leg's log in the
+// spool, which the second user may not remove: the second user's run takes the lock over
+// and does its work, and so does the first user's next run.
+TEST(StickyFolder, AKilledRunsFilesThatAnotherUserMayNotRemoveStandInNoOnesWay) {
+  if (!posix) GTEST_SKIP() << "users and the sticky bit are POSIX";
+  if (!port::can_start_in({.user = first_user})) GTEST_SKIP() << "a run of another user takes the superuser";
+  sticky_spool spool;
+  const std::string shared = spool.path + sep + "p.log";
+  front_end_job first(front_end::plmexport), second(front_end::plmexport), again(front_end::plmexport);
+  for (front_end_job* j : {&first, &second, &again}) {
+    j->progress_path = shared;
+    open_to_all(j->dir.path());
+  }
+  {
+    const auto env = first.environment("lxwriter " + std::to_string(pause_ms));
+    port::background_process run(first.words(), first.dir.file("console.txt"), {.umask = 0, .user = first_user});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(first.started("lxwriter"));
+    run.kill();
+    run.wait();
+  }
+  ASSERT_TRUE(port::path_exists(shared + ".qlxhold"));
+  ASSERT_TRUE(port::path_exists(shared + "-v6gco"));
+  EXPECT_EQ(run_as(second, {.user = second_user}, second.dir.file("console.txt")), 0)
+      << read_file(second.dir.file("console.txt")).value_or("");
+  EXPECT_EQ(read_text_file(second.confirm()), "0\n");
+  EXPECT_EQ(read_file(second.output()), "QL_SIM_JT\nsource prd-0001.gco\n");
+  EXPECT_EQ(run_as(again, {.user = first_user}, again.dir.file("console.txt")), 0)
+      << read_file(again.dir.file("console.txt")).value_or("");
+  EXPECT_EQ(read_text_file(again.confirm()), "0\n");
+  EXPECT_FALSE(port::path_exists(shared + ".qlxhold"));
+}
+
+// ---- a deep folder ----
+
+// A CAA run whose input, output and progress file are 25 folders deep holds and checks
+// each name once, and ends as its twin whose files are in its own folder.
+TEST(DeepFolder, ACaaRunEndsAsItsTwin) {
+  std::string deep;
+  for (int level = 0; level < 25; ++level) deep += "level" + std::to_string(level) + sep;
+  for (const std::string program : {"caaexport", "caaimport"}) {
+    SCOPED_TRACE(program);
+    const bool exports = program == "caaexport";
+    const auto run = [&](const std::string& folder) {
+      testing_support::caa_run r("", "");
+      fs::create_directories(r.dir + sep + folder);
+      r.input = r.dir + sep + folder + (exports ? "part.3dxml" : "part.jt");
+      r.output = r.dir + sep + folder + (exports ? "out.jt" : "out.3dxml");
+      write_file(r.input, "input bytes\n");
+      const std::string progress = r.dir + sep + folder + "p.log";
+      const testing_support::text_lines words =
+          exports ? testing_support::text_lines{"{in}", "{out}", "confirm", "5", "progress_file", progress}
+                  : testing_support::text_lines{"-i", "{in}", "-o3dxml", "{out}", "confirm", "5", "progress_file", progress};
+      const testing_support::run_result result = r.run(program, words, {});
+      const std::string confirm = read_text_file(r.expand("{tmp}{sep}ql_confirm5")).value_or("");
+      return std::pair{result.exit_code, confirm.substr(0, confirm.find(','))};
+    };
+    const auto twin = run("");
+    EXPECT_EQ(twin.first, 0);
+    EXPECT_EQ(run(deep), twin);
+  }
+}
+
 }  // namespace
