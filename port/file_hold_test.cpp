@@ -21,7 +21,10 @@ TEST(FileHoldTest, OneHolderAtATimeAndNoLockFileLeftWhenItEnds) {
   {
     port::file_hold first(lock);
     ASSERT_EQ(first.state(), port::hold_state::held);
-    EXPECT_EQ(read_file(lock), std::string(port::hold_mark));
+    // Windows shares a held lock file with no one; POSIX lets every user read its mark.
+    if (port::path_sep == '/') {
+      EXPECT_EQ(read_file(lock), std::string(port::hold_mark));
+    }
     EXPECT_EQ(port::file_hold(lock).state(), port::hold_state::held_elsewhere);
   }
   EXPECT_FALSE(port::path_exists(lock));

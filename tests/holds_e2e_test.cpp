@@ -253,6 +253,35 @@ TEST(StickyFolder, AKilledRunsFilesThatAnotherUserMayNotRemoveStandInNoOnesWay) 
   EXPECT_FALSE(port::path_exists(shared + ".qlxhold"));
 }
 
+// ---- a lock file given as a file of the run ----
+
+// A run whose output is its own progress file's lock file never removes or writes it: the
+// output is refused as that file of the run, and a second run on the progress file is kept
+// out for as long as the first runs.
+TEST(OwnLockFile, IsNeverTheRunsOutput) {
+  front_end_job first(front_end::plmexport), second(front_end::plmimport);
+  first.output_path = first.progress() + ".qlxhold";
+  second.progress_path = first.progress();
+  std::optional<port::background_process> run;
+  {
+    const auto env = first.environment("read " + std::to_string(pause_ms));
+    run.emplace(first.words(), first.dir.file("console.txt"));
+  }
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(first.started("3DEXR2013x_GCO")) << read_file(first.dir.file("console.txt")).value_or("");
+  {
+    const auto env = second.environment(std::nullopt);
+    EXPECT_EQ(testing_support::run_program(second.words()).exit_code, 2);
+  }
+  ASSERT_TRUE(run->running()) << "the first run ended before the second was done";
+  const int code = run->wait();
+  const std::string said = read_file(first.dir.file("console.txt")).value_or("") +
+                           read_text_file(first.progress()).value_or("");
+  EXPECT_NE(code, 0) << said;
+  EXPECT_NE(said.find(first.output() + " is the lock file"), std::string::npos) << said;
+  EXPECT_FALSE(port::path_exists(first.output()));
+}
+
 // ---- a deep folder ----
 
 // A CAA run whose input, output and progress file are 25 folders deep holds and checks
