@@ -191,7 +191,8 @@ text_lines caa_run_problems(const caa_run& r, const std::string& program, const 
     }
   }
   check_order("summary file",
-              lines_of(normalise_run_text(read_text_file(r.expand(c.progress_file + ".summary")).value_or(""))),
+              lines_of(normalise_run_text(read_text_file(
+                  r.expand(c.summary_file.empty() ? c.progress_file + ".summary" : c.summary_file)).value_or(""))),
               c.summary);
   if (file_exists_at(r.output) != c.output_written) problems.push_back("output file present: " + r.output);
   return problems;
