@@ -14,11 +14,30 @@
 
 file_register g_run_files;
 
+namespace {
+
+// What each name asked for in this run means: a name is resolved once, whichever register
+// or hold asks.
+std::map<std::string, port::resolved_file> resolutions;
+
+const port::resolved_file& resolution_of(const std::string& path) {
+  auto [at, added] = resolutions.try_emplace(path);
+  if (added) at->second = port::resolve_name(path);
+  return at->second;
+}
+
+}  // namespace
+
+void file_register::clear() {
+  files_.clear();
+  resolutions.clear();
+}
+
 void file_register::enter(std::string_view role, const std::string& path) {
   if (path.empty()) return;
   for (const registered_file& f : files_)
     if (f.role == role && f.path == path) return;
-  files_.push_back({std::string(role), path, false, port::resolve_name(path)});
+  files_.push_back({std::string(role), path, false, resolution_of(path)});
 }
 
 void file_register::enter_made_anew(std::string_view role, const std::string& path) {
@@ -38,7 +57,7 @@ const registered_file* file_register::owner(const std::string& path, std::string
   if (path.empty()) return nullptr;
   // Writing `path` reaches what its name means, a link at its name followed: a file made
   // anew there replaces only the link, but a link there to another file of the run is refused.
-  const port::resolved_file mine = port::resolve_name(path);
+  const port::resolved_file& mine = resolution_of(path);
   for (const registered_file& f : files_)
     if (f.role != role && (f.path == path || port::same_resolution(mine, f.reached))) return &f;
   return nullptr;
@@ -82,7 +101,7 @@ std::map<std::string, std::string> lock_files_by_name;
 // The lock file of `path`, empty when it needs none: a stream, a device, no file.
 std::string lock_file_of(const std::string& path) {
   if (port::is_stream_name(path)) return std::string();
-  const port::resolved_file file = port::resolve_name(path);
+  const port::resolved_file& file = resolution_of(path);
   if (file.path.empty() || file.device) return std::string();
   return held_name(file.path) + std::string(port::hold_suffix);
 }

@@ -15,7 +15,8 @@
 // replaced, never written, so it is told from other files by its folder and its own name
 // (`port::resolve_place`).
 //
-// Each entry keeps the resolution its name had when it was entered: a name is resolved once.
+// A name is resolved once in a run: each entry keeps the resolution its name had when it
+// was entered, and a name asked for again is not resolved anew.
 //
 // A run also holds the files it writes that another run could be given too (its output,
 // its progress file), so that two live runs never write one file: the second learns at
@@ -72,8 +73,8 @@ class file_register {
   /// Forgets every entry of `role`.
   void forget(std::string_view role);
 
-  /// Forgets every entry: a new run begins.
-  void clear() { files_.clear(); }
+  /// Forgets every entry, and what each name was resolved to: a new run begins.
+  void clear();
 
   /// The entry of another role that `path` names, which writing or removing `path` as a
   /// file of `role` would reach; null when there is none. The entries of one role (the
