@@ -5,7 +5,9 @@
 // The hold is a lock on a lock file of this system's own beside the file: the file's name
 // and `hold_suffix` (`out.jt.qlxhold`). A lock file is made anew by the hold, with an
 // exclusive create, holding `hold_mark` and readable by every user whatever the umask, so
-// that a run of another user can still open it and learn that it is held. Only a file that
+// that a run of another user can still open it and learn that it is held. On POSIX it is
+// made under the lock file's name and the process number, then takes its name whole and
+// never over anything there, so that no process finds it half made. Only a file that
 // holds the mark is ever taken for a lock file: one that a killed run left (POSIX) is taken
 // over in place, locked and removed when the hold ends. Anything else at that name (a file
 // of the caller's, empty or not, a pipe, a device, a link, a folder) is never opened for
