@@ -133,6 +133,30 @@ TEST(StreamProgressFile, TwoRunsShareOneJobLog) {
   }
 }
 
+// The same for two caaexport runs whose progress file is their standard output: the first
+// waits in its document call while the second runs; no summary is made beside the job log.
+TEST(StreamProgressFile, TwoCaaRunsShareOneJobLog) {
+  if (!posix) GTEST_SKIP() << "the stream names of this test are POSIX";
+  testing_support::scratch_dir jobs;
+  const std::string job_log = jobs.file("jobs.log");
+  const testing_support::text_lines appended{"/bin/sh", "-c", "exec \"$@\" >> \"$0\" 2>&1", job_log};
+  const testing_support::text_lines words{"{in}", "{out}", "confirm", "5", "progress_file", "/dev/stdout"};
+  testing_support::caa_run first("part.3dxml", "out.jt"), second("part.3dxml", "out.jt");
+  const auto run = first.start("caaexport", words, {{"QL_SIM_CAA_PAUSE", "3dxml.Open " + std::to_string(pause_ms)}},
+                               {}, appended);
+  ASSERT_TRUE(run->started());
+  ASSERT_TRUE(wait_for([&] { return testing_support::has_line_starting(first.calls(), "3dxml.Open"); }));
+  const auto other = second.start("caaexport", words, {}, {}, appended);
+  EXPECT_EQ(other->wait(), 0) << read_file(job_log).value_or("");
+  EXPECT_EQ(second.file_lines("{tmp}{sep}ql_confirm5"), testing_support::text_lines{"0," + second.output});
+  ASSERT_TRUE(run->running()) << "the first run ended before the second was done";
+  EXPECT_EQ(run->wait(), 0) << read_file(job_log).value_or("");
+  EXPECT_EQ(first.file_lines("{tmp}{sep}ql_confirm5"), testing_support::text_lines{"0," + first.output});
+  const std::string log = read_file(job_log).value_or("");
+  EXPECT_EQ(log.find("another run"), std::string::npos) << log;
+  EXPECT_EQ(testing_support::files_in(jobs.path()), std::vector<std::string>{"jobs.log"});
+}
+
 // A progress file that is a device: the run ends as its twin, and the files it makes
 // beside its progress file go into the temporary folder, never into /dev.
 TEST(DeviceProgressFile, NoFileIsMadeBesideIt) {
