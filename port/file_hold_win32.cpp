@@ -49,13 +49,18 @@ file_hold::file_hold(std::string lock_file) : lock_file_(std::move(lock_file)) {
       state_ = hold_state::held;
       return;
     }
-    DWORD why = GetLastError();
-    if (why != ERROR_FILE_EXISTS && why != ERROR_ALREADY_EXISTS && why != ERROR_ACCESS_DENIED) {
-      failure_ = "error " + std::to_string(why);
+    const DWORD made = GetLastError();
+    if (made != ERROR_FILE_EXISTS && made != ERROR_ALREADY_EXISTS && made != ERROR_ACCESS_DENIED) {
+      failure_ = "error " + std::to_string(made);
       return;
     }
     bool marked = false;
-    why = look_for_mark(lock_file_, marked);
+    const DWORD why = look_for_mark(lock_file_, marked);
+    // Nothing there, yet no file could be made: a folder that the process may not write into.
+    if (why == ERROR_FILE_NOT_FOUND && made == ERROR_ACCESS_DENIED) {
+      failure_ = "error " + std::to_string(made);
+      return;
+    }
     if (why == ERROR_FILE_NOT_FOUND || why == ERROR_ACCESS_DENIED) continue;  // gone, or going
     if (why == ERROR_SHARING_VIOLATION) {
       state_ = hold_state::held_elsewhere;
