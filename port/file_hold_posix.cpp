@@ -80,25 +80,30 @@ file_hold::file_hold(std::string lock_file) : lock_file_(std::move(lock_file)) {
   // process looked at it is looked for anew.
   const std::string making = lock_file_ + "." + std::to_string(::getpid());
   for (int attempt = 0; attempt < 16; ++attempt) {
-    const int fd = make_marked(making);
-    if (fd < 0) {
-      failure_ = std::strerror(errno);
-      return;
-    }
-    if (put_in_place(making, lock_file_)) {
+    // A lock file that cannot be made (a folder this process may not write into) may still
+    // stand there, made by another user's run: it is looked at all the same.
+    int not_made = 0;
+    if (const int fd = make_marked(making); fd < 0) {
+      not_made = errno;
+    } else if (put_in_place(making, lock_file_)) {
       handle_ = fd;
       state_ = hold_state::held;
       return;
-    }
-    const int why = errno;
-    ::unlink(making.c_str());
-    ::close(fd);
-    if (why != EEXIST) {
-      failure_ = std::strerror(why);
-      return;
+    } else {
+      const int why = errno;
+      ::unlink(making.c_str());
+      ::close(fd);
+      if (why != EEXIST) {
+        failure_ = std::strerror(why);
+        return;
+      }
     }
     struct stat named;
-    if (::lstat(lock_file_.c_str(), &named) != 0) continue;
+    if (::lstat(lock_file_.c_str(), &named) != 0) {
+      if (not_made == 0) continue;
+      failure_ = std::strerror(not_made);
+      return;
+    }
     if (!S_ISREG(named.st_mode)) {
       state_ = hold_state::foreign;
       return;

@@ -56,6 +56,25 @@ TEST(FileHoldTest, TheLockFileCanBeReadByEveryUserWhateverTheUmask) {
 }
 #endif
 
+#ifndef _WIN32
+// A folder that this process may not write into (another user's): a lock file that another
+// run made there is met all the same, held or free.
+TEST(FileHoldTest, ALockFileInAFolderWhereNoneCanBeMadeIsStillMet) {
+  scratch_dir dir;
+  const std::string folder = dir.file("theirs");
+  ASSERT_TRUE(port::make_directory(folder));
+  const std::string held = folder + port::path_sep + "held.jt.qlxhold";
+  const std::string left = folder + port::path_sep + "left.jt.qlxhold";
+  port::file_hold other_run(held);
+  ASSERT_EQ(other_run.state(), port::hold_state::held);
+  write_file(left, std::string(port::hold_mark));
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(port::file_hold(held).state(), port::hold_state::held_elsewhere);
+  EXPECT_EQ(port::file_hold(left).state(), port::hold_state::held);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}
+#endif
+
 TEST(FileHoldTest, WhatIsNoLockFileOfTheSystemIsLeftAloneAndHoldsNothing) {
   scratch_dir dir;
   // A file of the caller's at the lock file's name, empty or not, and a folder there.
