@@ -1,5 +1,6 @@
 #include "caabatch/caa_run_files.h"
 
+#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -8,8 +9,10 @@
 #include "caabatch/log_rules.h"
 #include "caabatch/postprocess.h"
 #include "platform/caa/CATSysServices.h"
+#include "port/console.h"
 #include "port/files.h"
 #include "port/lost_letters.h"
+#include "runtime/companion_file.h"
 
 namespace {
 
@@ -53,6 +56,10 @@ constexpr std::string_view written_roles[] = {caa_role::output,  caa_role::progr
 
 }  // namespace
 
+std::string summary_path(const std::string& progress) {
+  return companion_base(progress, CATGetTempDirectory().text()) + ".summary";
+}
+
 std::string written_output(const run_files& files) {
   return files.output_drops_prefix ? without_long_path_prefix(files.output) : files.output;
 }
@@ -92,7 +99,7 @@ file_register register_of(const run_files& files) {
       {caa_role::report, files.report},
       {caa_role::output, written_output(files)},
       {caa_role::progress, progress},
-      {caa_role::summary, progress.empty() ? std::string() : progress + ".summary"},
+      {caa_role::summary, progress.empty() ? std::string() : summary_path(progress)},
       {caa_role::confirm, files.confirm},
       {caa_role::reader_log, files.reader_log},
       {caa_role::lxf, files.lxf},
@@ -103,7 +110,13 @@ file_register register_of(const run_files& files) {
   return files_of_the_run;
 }
 
-void enter_run_files(const run_files& files) { g_run_files = register_of(files); }
+void enter_run_files(const run_files& files) {
+  // The lock files of the run's holds stay in the register.
+  file_register entered = register_of(files);
+  for (const registered_file& f : g_run_files.entries())
+    if (f.role == run_role::lock) entered.enter(f.role, f.path);
+  g_run_files = std::move(entered);
+}
 
 std::string collision_line(std::string_view role, const std::string& path, std::string_view other_role) {
   return "  " + title_of(role) + " is the " + title_of(other_role) + " : " + path;
@@ -152,16 +165,23 @@ std::string run_file_collision(const run_files& files) {
 std::string hold_run_files(const run_files& files) {
   const std::string& progress = files.progress.empty() ? files.default_progress : files.progress;
   for (const auto& [role, path] : {std::pair{caa_role::output, files.output}, std::pair{caa_role::run_log, files.run_log},
-                                   std::pair{caa_role::progress, progress}})
-    if (!path.empty() && !hold_run_file(without_long_path_prefix(path)))
-      return "  " + title_of(role) + " is being written by another run : " + path;
+                                   std::pair{caa_role::progress, progress}}) {
+    if (path.empty()) continue;
+    const run_file_hold hold = hold_run_file(without_long_path_prefix(path));
+    if (!hold.unheld.empty()) {
+      port::console_printf(stdout, "  %s is not kept from other runs : %s (%s)\n", title_of(role).c_str(), path.c_str(),
+                           hold.unheld.c_str());
+      std::fflush(stdout);
+    }
+    if (hold.held_elsewhere) return "  " + title_of(role) + " is being written by another run : " + path;
+  }
   return std::string();
 }
 
 bool progress_collides(const run_files& files) {
   if (files.progress.empty()) return false;
   const file_register all = register_of(files);
-  return all.owner(files.progress, caa_role::progress) || all.owner(files.progress + ".summary", caa_role::summary);
+  return all.owner(files.progress, caa_role::progress) || all.owner(summary_path(files.progress), caa_role::summary);
 }
 
 const registered_file* other_run_file(const std::string& path, std::string_view role) {

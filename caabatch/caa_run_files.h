@@ -56,6 +56,10 @@ struct run_files {
   bool output_drops_prefix = false;
 };
 
+/// The summary file of the progress file `progress`: its name and ".summary", or in the CAA
+/// temporary folder under its base name when it is a device or a stream (`companion_base`).
+std::string summary_path(const std::string& progress);
+
 /// The name at which the run writes its output: `files.output`, without its "\\?\"
 /// prefix where the output document drops it.
 std::string written_output(const run_files& files);

@@ -228,7 +228,7 @@ TEST(CaaRunFilesTest, AFileThatAnotherRunHoldsRefusesTheRun) {
     const std::string& held = f.files.*c.held;
     SCOPED_TRACE(held);
     // Another run holds the file while this run starts; this run asks again later.
-    const port::file_hold other_run(held);
+    const port::file_hold other_run(held + std::string(port::hold_suffix));
     ASSERT_EQ(other_run.state(), port::hold_state::held);
     const std::string line = *c.line ? c.line + held : std::string();
     EXPECT_EQ(hold_run_files(f.files), line);

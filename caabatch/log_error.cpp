@@ -66,7 +66,7 @@ HRESULT HalvaneLogError::InitLogFile(CATUnicodeString& input) {
     return E_FAIL;
   }
   // Nor the run log of another live run (an input of the same base name from another folder).
-  if (!hold_run_file(name)) {
+  if (hold_run_file(name).held_elsewhere) {
     lost_.not_created = true;
     if (!said_)
       std::fprintf(stderr, "The run log %s could not be created: it is being written by another run\n", name.c_str());

@@ -358,7 +358,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   const std::string run_log_name = report_log_name(input.text(), report_dir);
   if (progress_path.empty()) progress_path = progress_name_of(input.text(), report_dir);
   const std::string progress_name = progress_path.text();
-  const std::string summary_name = progress_name + ".summary";
+  const std::string summary_name = summary_path(progress_name);
 
   // First box, into the run log only.
   {
@@ -398,7 +398,7 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   output_file summary{"Summary", caa_role::summary, summary_name};
   output_file confirm{"Confirm", caa_role::confirm, confirm_name};
   // The progress file of another live run, and its summary, are never this run's.
-  if (hold_run_file(progress_name)) {
+  if (!hold_run_file(progress_name).held_elsewhere) {
     progress.create(kept);
     summary.create(kept);
   } else {
@@ -564,8 +564,10 @@ int postprocess_logs(CATIExchangeLogError** log, int* status, const CATUnicodeSt
   if (progress.file) progress.close();
   settle();
 
-  // The confirm file appears whole, once nothing can change the status it states.
+  // The confirm file appears whole, once nothing can change the status it states. It tells
+  // the caller that the run is done with its files: their holds end before it.
   if (confirm_number >= 0) {
+    release_run_holds();
     std::vector<std::string> others = kept;
     others.insert(others.end(), {progress_name, summary_name});
     confirm.write_whole(output.empty() ? std::to_string(confirm_code) + "\n"

@@ -116,7 +116,7 @@ run_outcome run(const run_setup& s, folder& f, CATUnicodeString progress_path = 
   EXPECT_EQ(log, nullptr);
   o.progress_path = progress_path.text();
   o.progress = read_regular_file(o.progress_path);
-  o.summary = read_regular_file(o.progress_path + ".summary");
+  o.summary = read_regular_file(summary_path(o.progress_path));
   o.confirm = read_text_file(f.tmp + sep + "ql_confirm" + std::to_string(s.confirm));
   return o;
 }

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "plmexport/export_options.h"
 #include "plmexport/export_print_options.h"
@@ -13,6 +16,7 @@
 #include "port/files.h"
 #include "port/process.h"
 #include "port/resolve_name.h"
+#include "port/stream_name.h"
 #include "port/system.h"
 #include "runtime/banner.h"
 #include "runtime/child_process.h"
@@ -105,8 +109,15 @@ namespace {
 // Copies the template into a file made anew beside the file that the output name reaches
 // (a link is followed to its end), then renames it onto that file: the output name never
 // holds a part of the template, and a link the caller made stays a link. The copy grants
-// what the file it replaces granted.
+// what the file it replaces granted. A stream of the process's own takes the bytes as the
+// stream it is: nothing is made beside it or replaced.
 bool copy_template_whole(const std::string& tmpl, const std::string& output_path) {
+  if (port::is_stream_name(output_path)) {
+    port::unique_file in(port::open_file(tmpl, "rb"));
+    port::unique_file out(port::open_file(output_path, "wb"));
+    const bool ok = in && out && port::copy_bytes(in.get(), out.get());
+    return port::close_file(std::move(out)) && ok;
+  }
   const std::string target = port::resolve_name(output_path).path;
   if (target.empty()) return false;
   const std::string copy = target + "_tmp";
@@ -131,6 +142,23 @@ void refuse_held_output(const std::string& output_path) {
   g_completion.completion_code = 15;
   g_completion.read_status = -997;
   g_completion.write_status = read_data;
+}
+
+// Holds the output and the files made beside it: its copies and read options share its
+// hold, the assembly batch file has its own. False, the output refused, when another live
+// run holds one of them; a hold that could not be made is said.
+bool hold_export_output(const std::string& output_path) {
+  std::vector<std::pair<std::string_view, std::string>> files{{run_role::output, output_path}};
+  if (g_options.large_assembly_mode >= 0) files.emplace_back(run_role::assembly_batch, assembly_batch_path(output_path));
+  for (const auto& [role, path] : files) {
+    const run_file_hold hold = hold_run_file(path);
+    if (hold.held_elsewhere) {
+      refuse_held_output(output_path);
+      return false;
+    }
+    if (!hold.unheld.empty()) msg_text(channel::warning, "Warning - " + unheld_file_text(role, path, hold.unheld) + "\n");
+  }
+  return true;
 }
 
 }  // namespace
@@ -213,7 +241,7 @@ int export_main(int argc, char** argv) {
     export_print_options(g_export.mask_file);
 
     const std::string& output = g_export.args[3];
-    if (!hold_run_file(output)) {
+    if (!hold_export_output(output)) {
       refuse_held_output(output);
     } else if (const int outcome = read_plm_leg(output); outcome == read_data) {
       g_completion.write_status = 0;

@@ -4,10 +4,13 @@
 #include "plmexport/export_state.h"
 #include "plmexport/read_leg.h"
 #include "port/env.h"
+#include "port/files.h"
 #include "port/path.h"
+#include "runtime/companion_file.h"
 #include "runtime/confirm_file.h"
 #include "runtime/file_register.h"
 #include "runtime/progress.h"
+#include "runtime/temp_dir.h"
 
 std::optional<std::string> jt_template_path(int outcome) {
   const char* variable = "QL_JT_TEMPLATE_FILE";
@@ -25,16 +28,25 @@ std::optional<std::string> jt_template_path(int outcome) {
   return *inst + port::path_sep + "data" + port::path_sep + "jt" + port::path_sep + file;
 }
 
-std::string read_options_path(const std::string& output_path) { return output_path + "_rd_opts"; }
+std::string read_options_path(const std::string& output_path) {
+  return companion_base(output_path, find_temp_dir()) + "_rd_opts";
+}
 
-std::string assembly_batch_path(const std::string& path) {
+std::string assembly_batch_path(const std::string& output_path) {
+  const std::string path = companion_base(output_path, find_temp_dir());
   const std::size_t name = port::last_separator(path) + 1;  // 0 without a separator
   const std::size_t dot = path.rfind('.');
   if (dot == std::string::npos || dot < name) return path + ".bat";
   return path.substr(0, dot + 1) + "bat";
 }
 
-std::string read_leg_log_path() { return g_progress.path + "-v6gco"; }
+std::string read_leg_log_path() {
+  const std::string beside = companion_base(g_progress.path, find_temp_dir()) + "-v6gco";
+  // An earlier run's log that this run may not remove (another user's, in a shared folder
+  // with the sticky bit) stays; this run's goes into the temporary folder.
+  if (!port::removal_forbidden(beside)) return beside;
+  return port::join_path(find_temp_dir(), port::base_name(beside));
+}
 
 void enter_export_run_files(const std::optional<std::string>& config_path) {
   g_run_files.clear();

@@ -14,14 +14,18 @@
 /// (template_hidden.jt, template_empty.jt, template.jt). Nothing when neither is set.
 std::optional<std::string> jt_template_path(int outcome);
 
-/// The read-options file of the output `output_path`: the path and "_rd_opts".
+/// The read-options file of the output `output_path`: the path and "_rd_opts". The files
+/// made beside a device or a stream go into the temporary folder (`companion_base`).
 std::string read_options_path(const std::string& output_path);
 
-/// The assembly batch file beside `path`: the extension after the last '.' of its file
-/// name replaced by "bat", or ".bat" appended to a file name without '.'.
-std::string assembly_batch_path(const std::string& path);
+/// The assembly batch file beside the output `output_path`: the extension after the last
+/// '.' of its file name replaced by "bat", or ".bat" appended to a file name without '.'.
+std::string assembly_batch_path(const std::string& output_path);
 
-/// The read leg's log: the progress file's path and "-v6gco".
+/// The read leg's log: the progress file's path and "-v6gco"; in the temporary folder
+/// under the progress file's base name when the progress file is a device or a stream, or
+/// when an earlier run's log there is one that this run may not remove
+/// (`port::removal_forbidden`).
 std::string read_leg_log_path();
 
 /// Clears the register and enters the files the run reads and the confirm file;

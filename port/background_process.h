@@ -28,10 +28,13 @@ struct odd_surroundings {
   std::optional<std::uint64_t> open_files_limit = std::nullopt;  ///< descriptors the program may hold, the
                                                                  ///< standard streams its only open ones (POSIX)
   std::optional<std::uint64_t> memory_limit = std::nullopt;      ///< bytes of address space (POSIX)
+  std::optional<unsigned> umask = std::nullopt;  ///< the mask of the files it makes (POSIX)
+  std::optional<long> user = std::nullopt;       ///< the user, and group, it runs as (POSIX, the superuser's
+                                                 ///< tests only)
 };
 
 /// True when this platform can start a program in `odd`: on Windows only closed standard
-/// streams and a missing console exist.
+/// streams and a missing console exist; another user only for a test of the superuser.
 bool can_start_in(const odd_surroundings& odd);
 
 class background_process {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,13 +72,18 @@ namespace {
     const rlimit limit{static_cast<rlim_t>(**value), static_cast<rlim_t>(**value)};
     if (setrlimit(resource, &limit) != 0) fail_start(report);
   }
+  if (odd.umask) ::umask(static_cast<mode_t>(*odd.umask));
+  if (odd.user) {
+    const auto id = static_cast<uid_t>(*odd.user);
+    if (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(id)) != 0 || setuid(id) != 0) fail_start(report);
+  }
   execve(argv[0], argv, environ);
   fail_start(report);
 }
 
 }  // namespace
 
-bool can_start_in(const odd_surroundings&) { return true; }
+bool can_start_in(const odd_surroundings& odd) { return !odd.user || geteuid() == 0; }
 
 struct background_process::state {
   pid_t pid = 0;

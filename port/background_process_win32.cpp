@@ -14,7 +14,7 @@ struct background_process::state {
 
 bool can_start_in(const odd_surroundings& odd) {
   return !odd.output_reader_gone && !odd.child_end_ignored && !odd.stops_blocked && !odd.stops_ignored &&
-         !odd.file_size_limit && !odd.open_files_limit && !odd.memory_limit;
+         !odd.file_size_limit && !odd.open_files_limit && !odd.memory_limit && !odd.umask && !odd.user;
 }
 
 background_process::background_process(const std::vector<std::string>& words, const std::string& output_path,

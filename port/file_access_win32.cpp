@@ -8,4 +8,8 @@ std::optional<file_access> access_of(const std::string&) { return std::nullopt; 
 
 bool set_access(const std::string&, unsigned, long) { return false; }
 
+std::optional<std::string> extended_attribute(const std::string&, const std::string&) { return std::nullopt; }
+
+bool set_extended_attribute(const std::string&, const std::string&, const std::string&) { return false; }
+
 }  // namespace port

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "port/file_access.h"
 #include "port/files.h"
 #include "port/path.h"
 #include "tests/support/test_support.h"
@@ -16,62 +17,96 @@ using testing_support::write_file;
 
 TEST(FileHoldTest, OneHolderAtATimeAndNoLockFileLeftWhenItEnds) {
   scratch_dir dir;
-  const std::string out = dir.file("out.jt");
-  const std::string lock = dir.file("out.jt_lock");
-  EXPECT_EQ(port::hold_lock_file(out), lock);
+  const std::string lock = dir.file("out.jt.qlxhold");
   {
-    port::file_hold first(out);
+    port::file_hold first(lock);
     ASSERT_EQ(first.state(), port::hold_state::held);
-    EXPECT_TRUE(port::path_exists(lock));
-    // Every name of the file asks for the same hold.
-    port::file_hold again(dir.path() + port::path_sep + "." + port::path_sep + "out.jt");
-    EXPECT_EQ(again.state(), port::hold_state::held_elsewhere);
-    // The held file itself stays free for whoever writes it, a child among them.
-    write_file(out, "JT");
-    EXPECT_TRUE(port::remove_file(out));
+    // Windows shares a held lock file with no one; POSIX lets every user read its mark.
+    if (port::path_sep == '/') {
+      EXPECT_EQ(read_file(lock), std::string(port::hold_mark));
+    }
+    EXPECT_EQ(port::file_hold(lock).state(), port::hold_state::held_elsewhere);
   }
   EXPECT_FALSE(port::path_exists(lock));
-  port::file_hold later(out);
-  EXPECT_EQ(later.state(), port::hold_state::held);
+  EXPECT_EQ(port::file_hold(lock).state(), port::hold_state::held);
+  // Nothing is left beside the lock file by its making.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(FileHoldTest, ALinkIsHeldAtTheFileItReaches) {
+TEST(FileHoldTest, AMarkedLockFileOfAnEndedRunIsTakenOverAndRemoved) {
   scratch_dir dir;
-  const std::string target = dir.file("target.jt");
-  std::error_code ec;
-  std::filesystem::create_symlink(target, dir.file("link.jt"), ec);
-  if (ec) GTEST_SKIP() << "no symbolic links here";
-  port::file_hold by_target(target);
-  ASSERT_EQ(by_target.state(), port::hold_state::held);
-  EXPECT_EQ(port::file_hold(dir.file("link.jt")).state(), port::hold_state::held_elsewhere);
-  EXPECT_FALSE(port::path_exists(dir.file("link.jt_lock")));
-}
-
-TEST(FileHoldTest, AnEmptyLockFileOfAnEndedRunIsTakenOverAndRemoved) {
-  scratch_dir dir;
-  const std::string out = dir.file("out.jt");
-  write_file(out + "_lock", "");
+  const std::string lock = dir.file("out.jt.qlxhold");
+  write_file(lock, std::string(port::hold_mark));
   {
-    port::file_hold hold(out);
+    port::file_hold hold(lock);
     EXPECT_EQ(hold.state(), port::hold_state::held);
   }
-  EXPECT_FALSE(port::path_exists(out + "_lock"));
+  EXPECT_FALSE(port::path_exists(lock));
 }
 
-TEST(FileHoldTest, WhatIsNoLockFileIsLeftAloneAndHoldsNothing) {
+#ifndef _WIN32
+TEST(FileHoldTest, TheLockFileCanBeReadByEveryUserWhateverTheUmask) {
   scratch_dir dir;
-  const std::string sep(1, port::path_sep);
-  // A file of the caller's at the lock file's name, a folder there, a missing folder, a device.
-  write_file(dir.file("kept.jt_lock"), "the caller's bytes");
-  ASSERT_TRUE(port::make_directory(dir.file("folder.jt_lock")));
-  const std::string device = sep == "/" ? "/dev/null" : "NUL";
-  for (const std::string& name : {dir.file("kept.jt"), dir.file("folder.jt"), dir.file("missing") + sep + "out.jt", device}) {
-    port::file_hold hold(name);
-    EXPECT_EQ(hold.state(), port::hold_state::not_held) << name;
+  const std::string lock = dir.file("out.jt.qlxhold");
+  const mode_t before = ::umask(077);
+  port::file_hold hold(lock);
+  ::umask(before);
+  ASSERT_EQ(hold.state(), port::hold_state::held);
+  EXPECT_EQ(port::access_of(lock)->mode, 0644u);
+}
+#endif
+
+#ifndef _WIN32
+// A folder that this process may not write into (another user's): a lock file that another
+// run made there is met all the same, held or free.
+TEST(FileHoldTest, ALockFileInAFolderWhereNoneCanBeMadeIsStillMet) {
+  scratch_dir dir;
+  const std::string folder = dir.file("theirs");
+  ASSERT_TRUE(port::make_directory(folder));
+  const std::string held = folder + port::path_sep + "held.jt.qlxhold";
+  const std::string left = folder + port::path_sep + "left.jt.qlxhold";
+  port::file_hold other_run(held);
+  ASSERT_EQ(other_run.state(), port::hold_state::held);
+  write_file(left, std::string(port::hold_mark));
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  EXPECT_EQ(port::file_hold(held).state(), port::hold_state::held_elsewhere);
+  EXPECT_EQ(port::file_hold(left).state(), port::hold_state::held);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}
+#endif
+
+TEST(FileHoldTest, WhatIsNoLockFileOfTheSystemIsLeftAloneAndHoldsNothing) {
+  scratch_dir dir;
+  // A file of the caller's at the lock file's name, empty or not, and a folder there.
+  write_file(dir.file("empty.jt.qlxhold"), "");
+  write_file(dir.file("kept.jt.qlxhold"), "the caller's bytes");
+  write_file(dir.file("longer.jt.qlxhold"), std::string(port::hold_mark) + "more");
+  ASSERT_TRUE(port::make_directory(dir.file("folder.jt.qlxhold")));
+  for (const char* name : {"empty.jt.qlxhold", "kept.jt.qlxhold", "longer.jt.qlxhold", "folder.jt.qlxhold"}) {
+    port::file_hold hold(dir.file(name));
+    EXPECT_EQ(hold.state(), port::hold_state::foreign) << name;
   }
-  EXPECT_EQ(read_file(dir.file("kept.jt_lock")), "the caller's bytes");
-  EXPECT_TRUE(port::is_directory(dir.file("folder.jt_lock")));
-  EXPECT_EQ(port::hold_lock_file(device), "");
+  EXPECT_EQ(read_file(dir.file("empty.jt.qlxhold")), "");
+  EXPECT_EQ(read_file(dir.file("kept.jt.qlxhold")), "the caller's bytes");
+  EXPECT_TRUE(port::is_directory(dir.file("folder.jt.qlxhold")));
+  // A folder where no lock file can be made.
+  port::file_hold missing(dir.file("missing") + port::path_sep + "out.jt.qlxhold");
+  EXPECT_EQ(missing.state(), port::hold_state::failed);
+  EXPECT_NE(missing.failure(), "");
+}
+
+TEST(FileHoldTest, ALinkAtTheLockFilesNameIsNeverFollowed) {
+  scratch_dir dir;
+  const std::string lock = dir.file("out.jt.qlxhold");
+  std::error_code ec;
+  std::filesystem::create_symlink(dir.file("elsewhere"), lock, ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here";
+  EXPECT_EQ(port::file_hold(lock).state(), port::hold_state::foreign);
+  EXPECT_FALSE(port::path_exists(dir.file("elsewhere")));
+  // A link to a marked lock file is no lock file either.
+  write_file(dir.file("elsewhere"), std::string(port::hold_mark));
+  EXPECT_EQ(port::file_hold(lock).state(), port::hold_state::foreign);
+  EXPECT_TRUE(port::path_exists(dir.file("elsewhere")));
 }
 
 }  // namespace

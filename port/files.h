@@ -32,7 +32,9 @@ inline bool close_file(unique_file file) {
 /// reading ("r", "r+") is read in binary on every platform, so that every build reads
 /// the same bytes: the text readers drop the CR of a CR LF themselves, and a text-mode
 /// read on Windows would end at the first byte 0x1A. Files opened for writing keep the
-/// platform's line ends.
+/// platform's line ends. A POSIX stream name of the process's own (`is_stream_name`) opens
+/// a copy of that descriptor, which writes where the stream stands: the file behind it is
+/// never opened anew, emptied, or set to append.
 std::FILE* open_file(const std::string& path, const char* mode);
 
 /// The size in bytes of the regular file open as `file`, asked of the open file itself
@@ -62,7 +64,8 @@ std::optional<std::string> open_failure_reason(const std::string& path);
 
 /// The size in bytes of the regular file at `path` (a link is followed); nothing for
 /// anything else: a missing file, a directory, a device (a reserved device name on
-/// Windows), a pipe.
+/// Windows), a pipe, a stream of the process's own (`is_stream_name`) whatever stands
+/// behind it.
 std::optional<std::uint64_t> regular_file_size(const std::string& path);
 
 /// True when `path` itself is a symbolic link (or another reparse point), whatever it
@@ -78,8 +81,13 @@ bool truncate_file(const std::string& path, std::uint64_t size);
 bool is_device(const std::string& path);
 
 /// True when `path` itself is a regular file or a symbolic link (not followed): the only
-/// things a run ever deletes.
+/// things a run ever deletes. Never for a stream name of the process's own (`/dev/stdout`).
 bool is_removable(const std::string& path);
+
+/// True when a file stands at `path` that this process may not remove although it is
+/// removable (`is_removable`): another user's file in a folder with the sticky bit (POSIX),
+/// such as a shared spool. False on Windows, whose rights are asked by the removal itself.
+bool removal_forbidden(const std::string& path);
 
 /// Deletes the file at `path` when it is a regular file or a symbolic link (the link, not
 /// what it points to); a folder, a device or a pipe stays. False when nothing was deleted.
@@ -107,14 +115,19 @@ bool overwrite_file_bytes(const std::string& path, std::uint64_t offset, std::st
 /// Gives the file open as `file`, made anew to take the place of the regular file at
 /// `original` (a link followed), what `original` grants: on POSIX its permission bits, its
 /// group and its owner, the owner and the group as far as the process may give them (a
-/// process that is not privileged gives only a group it is a member of). On Windows the
-/// attributes and the access control list stay when `replace_file` puts the file in
-/// place. Nothing when no regular file stands at `original`.
+/// process that is not privileged gives only a group it is a member of; a group it cannot
+/// give gets no rights), then its extended attributes, its access control list among them
+/// (whose mask the group bits then are), as far as the process may set them. A list that
+/// cannot be given leaves the file to its owner alone. On Windows the attributes and the
+/// access control list stay when `replace_file` puts the file in place. Nothing when no
+/// regular file stands at `original`.
 void take_access_of(std::FILE* file, const std::string& original);
 
 /// Renames `from` onto `to` as `rename_file` does; on Windows a file at `to` is replaced
 /// so that the file taking its place keeps its attributes and access control list
 /// (ReplaceFile), and where that cannot be done it is renamed as `rename_file` renames.
+/// On POSIX a file at `to` with an access control list that `from` does not carry alike is
+/// never replaced (false, EPERM): the caller writes it in place or fails.
 bool replace_file(const std::string& from, const std::string& to);
 
 /// True when the regular file at `path` (a link followed) has other names besides it

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "port/path.h"
 #include "port/device_nodes.h"
@@ -362,6 +363,47 @@ TEST(FileReplacementTest, TheFileTakingAnothersPlaceGrantsWhatItGranted) {
   const std::optional<port::file_access> made = port::access_of(dir.file("fresh.jt"));
   port::take_access_of(fresh.get(), dir.file("missing.jt"));
   EXPECT_EQ(port::access_of(dir.file("fresh.jt")), made);
+}
+
+// The access control list "user::rw- user:1234:rw- group::--- mask::rw- other::---": its
+// mask shows as the group bits, which the group itself does not have.
+const std::vector<port::access_entry> shared_with_one_user = {
+    {port::access_entry::owner, -1, 6},        {port::access_entry::user, 1234, 6},
+    {port::access_entry::owning_group, -1, 0}, {port::access_entry::mask, -1, 6},
+    {port::access_entry::other, -1, 0},
+};
+
+TEST(FileReplacementTest, TheFileTakingAnothersPlaceKeepsItsAccessListAndAttributes) {
+  scratch_dir dir;
+  const std::string original = dir.file("p.log");
+  write_file(original, "earlier bytes");
+  const std::string list = port::access_list_value(shared_with_one_user);
+  if (!port::set_extended_attribute(original, port::access_list_attribute, list) ||
+      !port::set_extended_attribute(original, "user.origin", "the caller's"))
+    GTEST_SKIP() << "no access control lists or extended attributes here";
+  const std::optional<port::file_access> before = port::access_of(original);
+  const std::string copy = original + "_tmp";
+  {
+    port::unique_file out(port::create_file_anew(copy, "wb"));
+    ASSERT_TRUE(out);
+    port::take_access_of(out.get(), original);
+    EXPECT_EQ(port::extended_attribute(copy, port::access_list_attribute), list)
+        << "the bytes are written only once the copy grants no more";
+    std::fputs("copied bytes", out.get());
+    ASSERT_TRUE(port::close_file(std::move(out)));
+  }
+  ASSERT_TRUE(port::replace_file(copy, original));
+  EXPECT_EQ(read_file(original), "copied bytes");
+  EXPECT_EQ(port::access_of(original), before);
+  EXPECT_EQ(port::extended_attribute(original, port::access_list_attribute), list);
+  EXPECT_EQ(port::extended_attribute(original, "user.origin"), "the caller's");
+
+  // A file without the list never takes the place of one with it: it would grant the
+  // group the mask's rights.
+  write_file(copy, "new bytes");
+  EXPECT_FALSE(port::replace_file(copy, original));
+  EXPECT_EQ(read_file(original), "copied bytes");
+  EXPECT_EQ(port::extended_attribute(original, port::access_list_attribute), list);
 }
 
 TEST(FileReplacementTest, AFileWithOtherNamesIsToldApart) {

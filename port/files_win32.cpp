@@ -122,6 +122,8 @@ bool is_removable(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool removal_forbidden(const std::string&) { return false; }
+
 bool remove_file(const std::string& path) { return is_removable(path) && DeleteFileA(path.c_str()) != 0; }
 
 std::FILE* create_file_anew(const std::string& path, const char* mode) {

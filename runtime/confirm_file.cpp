@@ -44,6 +44,8 @@ int write_confirm_file(int number) {
   }
   const std::string& path = *confirm;
   std::fflush(stdout);
+  // The line tells the caller that the run is done with its files: their holds end before it.
+  release_run_holds();
   // A confirm file that is another file of the run would take the line into that file.
   const std::string refusal = write_refusal_text(path, run_role::confirm);
   if (!refusal.empty()) port::console_printf(stderr, "Error - %s - not written\n", refusal.c_str());

@@ -15,12 +15,20 @@
 // replaced, never written, so it is told from other files by its folder and its own name
 // (`port::resolve_place`).
 //
+// A name is resolved once in a run: each entry keeps the resolution its name had when it
+// was entered, and a name asked for again is not resolved anew.
+//
 // A run also holds the files it writes that another run could be given too (its output,
 // its progress file), so that two live runs never write one file: the second learns at
-// its start that the first holds it.
+// its start that the first holds it. One hold covers a file and the files named after it
+// that runs make beside it (`held_name`), so that a run given one of those as its own file
+// meets the hold too. Each hold's lock file enters the register, so that no file of the
+// run is ever its own lock.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "port/resolve_name.h"
 
 /// The roles of the register's entries, as the lines that name a collision call them.
 namespace run_role {
@@ -41,7 +49,7 @@ inline constexpr std::string_view write_options = "write options file";
 inline constexpr std::string_view output_data = "output data file";
 inline constexpr std::string_view batch_log = "batch log";
 inline constexpr std::string_view assembly_batch = "assembly batch file";
-inline constexpr std::string_view lock = "lock file";  ///< never entered: a hold's lock file
+inline constexpr std::string_view lock = "lock file";  ///< a hold's lock file
 }  // namespace run_role
 
 /// One file of a run, and what messages call it ("input file", "progress file", ...).
@@ -49,6 +57,7 @@ struct registered_file {
   std::string role;
   std::string path;
   bool made_anew = false;  ///< made anew at its place: compared by name and folder only
+  port::resolved_file reached;  ///< what writing it reaches, resolved when it was entered
 };
 
 /// The files of one run.
@@ -64,8 +73,8 @@ class file_register {
   /// Forgets every entry of `role`.
   void forget(std::string_view role);
 
-  /// Forgets every entry: a new run begins.
-  void clear() { files_.clear(); }
+  /// Forgets every entry, and what each name was resolved to: a new run begins.
+  void clear();
 
   /// The entry of another role that `path` names, which writing or removing `path` as a
   /// file of `role` would reach; null when there is none. The entries of one role (the
@@ -98,11 +107,34 @@ std::string lost_letter_text(std::string_view role, const std::string& path);
 /// empty when nothing does.
 std::string write_refusal_text(const std::string& path, std::string_view role);
 
-/// Holds `path`, a file this run writes, for the rest of the process (`port::file_hold`), so
-/// that no other live run takes it for its own: false when another live run holds it. True
-/// when this run holds it, also when no hold can be made there (a device, a folder where
-/// no lock file can be made) or its lock file would be a file of the register.
-bool hold_run_file(const std::string& path);
+/// The name whose lock file holds the file that `resolved` names (a resolution): the name
+/// without the ends of the files that runs make beside a file ("_tmp", "_tmp2", ...,
+/// "_rd_opts", ".lxf", ".summary", "-v6gco"), taken off as long as one ends it.
+std::string held_name(const std::string& resolved);
+
+/// What holding a file of the run came to.
+struct run_file_hold {
+  bool held_elsewhere = false;  ///< another live run holds it: the file is not this run's
+  /// Why no hold could be made although one was needed, for the one line that says so;
+  /// given only the first time the file is asked for, empty otherwise.
+  std::string unheld;
+};
+
+/// Holds `path`, a file this run writes, for the rest of the process or until
+/// `release_run_holds` (`port::file_hold`, its lock file beside `held_name`), so that no
+/// other live run takes it for its own. A file is held once: asked again, the answer is
+/// the same. No hold is needed for a device or a stream (`port::is_stream_name`). A hold
+/// that cannot be made (something that is no lock file stands at the lock file's name, the
+/// lock file cannot be made, or it would be another file of the register) leaves the file
+/// unguarded, which `unheld` says.
+run_file_hold hold_run_file(const std::string& path);
+
+/// Ends every hold of the run: nothing more is written to its files.
+void release_run_holds();
+
+/// "<role> <path> is not kept from other runs: <why>": how a line names a file that could
+/// not be held (`run_file_hold::unheld`).
+std::string unheld_file_text(std::string_view role, const std::string& path, const std::string& why);
 
 /// "<role> <path> is being written by another run": how a line names a file that another
 /// live run holds (`hold_run_file`).

@@ -182,7 +182,7 @@ TEST_F(RuntimeWritesTest, AProgressFileThatAnotherRunHoldsIsNeverOpened) {
   const std::string held = dir.file("held.log");
   write_file(held, "another run's lines\n");
   // Another run holds the progress file for as long as it runs.
-  const port::file_hold other_run(held);
+  const port::file_hold other_run(held + ".qlxhold");
   ASSERT_EQ(other_run.state(), port::hold_state::held);
   for (int append : {0, 1}) {
     g_progress.path = held;
@@ -194,14 +194,37 @@ TEST_F(RuntimeWritesTest, AProgressFileThatAnotherRunHoldsIsNeverOpened) {
     EXPECT_EQ(read_file(held), "another run's lines\n");
   }
   g_progress.append = 0;
-  // This run asking again for what it holds is no other run.
-  EXPECT_TRUE(hold_run_file(dir.file("mine.log")));
-  EXPECT_TRUE(hold_run_file(dir.file("mine.log")));
-  EXPECT_FALSE(hold_run_file(held));
-  // A lock file that would be another file of the run is not made.
-  g_run_files.enter(run_role::output, dir.file("out.jt_lock"));
-  EXPECT_TRUE(hold_run_file(dir.file("out.jt")));
-  EXPECT_FALSE(port::path_exists(dir.file("out.jt_lock")));
+  // The files made beside a held file are held with it.
+  for (const char* companion : {"_tmp", "_tmp2", "_rd_opts", ".summary", "-v6gco", ".summary_tmp"})
+    EXPECT_TRUE(hold_run_file(held + companion).held_elsewhere) << companion;
+  // This run asking again for what it holds is no other run, and is told nothing more.
+  EXPECT_FALSE(hold_run_file(dir.file("mine.log")).held_elsewhere);
+  EXPECT_FALSE(hold_run_file(dir.file("mine.log_tmp")).held_elsewhere);
+  EXPECT_FALSE(hold_run_file(dir.file("mine.log")).held_elsewhere);
+  // A lock file that would be another file of the run is not made, and that is said once.
+  g_run_files.enter(run_role::output, dir.file("out.jt.qlxhold"));
+  const run_file_hold unheld = hold_run_file(dir.file("out.jt"));
+  EXPECT_FALSE(unheld.held_elsewhere);
+  EXPECT_EQ(unheld.unheld, "its lock file " + dir.file("out.jt.qlxhold") + " is the output file " + dir.file("out.jt.qlxhold"));
+  EXPECT_EQ(hold_run_file(dir.file("out.jt")).unheld, "");
+  EXPECT_FALSE(port::path_exists(dir.file("out.jt.qlxhold")));
+  // A held file's lock file is a file of the run: it is never written as another one.
+  EXPECT_NE(write_refusal_text(dir.file("mine.log.qlxhold"), run_role::output), "");
+  release_run_holds();
+  EXPECT_FALSE(port::path_exists(dir.file("mine.log.qlxhold")));
+}
+
+TEST(HeldNameTest, TheFilesMadeBesideAFileShareItsName) {
+  const struct {
+    const char* name;
+    const char* held;
+  } rows[] = {
+      {"/d/out.jt", "/d/out.jt"},         {"/d/out.jt_tmp", "/d/out.jt"},      {"/d/out.jt_tmp12", "/d/out.jt"},
+      {"/d/out.jt_rd_opts", "/d/out.jt"}, {"/d/out.jt.lxf", "/d/out.jt"},      {"/d/p.log.summary", "/d/p.log"},
+      {"/d/p.log-v6gco", "/d/p.log"},     {"/d/p.log.summary_tmp2", "/d/p.log"}, {"/d/_tmp", "/d/_tmp"},
+      {"/d/out.jt_tmpx", "/d/out.jt_tmpx"}, {"/d/out.jt.qlxhold", "/d/out.jt.qlxhold"},
+  };
+  for (const auto& r : rows) EXPECT_EQ(held_name(r.name), r.held) << r.name;
 }
 
 TEST_F(RuntimeWritesTest, AnOptionsFileIsMadeAnewAndNeverWrittenIntoAnotherFileOfTheRun) {

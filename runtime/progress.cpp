@@ -513,10 +513,13 @@ int open_progress_file(const std::vector<std::string>& later_files) {
     return -1;
   }
   // Nor the progress file of another live run, which the open would empty or mix with ours.
-  if (!hold_run_file(g_progress.path)) {
+  const run_file_hold hold = hold_run_file(g_progress.path);
+  if (hold.held_elsewhere) {
     msg_screen("Error - %s - not written\n", held_file_text(run_role::progress, g_progress.path).c_str());
     return -1;
   }
+  if (!hold.unheld.empty())
+    msg_screen("Warning - %s\n", unheld_file_text(run_role::progress, g_progress.path, hold.unheld).c_str());
   g_run_files.enter(run_role::progress, g_progress.path);
   g_run_files.enter_made_anew(run_role::progress_copy, progress_copy_path());
   const bool existed = port::path_exists(g_progress.path);

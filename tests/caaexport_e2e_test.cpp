@@ -38,6 +38,7 @@ struct export_case {
   text_lines progress = {};   ///< progress lines, in this order
   bool output_written = false;  ///< the JT file is written
   std::string progress_file = "{rep}{sep}model.log";
+  std::string summary_file = {};  ///< where the summary is; empty: the progress file's name and ".summary"
   bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}model.err";
   text_lines folders = {};       ///< folders made before the run (taking a file's name)
@@ -703,6 +704,7 @@ const export_case cases[] = {
      .console = {"Progress file {dir}{sep}p.log could not be written: <any>", "  * Completed with Errors <any>"},
      .summary = {stat_errors},
      .progress_file = "{dir}{sep}p.log",
+     .summary_file = "{tmp}{sep}p.log.summary",
      .progress_written = false,
      .full_devices = {"{dir}{sep}p.log"}},
     // Every XML progress file is well-formed, whatever the names in it.

@@ -41,6 +41,7 @@ struct import_case {
   text_lines progress = {};  ///< progress lines, in this order
   bool output_written = false;  ///< the 3DXML file is written
   std::string progress_file = "{rep}{sep}part.log";
+  std::string summary_file = {};  ///< where the summary is; empty: the progress file's name and ".summary"
   bool progress_written = true;  ///< the progress file is written
   std::string err_file = "{rep}{sep}part.err";
   std::optional<std::string> report_file = std::nullopt;  ///< the batch report file, when there is one
@@ -479,6 +480,7 @@ const import_case cases[] = {
      .summary = {stat(4, "Failed Setting CATReport")},
      .output_written = true,
      .progress_file = "{dir}{sep}p.log",
+     .summary_file = "{tmp}{sep}p.log.summary",
      .progress_written = false,
      .full_devices = {"{dir}{sep}p.log"}},
     // An input that is an error log: the run's own log counts as well, and the progress

@@ -241,7 +241,7 @@ const lines unended_error_section = {"#ERR_LOG_FILE_START", "<E> 1 body of prd-0
 lines read_run(int exit_code = 0, const lines& section = error_section) {
   lines out = cat({listing(), {read_command}});
   if (exit_code) out.push_back("Error: Subprocess failed - " + std::to_string(exit_code));
-  out.push_back("Delete {out}_rd_opts");
+  out.push_back("Delete {rd_opts}");
   if (exit_code) out.push_back("Read Data Failure (exit code)");
   return cat({out, section});
 }
@@ -475,14 +475,14 @@ testing_support::in_the_way connection_link(const char* name, bool hard) {
 // the default template stands in, as for a failed script.
 translation_case read_options_not_written(const char* name, const testing_support::in_the_way& in_the_way,
                                           bool refused = false) {
-  const std::string refusal = refused ? "read options file {out}_rd_opts" : "";
+  const std::string refusal = refused ? "read options file {rd_opts}" : "";
   return {.name = name,
           .exit_code = 6,
           .confirm_code = 13,
           .legs = cat({listing(), refused_text(refusal),
-                       {"Failed to write read options file {out}_rd_opts", "3DExperience read Failed"}}),
+                       {"Failed to write read options file {rd_opts}", "3DExperience read Failed"}}),
           .xml = cat({refused_xml(refusal),
-                      {"<ql_error> Failed to write read options file {out}_rd_opts </ql_error>"}}),
+                      {"<ql_error> Failed to write read options file {rd_opts} </ql_error>"}}),
           .output = output_kind::template_default,
           .read_runs = false,
           .writer_runs = false,
@@ -626,7 +626,7 @@ translation_case read_script_killed(const char* name, const char* end) {
           .confirm_code = 15,
           .legs = cat({listing(),
                        {read_command, "Error: Subprocess failed - " + k.exit_code, "Error: " + k.said,
-                        "Delete {out}_rd_opts", "Read Data Failure (exit code)"},
+                        "Delete {rd_opts}", "Read Data Failure (exit code)"},
                        error_section,
                        {"Delete {rep}{sep}prd-0001.gco", "Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
                         "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
@@ -718,11 +718,11 @@ translation_case lost_letter_output(const char* name, const std::string& output_
   c.exit_code = 15;
   c.confirm_code = 13;
   c.legs = cat({listing(),
-                {"Error - read options file {out}_rd_opts holds a letter that the code page cannot hold - not written",
-                 "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
+                {"Error - read options file {rd_opts} holds a letter that the code page cannot hold - not written",
+                 "Failed to write read options file {rd_opts}", "3DExperience read Failed",
                  "Error - output file {out} holds a letter that the code page cannot hold - not written",
                  "JT Template file {jt}template.jt could not be copied to {out}"}});
-  c.xml = {"<ql_error> read options file {out}_rd_opts holds a letter that the code page cannot hold - not "
+  c.xml = {"<ql_error> read options file {rd_opts} holds a letter that the code page cannot hold - not "
            "written </ql_error>",
            "<ql_error> output file {out} holds a letter that the code page cannot hold - not written </ql_error>"};
   c.output = output_kind::none;
@@ -979,7 +979,7 @@ const std::vector<translation_case>& cases() {
        .legs = [] {
          lines l = cat({read_run(), found("prd-0001.gco"), {"3DExperience read Successful"},
                         writer_leg({}), {"jt write Successful"}});
-         l.erase(std::find(l.begin(), l.end(), "Delete {out}_rd_opts"));
+         l.erase(std::find(l.begin(), l.end(), "Delete {rd_opts}"));
          return l;
        }(),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
@@ -1083,7 +1083,7 @@ const std::vector<translation_case>& cases() {
        .confirm_code = 15,
        .legs = cat({listing(),
                     {"Delete {progress}-v6gco", "Delete {rep}{sep}prd-0001.gco", "Delete {rep}{sep}prd-0001.lxf",
-                     read_command, "Delete {out}_rd_opts"},
+                     read_command, "Delete {rd_opts}"},
                     error_section,
                     {"Expected lxf file name {rep}{sep}prd-0001.lxf (updated)",
                      "Expected lxf file name {rep}{sep}prd-0001.jt.gco (updated)", "LXF file not found",
@@ -1125,13 +1125,13 @@ const std::vector<translation_case>& cases() {
        .xml = xml_read_section,
        .writer_options = {"{hostile}"},
        .license = "{hostile}"},
-      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", {"{out}_rd_opts", ""}),
+      read_options_not_written("AReadOptionsFileThatCannotBeCreatedStartsNoScript", {"{rd_opts}", ""}),
       read_options_not_written("AReadOptionsFileOnAFullDeviceStartsNoScript",
-                               {"{out}_rd_opts", "", port::test_device::full_device}),
+                               {"{rd_opts}", "", port::test_device::full_device}),
       read_options_not_written("AHardLinkOfTheConnectionFileAtTheReadOptionsNameIsRefused",
-                               connection_link("{out}_rd_opts", true), true),
+                               connection_link("{rd_opts}", true), true),
       read_options_not_written("ASymbolicLinkOfTheConnectionFileAtTheReadOptionsNameIsRefused",
-                               connection_link("{out}_rd_opts", false), true),
+                               connection_link("{rd_opts}", false), true),
       batch_file_not_copied("ABatchFileThatMeetsAFolderStaysAndEndsWithCodeTwelve", {"{dir}{sep}out.bat", ""}),
       batch_file_not_copied("ABatchFileOnAFullDeviceStaysAndEndsWithCodeTwelve",
                             {"{dir}{sep}out.bat", "", port::test_device::full_device}),
@@ -1178,7 +1178,7 @@ const std::vector<translation_case>& cases() {
        .confirm_code = 0,
        .legs = full_legs(),
        .xml = cat({xml_read_section, xml_writer_says("prd-0001.gco", 3)}),
-       .replaced = {{"{out}_rd_opts", "/dev/full"}}},
+       .replaced = {{"{rd_opts}", "/dev/full"}}},
       [] {
         translation_case c = large_assembly_translation("ABatchFileLinkToAFullDeviceIsReplaced");
         c.replaced = {{"{dir}{sep}out.bat", "/dev/full"}};
@@ -1286,12 +1286,12 @@ const std::vector<translation_case>& cases() {
        .exit_code = 15,
        .confirm_code = 13,
        .legs = cat({listing(),
-                    {"Error - read options file {out}_rd_opts is the output file {out} - not written",
-                     "Failed to write read options file {out}_rd_opts", "3DExperience read Failed",
-                     "Error - output file {out} is the read options file {out}_rd_opts - not written",
+                    {"Error - read options file {rd_opts} is the output file {out} - not written",
+                     "Failed to write read options file {rd_opts}", "3DExperience read Failed",
+                     "Error - output file {out} is the read options file {rd_opts} - not written",
                      "JT Template file {jt}template.jt could not be copied to {out}"}}),
-       .xml = {"<ql_error> read options file {out}_rd_opts is the output file {out} - not written </ql_error>",
-               "<ql_error> output file {out} is the read options file {out}_rd_opts - not written </ql_error>"},
+       .xml = {"<ql_error> read options file {rd_opts} is the output file {out} - not written </ql_error>",
+               "<ql_error> output file {out} is the read options file {rd_opts} - not written </ql_error>"},
        .output = output_kind::device,
        .read_runs = false,
        .writer_runs = false,
@@ -1660,6 +1660,12 @@ struct case_run : testing_support::placeholders {
             {"{sep}", std::string(1, sep)},
             {"{hostile}", hostile_word(dir.path())}};
     vars["{license}"] = expand(c.license);
+    // The read-options file: beside the output, or in the temporary folder (the job's
+    // folder) when the output is a device outside it, such as NUL.
+    vars["{rd_opts}"] = (c.output == output_kind::device && !c.output_in_dir
+                             ? port::join_path(dir.path(), port::base_name(out))
+                             : out) +
+                        "_rd_opts";
   }
 
   void write_connection_file() const {
@@ -1947,7 +1953,7 @@ TEST_P(Translation, RunsAsDesigned) {
   if (!c.large_assembly) {
     EXPECT_EQ(files_in(r.dir.file("report")), c.report_files);
   }
-  EXPECT_EQ(port::path_exists(r.var("{out}") + "_rd_opts"), c.rd_opts_left);
+  EXPECT_EQ(port::path_exists(r.var("{rd_opts}")), c.rd_opts_left);
   for (const std::string& name : files_in(r.dir.path())) EXPECT_NE(name.rfind("hacked", 0), 0u) << name;
 
   // What the read script was given.
@@ -1960,7 +1966,7 @@ TEST_P(Translation, RunsAsDesigned) {
         "vplm", "plm.example.com", "demo", c.password_value, c.context_value, "VPMReference", r.var("{rep}"),
         r.var("{license}"), "default", "PLM_ExternalID", "prd-0001", "V_version", "A", "minorrevision", "1"};
     EXPECT_EQ(*values, expected);
-    const lines env = {"QL_MCAD_READ_OPTION_FILE=" + r.var("{out}") + "_rd_opts",
+    const lines env = {"QL_MCAD_READ_OPTION_FILE=" + r.var("{rd_opts}"),
                        "QL_V6_GCO_PROG_FILE=" + r.var("{progress}") + "-v6gco",
                        c.large_assembly ? "QL_V6_LAP_INPUT_TEMPLATE=" + r.var("{conn}") : "QL_V6_LAP_INPUT_TEMPLATE",
                        "QLX_IGNORE_JT_CATSETTINGS=1"};

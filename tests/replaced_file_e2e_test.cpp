@@ -98,6 +98,34 @@ TEST(ReplacedFile, KeepsWhatItGranted) {
   }
 }
 
+// An access control list "user::rw- user:1234:rw- group::--- mask::rw- other::---" on a file
+// of the mode 0640 and the group 4242, and an extended attribute of the caller's: the file
+// that takes its place keeps both, so that the group, whose bits show the mask, gains
+// nothing and the user 1234 loses nothing.
+TEST(ReplacedFile, KeepsItsAccessControlListAndExtendedAttributes) {
+  const std::string list = port::access_list_value({{port::access_entry::owner, -1, 6},
+                                                     {port::access_entry::user, 1234, 6},
+                                                     {port::access_entry::owning_group, -1, 0},
+                                                     {port::access_entry::mask, -1, 6},
+                                                     {port::access_entry::other, -1, 0}});
+  for (const replaced_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    front_end_job j(c.prog);
+    const std::string file = replaced_file(c, j);
+    write_file(file, earlier);
+    (void)port::set_access(file, 0640, 4242);  // the group where the superuser may give it
+    if (!port::set_extended_attribute(file, port::access_list_attribute, list) ||
+        !port::set_extended_attribute(file, "user.origin", "the caller's"))
+      GTEST_SKIP() << "no access control lists or extended attributes on this file system";
+    const std::optional<port::file_access> before = port::access_of(file);
+    run_case(c, j);
+    EXPECT_EQ(port::access_of(file), before);
+    EXPECT_EQ(port::extended_attribute(file, port::access_list_attribute), list);
+    EXPECT_EQ(port::extended_attribute(file, "user.origin"), "the caller's");
+    EXPECT_NE(read_file(file), earlier);
+  }
+}
+
 TEST(ReplacedFile, AnotherNameOfItShowsTheProgressFileAndKeepsAnEarlierOutput) {
   for (const replaced_case& c : cases) {
     SCOPED_TRACE(c.name);

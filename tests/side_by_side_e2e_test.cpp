@@ -51,7 +51,7 @@ std::vector<std::string> litter_in(const std::vector<std::string>& folders) {
   std::vector<std::string> found;
   for (const std::string& folder : folders)
     for (const std::string& name : files_in(folder))
-      if (name.ends_with("_lock") || name.ends_with("_tmp")) found.push_back(folder + sep + name);
+      if (name.ends_with(".qlxhold") || name.ends_with("_tmp")) found.push_back(folder + sep + name);
   return found;
 }
 
@@ -71,6 +71,10 @@ struct side_case {
   const char* first_confirm;
   std::optional<std::string> output;  ///< what stands at the first run's output afterwards
   bool copy_in_the_way = false;       ///< "<output>_tmp" stands for the first run's copy of a template
+  const char* end = "";               ///< the second run is given `file` of the first with this end
+  std::optional<shared> as = std::nullopt;  ///< as its output or progress file; `file` when nothing
+  std::vector<std::string> first_words = {};  ///< further words of the first run
+  const char* beside = nullptr;          ///< the file given is this one in the first run's folder
 };
 
 void PrintTo(const side_case& c, std::ostream* os) { *os << c.name; }
@@ -80,14 +84,18 @@ class SideBySide : public ::testing::TestWithParam<side_case> {};
 TEST_P(SideBySide, TheSecondRunFailsAtItsStartAndLeavesTheFileToTheFirst) {
   const side_case& c = GetParam();
   front_end_job first(c.first), second(c.second);
-  if (c.file == shared::output) second.output_path = first.output();
-  else second.progress_path = first.progress();
-  const std::string held = c.file == shared::output ? first.output() : first.progress();
+  const std::string held =
+      c.beside ? first.dir.file(c.beside) : (c.file == shared::output ? first.output() : first.progress()) + c.end;
+  const shared as = c.as.value_or(c.file);
+  if (as == shared::output) second.output_path = held;
+  else second.progress_path = held;
   const std::string copy = first.output() + "_tmp";
   std::optional<port::background_process> run;
   {
     const auto env = first.environment(std::string(c.slow) + " " + std::to_string(pause_ms), c.first_env);
-    run.emplace(first.words(), first.dir.file("console.txt"));
+    std::vector<std::string> words = first.words();
+    words.insert(words.end(), c.first_words.begin(), c.first_words.end());
+    run.emplace(words, first.dir.file("console.txt"));
   }
   ASSERT_TRUE(run->started());
   ASSERT_TRUE(first.started(c.role));
@@ -99,7 +107,7 @@ TEST_P(SideBySide, TheSecondRunFailsAtItsStartAndLeavesTheFileToTheFirst) {
     result = run_program(second.words());
   }
   // The second run claims no work, says why, and runs no child.
-  if (c.file == shared::output) {
+  if (as == shared::output) {
     EXPECT_EQ(result.exit_code, 15) << result.console;
     EXPECT_EQ(read_text_file(second.confirm()), "16\n");
     const std::string progress = read_text_file(second.progress()).value_or("");
@@ -151,6 +159,22 @@ const side_case side_cases[] = {
      shared::progress, 0, "0", std::nullopt},
     {"AnExportAndAnImportWithOneProgressFile", front_end::plmexport, "lxwriter", "lxwriter", {},
      front_end::plmimport, {}, shared::progress, 0, "0", writer_jt},
+    // The files made beside the output and the progress file, given to the second run as
+    // its output or its progress file.
+    {"TheOutputsReadOptionsAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::output, 0, "0", writer_jt, false, "_rd_opts"},
+    {"TheOutputsCopyAsAProgressFile", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmimport, {},
+     shared::output, 0, "0", writer_jt, false, "_tmp", shared::progress},
+    {"TheAssemblyBatchFileAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::output, 0, "0", writer_jt, false, "", shared::output, {"large_assy_process"}, "out.bat"},
+    {"TheProgressCopyAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::progress, 0, "0", writer_jt, false, "_tmp", shared::output},
+    {"TheReadLegsLogAsAnOutput", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmexport, {},
+     shared::progress, 0, "0", writer_jt, false, "-v6gco", shared::output},
+    {"TheReadLegsLogAsAProgressFile", front_end::plmexport, "lxwriter", "lxwriter", {}, front_end::plmimport, {},
+     shared::progress, 0, "0", writer_jt, false, "-v6gco"},
+    {"AnImportsProgressCopyAsAProgressFile", front_end::plmimport, "lxreader", "lxreader", {}, front_end::plmexport,
+     {}, shared::progress, 0, "0", std::nullopt, false, "_tmp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(FrontEnds, SideBySide, ::testing::ValuesIn(side_cases),
@@ -176,7 +200,7 @@ TEST(AfterAKilledRun, TheNextRunWithItsFilesSucceeds) {
       run->wait();
     }
     if (posix) {
-      EXPECT_TRUE(port::path_exists(j.progress() + "_lock"));
+      EXPECT_TRUE(port::path_exists(j.progress() + ".qlxhold"));
     }
     const auto env = j.environment(std::nullopt);
     const testing_support::run_result rerun = run_program(j.words());
@@ -192,7 +216,13 @@ TEST(AfterAKilledRun, TheNextRunWithItsFilesSucceeds) {
 // The CAA programs: runs with one CATReport folder whose inputs have one base name share
 // the run log "<base>.err" and the default progress file "<base>.log" there; others share
 // an output or a progress file given.
-enum class caa_shared { report_folder, output, progress };
+enum class caa_shared {
+  report_folder,
+  output,
+  progress,
+  lxf,      ///< the second run's output is the first's ".lxf" file
+  summary,  ///< the second run's progress file is the first's summary
+};
 
 struct caa_side_case {
   const char* name;
@@ -239,7 +269,7 @@ TEST_P(CaaSideBySide, TheSecondRunIsRefusedAndTheFirstKeepsItsFiles) {
   const caa_side_case& c = GetParam();
   caa_run first = caa_job(c.first);
   caa_run second = caa_job(c.second, c.file == caa_shared::output ? "other" : "part");
-  std::optional<std::string> progress;
+  std::optional<std::string> progress, second_progress;
   env_settings second_env;
   std::string held;
   switch (c.file) {
@@ -255,19 +285,29 @@ TEST_P(CaaSideBySide, TheSecondRunIsRefusedAndTheFirstKeepsItsFiles) {
       progress = first.dir + sep + "p.log";
       held = *progress;
       break;
+    case caa_shared::lxf:
+      second.output = first.output + ".lxf";
+      held = second.output;
+      break;
+    case caa_shared::summary:
+      progress = first.dir + sep + "p.log";
+      second_progress = *progress + ".summary";
+      held = *second_progress;
+      break;
   }
+  if (!second_progress) second_progress = progress;
   env_settings first_env = c.first_env;
   first_env.push_back({"QL_SIM_CAA_PAUSE", slow_call(c.first) + " " + std::to_string(pause_ms)});
   const auto run = first.start(c.first, caa_words(c.first, progress), first_env);
   ASSERT_TRUE(run->started());
   ASSERT_TRUE(called(first, slow_call(c.first)));
 
-  const testing_support::run_result result = second.run(c.second, caa_words(c.second, progress), second_env);
+  const testing_support::run_result result = second.run(c.second, caa_words(c.second, second_progress), second_env);
   EXPECT_EQ(result.exit_code, 1) << result.console;
   const std::string tag = std::string(c.second) == "caaimport" ? "<E>" : "";
   EXPECT_NE(normalise_run_text(result.console).find(tag + c.line + held + "\n"), std::string::npos) << result.console;
   EXPECT_EQ(second.file_lines("{tmp}{sep}ql_confirm5"), testing_support::text_lines{"13," + second.output});
-  if (c.file != caa_shared::output) {
+  if (c.file != caa_shared::output && c.file != caa_shared::lxf) {
     EXPECT_FALSE(port::path_exists(second.output));
   }
   // Nor does it write the first run's progress file or a summary beside it, which the
@@ -305,6 +345,11 @@ const caa_side_case caa_side_cases[] = {
      "  Output File is being written by another run : ", 0, "0"},
     {"ImportsWithOneProgressFile", "caaimport", {}, "caaimport", caa_shared::progress,
      "  Progress File is being written by another run : ", 0, "0"},
+    // The files made beside the output and the progress file.
+    {"AnExportsLxfFileAsAnOutput", "caaexport", {}, "caaimport", caa_shared::lxf,
+     "  Output File is being written by another run : ", 0, "0"},
+    {"ASummaryAsAProgressFile", "caaimport", {}, "caaexport", caa_shared::summary,
+     "  Progress File is being written by another run : ", 0, "0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CaaPrograms, CaaSideBySide, ::testing::ValuesIn(caa_side_cases),
@@ -321,7 +366,7 @@ TEST(AfterAKilledCaaRun, TheNextRunOfItsInputSucceeds) {
     run->wait();
   }
   if (posix) {
-    EXPECT_TRUE(port::path_exists(r.report + sep + "part.err_lock"));
+    EXPECT_TRUE(port::path_exists(r.report + sep + "part.err.qlxhold"));
   }
   const testing_support::run_result rerun = r.run("caaexport", caa_words("caaexport", std::nullopt), {});
   EXPECT_EQ(rerun.exit_code, 0) << rerun.console;

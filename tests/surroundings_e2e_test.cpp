@@ -397,16 +397,22 @@ seen run_caa(const caa_program& program, const road& r, const port::odd_surround
 
 /// The surroundings of both CAA programs; `cut_success` and `cut_failure` are the ends of
 /// a run whose progress file grows past the file-size limit, on each road. A run that may
-/// hold only four descriptors fails to open its input or the reader library's progress
-/// file, with `limited_status`, and says which of its files it could not write.
-std::vector<surrounding> caa_table(const own_end& cut_success, const own_end& cut_failure, int limited_status) {
+/// hold only four descriptors holds its output and can hold none of its other files, fails
+/// to open its input or the reader library's progress file, with `limited_status`, and
+/// says which of its files it could not hold or write. Its holds end before the confirm
+/// file is written, which leaves it a descriptor: it states "22" and the output `output`.
+std::vector<surrounding> caa_table(const own_end& cut_success, const own_end& cut_failure, int limited_status,
+                                   const std::string& output) {
   const std::string rep = "{dir}" + std::string(port::path_sep_text) + "rep" + port::path_sep_text;
-  const std::string tmp = "{dir}" + std::string(port::path_sep_text) + "tmp" + port::path_sep_text;
+  const std::string no_descriptor = "could not be made: Too many open files)";
   const own_end limited_files{limited_status,
-                              std::nullopt,
-                              {"Progress file " + rep + "model.log could not be written: Too many open files",
-                               "Summary file " + rep + "model.log.summary could not be written: Too many open files",
-                               "Confirm file " + tmp + "ql_confirm3 could not be written: Too many open files"}};
+                              "22," + output + "\n",
+                              {"  Log File is not kept from other runs : " + rep + "model.err (its lock file " + rep +
+                                   "model.err.qlxhold " + no_descriptor,
+                               "  Progress File is not kept from other runs : " + rep + "model.log (its lock file " +
+                                   rep + "model.log.qlxhold " + no_descriptor,
+                               "Progress file " + rep + "model.log could not be written: Too many open files",
+                               "Summary file " + rep + "model.log.summary could not be written: Too many open files"}};
   std::vector<surrounding> table = harmless_surroundings();
   table.insert(table.end(), {
                                 {"file size limit below the progress file", {.file_size_limit = 1500}, cut_success,
@@ -429,7 +435,7 @@ TEST(SurroundingsTest, Caaexport) {
   success.confirm = *success.confirm + ".jt\n";
   failure.confirm = *failure.confirm + ".jt\n";
   run_table({{"succeeds", {}}, {"the conversion fails", {{"QL_SIM_CAA_FAIL", "reader.doConvertPartial"}}}},
-            caa_table(success, failure, 6),
+            caa_table(success, failure, 6, "{dir}" + std::string(port::path_sep_text) + "out.jt"),
             [](const road& r, const port::odd_surroundings& odd) { return run_caa(caaexport, r, odd); });
 }
 
@@ -437,7 +443,7 @@ TEST(SurroundingsTest, Caaimport) {
   own_end success = cut_progress(4, "20"), failure = cut_progress(9, "14");
   success.confirm = *success.confirm + ".3dxml\n";
   failure.confirm = *failure.confirm + ".3dxml\n";
-  run_table({{"succeeds", {}}, {"the save fails", {{"QL_SIM_CAA_FAIL", "v5.Save"}}}}, caa_table(success, failure, 5),
+  run_table({{"succeeds", {}}, {"the save fails", {{"QL_SIM_CAA_FAIL", "v5.Save"}}}}, caa_table(success, failure, 5, "{dir}" + std::string(port::path_sep_text) + "out.3dxml"),
             [](const road& r, const port::odd_surroundings& odd) { return run_caa(caaimport, r, odd); });
 }
 

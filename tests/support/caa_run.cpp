@@ -110,9 +110,11 @@ run_result caa_run::run_typed(const std::string& program, const text_lines& word
 
 std::unique_ptr<port::background_process> caa_run::start(const std::string& program, const text_lines& words,
                                                          const env_settings& env,
-                                                         const port::odd_surroundings& odd) const {
+                                                         const port::odd_surroundings& odd,
+                                                         const text_lines& wrapper) const {
   const auto set = run_environment(*this, env);
-  text_lines all = {sibling_program(program)};
+  text_lines all = wrapper;
+  all.push_back(sibling_program(program));
   for (const std::string& w : words) all.push_back(expand(w));
   return std::make_unique<port::background_process>(all, scratch.file("console.txt"), odd);
 }

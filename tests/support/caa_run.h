@@ -49,10 +49,11 @@ class caa_run {
   run_result run_typed(const std::string& program, const text_lines& words, const env_settings& env) const;
 
   /// Starts the same run without waiting for it, in `odd` surroundings; its console goes
-  /// to console.txt in the folder.
+  /// to console.txt in the folder. `wrapper`, when given, is started instead, with the
+  /// program's words after its own, as a scheduler's wrapper runs a job.
   std::unique_ptr<port::background_process> start(const std::string& program, const text_lines& words,
-                                                  const env_settings& env,
-                                                  const port::odd_surroundings& odd = {}) const;
+                                                  const env_settings& env, const port::odd_surroundings& odd = {},
+                                                  const text_lines& wrapper = {}) const;
 
   /// The lines of a file (expanded name), or nothing when it does not exist.
   std::optional<text_lines> file_lines(const std::string& name) const;
@@ -191,7 +192,8 @@ text_lines caa_run_problems(const caa_run& r, const std::string& program, const 
     }
   }
   check_order("summary file",
-              lines_of(normalise_run_text(read_text_file(r.expand(c.progress_file + ".summary")).value_or(""))),
+              lines_of(normalise_run_text(read_text_file(
+                  r.expand(c.summary_file.empty() ? c.progress_file + ".summary" : c.summary_file)).value_or(""))),
               c.summary);
   if (file_exists_at(r.output) != c.output_written) problems.push_back("output file present: " + r.output);
   return problems;
