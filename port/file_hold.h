@@ -40,6 +40,9 @@ enum class hold_state {
                    ///< file's name: it is left alone, and no hold is made
   failed,          ///< the lock file could not be made (a folder the process may not write
                    ///< into, no descriptor left): no hold is made
+  no_place,        ///< no file can be made under the lock file's name (its folder is not
+                   ///< there, or the system takes no file of that name): the file held
+                   ///< cannot be made either, and no hold is made
 };
 
 /// Holds the file whose lock file is `lock_file` until the object is destroyed or the

@@ -101,7 +101,8 @@ file_hold::file_hold(std::string lock_file) : lock_file_(std::move(lock_file)) {
     struct stat named;
     if (::lstat(lock_file_.c_str(), &named) != 0) {
       if (not_made == 0) continue;
-      failure_ = std::strerror(not_made);
+      if (not_made == ENOENT || not_made == ENOTDIR) state_ = hold_state::no_place;
+      else failure_ = std::strerror(not_made);
       return;
     }
     if (!S_ISREG(named.st_mode)) {

@@ -89,10 +89,14 @@ TEST(FileHoldTest, WhatIsNoLockFileOfTheSystemIsLeftAloneAndHoldsNothing) {
   EXPECT_EQ(read_file(dir.file("empty.jt.qlxhold")), "");
   EXPECT_EQ(read_file(dir.file("kept.jt.qlxhold")), "the caller's bytes");
   EXPECT_TRUE(port::is_directory(dir.file("folder.jt.qlxhold")));
-  // A folder where no lock file can be made.
+  // No file can be made in a folder that is not there, nor, on Windows, under a name
+  // that the system takes for no file.
   port::file_hold missing(dir.file("missing") + port::path_sep + "out.jt.qlxhold");
-  EXPECT_EQ(missing.state(), port::hold_state::failed);
-  EXPECT_NE(missing.failure(), "");
+  EXPECT_EQ(missing.state(), port::hold_state::no_place);
+  if (port::path_sep == '\\') {
+    port::file_hold refused(dir.file("out & <more>.jt.qlxhold"));
+    EXPECT_EQ(refused.state(), port::hold_state::no_place);
+  }
 }
 
 TEST(FileHoldTest, ALinkAtTheLockFilesNameIsNeverFollowed) {

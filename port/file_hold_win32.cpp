@@ -50,6 +50,11 @@ file_hold::file_hold(std::string lock_file) : lock_file_(std::move(lock_file)) {
       return;
     }
     const DWORD made = GetLastError();
+    if (made == ERROR_PATH_NOT_FOUND || made == ERROR_INVALID_NAME || made == ERROR_BAD_PATHNAME ||
+        made == ERROR_DIRECTORY) {
+      state_ = hold_state::no_place;
+      return;
+    }
     if (made != ERROR_FILE_EXISTS && made != ERROR_ALREADY_EXISTS && made != ERROR_ACCESS_DENIED) {
       failure_ = "error " + std::to_string(made);
       return;

@@ -126,10 +126,10 @@ run_file_hold hold_run_file(const std::string& path) {
     case port::hold_state::held: g_run_files.enter(run_role::lock, lock_file); return {};
     case port::hold_state::held_elsewhere: return {true, std::string()};
     case port::hold_state::foreign: return {false, lock_file + " is no lock file of this system"};
+    // Where no file can be made, the file itself cannot be made either: its own failure
+    // says so.
+    case port::hold_state::no_place: return {};
     case port::hold_state::failed:
-      // In a folder that is not there the file itself cannot be made either: its own
-      // failure says so.
-      if (!port::is_directory(port::dir_name(lock_file))) return {};
       return {false, "its lock file " + lock_file + " could not be made: " + hold->failure()};
   }
   return {};
