@@ -132,8 +132,9 @@ TEST_P(CodePagesCurrentFolder, LeavesTheNearFolderAsItWasAndEndsAsOnLinuxOrRefus
     write_typed_file(here + sep + "in" + sep + input, "input bytes\n");
     write_typed_file(dir + sep + "in" + sep + input, "input bytes\n");
   }
+  const std::string letter = folders.letter;
   const auto expanded = [&](const std::string& word) {
-    return replaced(replaced(word, "{dir}", dir), "{letter}", folders.letter);
+    return replaced(replaced(word, "{dir}", dir), "{letter}", letter);
   };
   if (!r.link.empty()) {
     std::error_code made;
