@@ -6,6 +6,7 @@
 
 #include "port/file_hold.h"
 #include "port/files.h"
+#include "port/lead_bytes.h"
 #include "port/lost_letters.h"
 #include "port/path.h"
 #include "port/resolve_name.h"
@@ -77,9 +78,13 @@ std::string lost_letter_text(std::string_view role, const std::string& path) {
 
 std::string held_name(const std::string& resolved) {
   constexpr std::string_view companions[] = {"_rd_opts", ".lxf", ".summary", "-v6gco"};
-  // A name is cut only where a file name stays before the end.
+  // A name is cut only between two of its characters, and only where a file name stays
+  // before the end: an ending whose first byte is the second byte of a letter is none.
   const auto cut_at = [](std::string& name, std::size_t end) {
-    if (end == 0 || name[end - 1] == '/' || name[end - 1] == '\\') return false;
+    const port::lead_bytes& lead = port::narrow_lead_bytes();
+    std::size_t at = 0;
+    while (at < end) at += lead.char_size(name, at);
+    if (end == 0 || at != end || port::ends_in_separator(std::string_view(name).substr(0, end))) return false;
     name.resize(end);
     return true;
   };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "port/code_page.h"
 #include "port/file_hold.h"
 #include "port/files.h"
 #include "port/path.h"
@@ -225,6 +226,17 @@ TEST(HeldNameTest, TheFilesMadeBesideAFileShareItsName) {
       {"/d/out.jt_tmpx", "/d/out.jt_tmpx"}, {"/d/out.jt.qlxhold", "/d/out.jt.qlxhold"},
   };
   for (const auto& r : rows) EXPECT_EQ(held_name(r.name), r.held) << r.name;
+}
+
+// In code page 932 "表" is 95 5C, ending in the byte of a backslash, and "ダ" is 83 5F,
+// ending in the byte of '_': an ending is cut only where a letter begins.
+TEST(HeldNameTest, ALetterOfTwoBytesBeforeAnEndIsKeptWhole) {
+  if (!testing_support::code_page_applies(932)) GTEST_SKIP() << "letters of the code page 932";
+  const std::string sep = port::path_sep_text;
+  const std::string hyo = port::utf8_to_narrow("\xE8\xA1\xA8"), da = port::utf8_to_narrow("\xE3\x83\x80");
+  EXPECT_EQ(held_name("d" + sep + "out" + hyo + "_tmp"), "d" + sep + "out" + hyo);
+  EXPECT_EQ(held_name("d" + sep + hyo + ".lxf"), "d" + sep + hyo);
+  EXPECT_EQ(held_name("d" + sep + "out" + da + "tmp"), "d" + sep + "out" + da + "tmp");
 }
 
 TEST_F(RuntimeWritesTest, AnOptionsFileIsMadeAnewAndNeverWrittenIntoAnotherFileOfTheRun) {
